@@ -1,0 +1,98 @@
+#ifndef ZU_ZU_H
+#define ZU_ZU_H
+
+#include "ZuExport.h"
+
+class ZuLibVersion;
+
+// The library-wide enumerations. Their values are filed and returned to hosts, so they are fixed.
+struct ZU_EXPORT Zu {
+    enum ErrorCondition {
+        kNoError = 0,
+        kThisVectorZero = 1,
+        kFirstArgZero = 2,
+        kSecondArgZero = 3,
+        kProjDirInPlane = 4,
+        kPoints1And2Equal = 5,
+        kPoints1And3Equal = 6,
+        kPoints2And3Equal = 7,
+        kPointsCollinear = 8,
+        kPointTooFar = 9,
+        kPointOnArc = 10,
+        kPointInsideCircle = 11
+    };
+
+    enum EntityId {
+        kEntity2d = 0,
+        kEntity3d = 1,
+        kPointEnt2d = 2,
+        kPointEnt3d = 3,
+        kPosition2d = 4,
+        kPosition3d = 5,
+        kPointOnCurve2d = 6,
+        kPointOnCurve3d = 7,
+        kPointOnSurface = 8,
+        kBoundedPlane = 9,
+        kCircArc2d = 10,
+        kCircArc3d = 11,
+        kCurve2d = 14,
+        kCurve3d = 15,
+        kEllipArc2d = 16,
+        kEllipArc3d = 17,
+        kLine2d = 18,
+        kLine3d = 19,
+        kLinearEnt2d = 20,
+        kLinearEnt3d = 21,
+        kLineSeg2d = 22,
+        kLineSeg3d = 23,
+        kPlanarEnt = 24,
+        kPlane = 25,
+        kRay2d = 26,
+        kRay3d = 27,
+        kSurface = 28,
+        kSphere = 29,
+        kCylinder = 30,
+        kTorus = 31,
+        kCone = 32,
+        kSplineEnt2d = 33,
+        kPolyline2d = 34,
+        kAugPolyline2d = 35,
+        kNurbCurve2d = 36,
+        kCubicSplineCurve2d = 38,
+        kSplineEnt3d = 39,
+        kPolyline3d = 40,
+        kAugPolyline3d = 41,
+        kNurbCurve3d = 42,
+        kDiscreteSpline3d = 43,
+        kCubicSplineCurve3d = 44,
+        kCompositeCurve2d = 46,
+        kCompositeCurve3d = 47,
+        kExternalSurface = 48,
+        kNurbSurface = 49,
+        kOffsetSurface = 51,
+        kExternalCurve3d = 54,
+        kExternalCurve2d = 55,
+        kExternalBoundedSurface = 58,
+        kCurveCurveInt2d = 59,
+        kCurveCurveInt3d = 60,
+        kBoundBlock2d = 61,
+        kBoundBlock3d = 62,
+        kOffsetCurve2d = 63,
+        kOffsetCurve3d = 64,
+        kImpObject = 67,
+        kHatch = 69,
+        kCurveSampleData = 72,
+        kEllipCone = 73,
+        kIntervalBoundBlock = 75,
+        kClipBoundary2d = 76,
+        kExternalObject = 77,
+        kEntityPairOwner = 78,
+        kSurfacePairOwner = 79,
+        kHelix = 80
+    };
+
+    // Held for the host; the library never reads it.
+    static ZuLibVersion gLibVersion;
+};
+
+#endif
