@@ -2,6 +2,7 @@
 #define ZU_TEST_TESTOBJECTS_H
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct HeardEvent {
         return id == o.id && event == o.event && from == o.from;
     }
 };
+
+inline std::ostream& operator<<(std::ostream& os, const HeardEvent& e) {
+    return os << e.id << e.event << e.from;
+}
 
 // A minimal implementation object for the object machinery: it records the events it hears in a
 // shared log, runs an optional handler on each, and keeps a count of live objects per id, so
