@@ -3,7 +3,7 @@
 
 // The kinds of link between implementation objects. The values are the keys of the link-kind
 // table; a name outside 1 to 14 names no kind.
-enum ZuLinkName {
+enum ZuLinkName : int {
     kLinkPointOnCurve = 1,
     kLinkPointOnSurface = 2,
     kLinkOffsetBase = 3,
