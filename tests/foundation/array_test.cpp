@@ -10,20 +10,13 @@
 #include "ZuContext.h"
 #include "ZuImpInterval.h"
 #include "ZuInterval.h"
+#include "ZuPoint2d.h"
+#include "ZuPoint3d.h"
+#include "ZuVector2d.h"
+#include "ZuVector3d.h"
 #include "support/CountingHooks.h"
 
 namespace {
-
-// Stands in for a three-dimensional point: three doubles, zero when default-constructed.
-struct P3 {
-    P3() : x(0), y(0), z(0) {}
-    P3(double a, double b, double c) : x(a), y(b), z(c) {}
-    double x, y, z;
-};
-
-struct P2 {
-    double x, y;
-};
 
 using IntervalArray = WyArray<ZuInterval, WyArrayObjectCopyReallocator<ZuInterval>>;
 using RecordArray = WyArray<ZuImpInterval, WyArrayObjectCopyReallocator<ZuImpInterval>>;
@@ -59,15 +52,16 @@ WyArray<double> arrayOf(std::initializer_list<double> values) {
 } // namespace
 
 TEST(WyArrayTest, GrowthSteps) {
-    static_assert(sizeof(P3) == 24, "three doubles");
     // Doubling while small, 64 KiB worth of elements per step when large, never below growLength.
-    EXPECT_EQ(growthOfFullArray<P3>(3000), 2730);
-    EXPECT_EQ(growthOfFullArray<P3>(1000), 1000);
+    EXPECT_EQ(growthOfFullArray<ZuPoint3d>(3000), 2730);
+    EXPECT_EQ(growthOfFullArray<ZuVector3d>(3000), 2730);
+    EXPECT_EQ(growthOfFullArray<ZuPoint3d>(1000), 1000);
     EXPECT_EQ(growthOfFullArray<double>(20000), 8192);
     EXPECT_EQ(growthOfFullArray<double>(100), 100);
     EXPECT_EQ(growthOfFullArray<int>(3), 8);
     EXPECT_EQ(growthOfFullArray<int>(20000), 16384);
-    EXPECT_EQ(growthOfFullArray<P2>(5000), 4096);
+    EXPECT_EQ(growthOfFullArray<ZuPoint2d>(5000), 4096);
+    EXPECT_EQ(growthOfFullArray<ZuVector2d>(5000), 4096);
     EXPECT_EQ(growthOfFullArray<int>(3, 50), 50);
     EXPECT_EQ(growthOfFullArray<void*>(10000), 8192); // pointers are 8 bytes here
     EXPECT_EQ((growthOfFullArray<ZuImpInterval, WyArrayObjectCopyReallocator<ZuImpInterval>>(2000)),
@@ -187,9 +181,9 @@ TEST(WyArrayTest, InsertRemoveReverse) {
 }
 
 TEST(WyArrayTest, PhysicalLength) {
-    WyArray<P3> a;
+    WyArray<ZuPoint3d> a;
     for (int i = 0; i < 5; ++i)
-        a.append(P3(i, 2 * i, 3 * i));
+        a.append(ZuPoint3d(i, 2 * i, 3 * i));
     a.setPhysicalLength(2);
     EXPECT_EQ(a.physicalLength(), 2);
     EXPECT_EQ(a.length(), 2);
@@ -200,7 +194,7 @@ TEST(WyArrayTest, PhysicalLength) {
         EXPECT_EQ(a[i].x, 0.0);
         EXPECT_EQ(a[i].z, 0.0);
     }
-    const P3* same = a.asArrayPtr();
+    const ZuPoint3d* same = a.asArrayPtr();
     a.setPhysicalLength(6);
     EXPECT_EQ(a.asArrayPtr(), same);
     a.setPhysicalLength(0);
@@ -209,11 +203,14 @@ TEST(WyArrayTest, PhysicalLength) {
     a.setPhysicalLength(-4); // as 0
     EXPECT_EQ(a.physicalLength(), 0);
 
-    WyArray<P3> sized(7, 3);
+    WyArray<ZuPoint3d> sized(7, 3);
     EXPECT_EQ(sized.physicalLength(), 7);
     EXPECT_EQ(sized.growLength(), 3);
     EXPECT_EQ(sized.length(), 0);
     EXPECT_EQ(sized[6].y, 0.0);
+    WyArray<ZuVector2d> vectors(2);
+    EXPECT_EQ(vectors[1].x, 0.0);
+    EXPECT_EQ(vectors[1].y, 0.0);
 }
 
 TEST(WyArrayTest, CopyAndAssignment) {
