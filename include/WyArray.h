@@ -24,6 +24,9 @@ public:
     static_assert(std::is_trivially_copyable<T>::value,
                   "raw-byte moves need a trivially copyable element type");
 
+    // Slots that receive copied bytes need no construction of their own.
+    static constexpr bool kCopiesIntoRawSlots = true;
+
     // dst and src do not overlap.
     static void copy(T* dst, const T* src, int n) {
         if (n > 0)
@@ -41,6 +44,9 @@ public:
 // Moves elements one at a time by the element's own assignment: for types that own resources.
 template <class T> class WyArrayObjectCopyReallocator {
 public:
+    // Assignment needs a constructed target.
+    static constexpr bool kCopiesIntoRawSlots = false;
+
     static void copy(T* dst, const T* src, int n) {
         for (int i = 0; i < n; ++i)
             dst[i] = src[i];
@@ -74,7 +80,7 @@ public:
     WyArray(const WyArray& src)
         : mBuffer(nullptr), mPhysicalLength(0), mLogicalLength(0), mGrowLength(src.mGrowLength) {
         if (src.mPhysicalLength > 0) {
-            mBuffer = newBuffer(src.mPhysicalLength);
+            mBuffer = newBuffer(src.mPhysicalLength, src.mLogicalLength);
             if (mBuffer) {
                 mPhysicalLength = src.mPhysicalLength;
                 mLogicalLength = src.mLogicalLength;
@@ -90,7 +96,7 @@ public:
         if (this == &src)
             return *this;
         if (mPhysicalLength < src.mLogicalLength) {
-            T* fresh = newBuffer(src.mLogicalLength);
+            T* fresh = newBuffer(src.mLogicalLength, src.mLogicalLength);
             if (!fresh)
                 return *this;
             deleteBuffer(mBuffer, mPhysicalLength);
@@ -245,9 +251,10 @@ private:
     }
     static int clampLength(long long n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
 
-    // A block of n default-constructed slots, or null. A byte count that does not fit a size_t
-    // is refused rather than wrapped into a short block.
-    static T* newBuffer(int n) {
+    // A block of n default-constructed slots, or null; the first `copied` slots are about to
+    // receive elements. A byte count that does not fit a size_t is refused rather than wrapped
+    // into a short block.
+    static T* newBuffer(int n, int copied = 0) {
         if (n <= 0 || static_cast<std::size_t>(n) > SIZE_MAX / sizeof(T))
             return nullptr;
         void* block = ZuContext::gAllocMem(static_cast<std::size_t>(n) * sizeof(T));
@@ -256,9 +263,10 @@ private:
         T* slots = static_cast<T*>(block);
         // A trivial default construction leaves the slot as it is and cannot fail.
         if (!std::is_trivially_default_constructible<T>::value) {
-            for (int i = 0; i < n; ++i)
+            const int first = R::kCopiesIntoRawSlots ? copied : 0;
+            for (int i = first; i < n; ++i)
                 ::new (static_cast<void*>(slots + i)) T;
-            for (int i = 0; i < n; ++i) {
+            for (int i = first; i < n; ++i) {
                 if (!zuiIsSoundArrayElement(slots[i])) {
                     deleteBuffer(slots, n);
                     return nullptr;
@@ -280,14 +288,14 @@ private:
     // Replaces the buffer by one of n slots holding the first min(n, logicalLength) elements.
     // The new block is taken before the old one is released: on failure nothing changes.
     bool replaceBuffer(int n) {
+        const int kept = mLogicalLength < n ? mLogicalLength : n;
         T* fresh = nullptr;
         if (n > 0) {
-            fresh = newBuffer(n);
+            fresh = newBuffer(n, kept);
             if (!fresh)
                 return false;
+            R::copy(fresh, mBuffer, kept);
         }
-        const int kept = mLogicalLength < n ? mLogicalLength : n;
-        R::copy(fresh, mBuffer, kept);
         deleteBuffer(mBuffer, mPhysicalLength);
         mBuffer = fresh;
         mPhysicalLength = n;
