@@ -76,8 +76,9 @@ ZuMatrix3d ZuMatrix3d::inverse() const {
         for (int j = 0; j < 4; ++j)
             r.mEntry[k][j] *= f;
         for (int i = 0; i < 4; ++i) {
+            // Only entries within 1e-10 of zero are skipped, so a NaN entry reaches the result.
             const double g = w.mEntry[i][k];
-            if (i == k || !(std::fabs(g) > 1e-10))
+            if (i == k || std::fabs(g) <= 1e-10)
                 continue;
             for (int j = k + 1; j < 4; ++j)
                 w.mEntry[i][j] -= w.mEntry[k][j] * g;
