@@ -100,4 +100,14 @@ void BM_Matrix3dInverseAdjugate(benchmark::State& state) {
 }
 BENCHMARK(BM_Matrix3dInverseAdjugate);
 
+void BM_Matrix3dInverseLU(benchmark::State& state) {
+    const ZuMatrix3d m = projective();
+    for (auto _ : state) {
+        ZuMatrix3d inv;
+        benchmark::DoNotOptimize(m.inverse(inv, 1e-12));
+        benchmark::DoNotOptimize(inv);
+    }
+}
+BENCHMARK(BM_Matrix3dInverseLU);
+
 } // namespace

@@ -441,3 +441,65 @@ TEST(Matrix3dDeathTest, IndexOutOfRangeAssertsInDebugBuilds) {
     EXPECT_DEATH((void)s[3], "");
 }
 #endif
+
+TEST(Matrix3dTest, InverseThroughTheLURoutines) {
+    const Transforms t;
+    for (int i = 0; i < Transforms::kCount; ++i) {
+        SCOPED_TRACE(i);
+        ZuMatrix3d inv;
+        ASSERT_EQ(t.m[i].inverse(inv, 1e-12), 1);
+        EXPECT_TRUE(near(t.m[i] * inv, ZuMatrix3d::kIdentity, 1e-12));
+        EXPECT_TRUE(near(inv, t.m[i].inverse(), 1e-11 * t.m[i].inverse().norm()));
+    }
+    // An upper triangular matrix serves as its own factors.
+    const ZuMatrix3d upper = matrix3({{2, 1, 0, 3}, {0, 4, 1, 0}, {0, 0, 0.5, 1}, {0, 0, 0, 1}});
+    ZuMatrix3d inv;
+    ASSERT_EQ(upper.inverse(inv, 1e-12), 1);
+    EXPECT_TRUE(near(inv * upper, ZuMatrix3d::kIdentity, 1e-15));
+    // The result may be the matrix itself.
+    ZuMatrix3d self = t.m[9];
+    ASSERT_EQ(self.inverse(self, 1e-12), 1);
+    EXPECT_TRUE(near(self * t.m[9], ZuMatrix3d::kIdentity, 1e-12));
+}
+
+TEST(Matrix3dTest, FailedLUInverseLeavesTheResultUntouched) {
+    const ZuMatrix3d previous = ZuMatrix3d::translation(ZuVector3d(1, 2, 3));
+    ZuMatrix3d zeroRow = ZuMatrix3d::kIdentity;
+    zeroRow(2, 2) = 0;
+    ZuMatrix3d nan = ZuMatrix3d::rotation(0.3, ZuVector3d(1, 0, 0), ZuPoint3d());
+    nan(1, 2) = kNaN;
+    const ZuMatrix3d failing[] = {
+        zeroRow,
+        matrix3({{1, 2, 0, 0}, {2, 4, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}), // singular
+        ZuMatrix3d::scaling(1e-3, ZuPoint3d()),                            // pivots below tol
+        nan,
+    };
+    for (const ZuMatrix3d& m : failing) {
+        ZuMatrix3d result = previous;
+        EXPECT_EQ(m.inverse(result, 1e-2), 0);
+        EXPECT_TRUE(near(result, previous, 0.0));
+    }
+}
+
+TEST(Matrix3dTest, LUInverseSurvivesEveryRefusedAllocation) {
+    const ZuMatrix3d m = ZuMatrix3d::rotation(0.9, ZuVector3d(1, 2, 3), ZuPoint3d(4, 5, 6));
+    const ZuMatrix3d previous = ZuMatrix3d::translation(ZuVector3d(7, 8, 9));
+    long succeeded = 0;
+    const long refused = zutest::forEachAllocationFailure([&] {
+        ZuMatrix3d result = previous;
+        if (m.inverse(result, 1e-12) == 1) {
+            ++succeeded;
+            EXPECT_TRUE(near(result * m, ZuMatrix3d::kIdentity, 1e-12));
+        } else {
+            EXPECT_TRUE(near(result, previous, 0.0)); // untouched when a block was refused
+        }
+    });
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(succeeded, 1); // only the run that refused nothing succeeds
+    // Only this form allocates, and it gives everything back.
+    zutest::CountingHooks hooks;
+    ZuMatrix3d result;
+    ASSERT_EQ(m.inverse(result, 1e-12), 1);
+    EXPECT_GT(hooks.allocations(), 0);
+    EXPECT_EQ(hooks.live(), 0);
+}
