@@ -124,6 +124,12 @@ TEST(Matrix3dTest, InverseEdgeCases) {
     m = matrix3({{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 1, 1}});
     EXPECT_TRUE(
         near(m.inverse(), matrix3({{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, -1, 1}}), 0.0));
+    // Elimination leaves entries within the fixed 1e-10 alone: the exact inverse of this
+    // projective matrix has -5e-11 at (1, 0), the eliminated one keeps 0 there.
+    m = matrix3({{1, 0, 0, 0}, {5e-11, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 1, 2}});
+    EXPECT_EQ(m.inverse()(1, 0), 0.0);
+    EXPECT_NEAR(m.inverse(tolWithPoint(1e-10))(1, 0), -5e-11, 1e-25);
+    EXPECT_EQ(m.inverse()(3, 2), -0.5);
     // m33 = 1 + 2e-10 leaves the affine path: the result's m33 is not forced to 1.
     m = ZuScale3d(2, 2, 2);
     m(3, 3) = 1 + 2e-10;
@@ -146,6 +152,8 @@ TEST(Matrix3dTest, NearlySingularAffineMatrixInvertsToTheIdentity) {
     EXPECT_TRUE(near(tiny.inverse(), ZuMatrix3d::kIdentity, 0.0));
     EXPECT_TRUE(near(tiny.inverse(tolWithPoint(1e-9)), ZuMatrix3d::kIdentity, 0.0));
     EXPECT_NEAR(tiny.inverse(tolWithPoint(1e-10))(0, 0), 1e7, 1e-6);
+    // Just above the cut-off (det 8e-18) the inverse is the true one.
+    EXPECT_NEAR(ZuMatrix3d::scaling(2e-6, ZuPoint3d()).inverse()(2, 2), 5e5, 1e-9);
 }
 
 TEST(Matrix3dTest, SingularMatricesGiveDefinedResults) {
@@ -234,6 +242,8 @@ TEST(Matrix3dTest, OrthogonalityTests) {
         {ZuScale3d(2, 2, 3), 0, 1},
         {ZuScale3d(1, 1 + 5e-13, 1), 1, 1},
         {ZuScale3d(1, 1, 1 + 1e-11), 0, 1}, // lengths compared absolutely
+        // Each pair is compared: neighbours within 0.9e-12, the outer pair 1.8e-12 apart.
+        {ZuScale3d(1, 1 + 0.9e-12, 1 + 1.8e-12), 0, 1},
         {matrix3({{1, 0.5, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}), 0, 0},
         {matrix3({{1, 0, 0, 0}, {0, 1, 0.5, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}), 0, 0},
         {ZuMatrix3d::rotation(1.0, ZuVector3d(0, 0, 1), ZuPoint3d()) *

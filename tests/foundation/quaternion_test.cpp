@@ -196,10 +196,11 @@ TEST(QuaternionTest, ExtractRotationOnEveryBranch) {
     // Trace 0: the second branch with i = 0.
     const ZuMatrix3d perm = matrix3({{0, 0, 1, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 1}});
     EXPECT_TRUE(near(ZuQuaternion().extractRotation(perm), ZuQuaternion(0.5, 0.5, 0.5, 0.5), 0.0));
-    // A tie between m00 and m11 keeps i = 0: the half turn about (1, 1, 0).
-    const ZuMatrix3d tie = matrix3({{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, 1}});
+    // A tie between m00 and m11 keeps i = 0, which makes x the positive component: the half
+    // turn about (1, -1, 0) comes out as (0, h, -h, 0), not its negative.
+    const ZuMatrix3d tie = matrix3({{0, -1, 0, 0}, {-1, 0, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, 1}});
     const double h = std::sqrt(0.5);
-    EXPECT_TRUE(near(ZuQuaternion().extractRotation(tie), ZuQuaternion(0, h, h, 0), 1e-15));
+    EXPECT_TRUE(near(ZuQuaternion().extractRotation(tie), ZuQuaternion(0, h, -h, 0), 1e-15));
 
     // Round trips: small angles (trace > 0), and turns past 2 pi / 3 about axes dominated by x,
     // y or z (trace <= 0, i = 0, 1, 2).
