@@ -33,6 +33,8 @@ void takeLowerEnd(double a, double& x, double b, double& fx, double fa, double f
 
 // Width, relative to the bracket, below which the search toward the lower end stops.
 const double kTowardEndWidth = 1e-9;
+// Distance from x, relative to the bracket, within which a parabolic step reproduces x.
+const double kReproduceWidth = 1e-3;
 
 } // namespace
 
@@ -101,11 +103,23 @@ int NmFunc::minInBracket(double& a, double& x, double& b, double& fx, double tol
             u = lower;
         else if (u > upper)
             u = upper;
-        // The vertex reproduces x (or the three points no longer define a parabola): x is the
-        // minimum to the resolution of doubles.
-        if (!(u != x) || std::isnan(u))
+        // The vertex reproduces x to the resolution of doubles (or the three points no longer
+        // define a parabola): x is the minimum. Going on would squeeze an end onto x, after which
+        // the parabolas are not numbers.
+        const double resolution =
+            4.0 * kEps * std::fmax(std::fabs(x), std::fmax(std::fabs(a), std::fabs(b)));
+        if (std::isnan(u) || std::fabs(u - x) <= resolution)
             return 1;
         double fu = compute(u);
+        // A vertex next to x whose value f cannot tell from fx reproduces x as far as the values
+        // go: the far end would otherwise never move and the search never end.
+        if (std::fabs(u - x) <= kReproduceWidth * (b - a) && std::fabs(fu - fx) <= tol) {
+            if (fu < fx) {
+                x = u;
+                fx = fu;
+            }
+            return 1;
+        }
         if (!(fu < fx)) {
             if (u < x) {
                 a = u;
@@ -193,9 +207,14 @@ int NmFuncC1::minimum(double& x, double& fx, double tol) const {
 }
 
 // Bisection on the sign of f', each trial nearer the end whose slope is smaller in magnitude.
+// The caller's inner point, when there is one, is the first trial, so that the search stays in the
+// well the caller found; a vanishing slope ends the search only where f is no higher than there
+// (it also marks maxima).
 int NmFuncC1::minInBracket(double& a, double& x, double& b, double& fx, double tol) const {
     const bool haveStart = x > a && x < b;
     const double start = x;
+    double fStart = 0.0;
+    bool haveStartValue = false;
     double da = slope(a);
     double db = slope(b);
     if (!(da <= -tol && db >= tol)) {
@@ -207,16 +226,41 @@ int NmFuncC1::minInBracket(double& a, double& x, double& b, double& fx, double t
         }
     }
     const double s = tol * std::fmax(-da, db);
+    bool haveValue = false;
     for (int iteration = 0; iteration < kMinimiserCap; ++iteration) {
-        if (db - tol > -da)
+        if (haveStart && iteration == 0)
+            x = start;
+        else if (db - tol > -da)
             x = kGoldenLong * a + kGoldenShort * b;
         else if (-da > db + tol)
             x = kGoldenShort * a + kGoldenLong * b;
         else
             x = 0.5 * (a + b);
         const double d = slope(x);
-        if (std::fabs(d) < s || b - a < tol)
+        if (b - a < tol)
             break;
+        if (std::fabs(d) < s) {
+            if (!haveStart)
+                break;
+            if (!haveStartValue) {
+                fStart = compute(start);
+                haveStartValue = true;
+            }
+            fx = compute(x);
+            haveValue = true;
+            if (!(fx > fStart))
+                break;
+            // A stationary point above the start: the minimum lies on the start's side.
+            haveValue = false;
+            if (start < x) {
+                b = x;
+                db = d;
+            } else {
+                a = x;
+                da = d;
+            }
+            continue;
+        }
         if (d * da > 0.0) {
             a = x;
             da = d;
@@ -225,11 +269,11 @@ int NmFuncC1::minInBracket(double& a, double& x, double& b, double& fx, double t
             db = d;
         }
     }
-    fx = compute(x);
-    // A vanishing slope can also mark a maximum: never hand back a point above the caller's
-    // start.
+    if (!haveValue)
+        fx = compute(x);
     if (haveStart) {
-        const double fStart = compute(start);
+        if (!haveStartValue)
+            fStart = compute(start);
         if (fStart < fx) {
             x = start;
             fx = fStart;
