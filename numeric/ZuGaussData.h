@@ -8,7 +8,7 @@ struct ZuGaussData {
     int depthLimit;        // a node subdivides only below this depth: 31, then 7 once over budget
     int evaluations;       // function evaluations so far, 8 per node
     int budget;            // evaluations allowed before the depth limit tightens; doubles
-    int pieces;            // 2^depth
+    long long pieces;      // 2^depth, up to 2^31 at the depth limit
     double tol;            // relative tolerance of the integral
     double errorSum;       // sum of the absolute corrections of accepted nodes
     double lastError;      // absolute correction of the node evaluated last
