@@ -120,8 +120,9 @@ void clampInto(NmVector& x, const NmVector& lo, const NmVector& hi, int n) {
 }
 
 bool directionNull(const NmVector& dir, int n, double tol) {
+    // A component that is not a number is not negligible: the ray then finds no value.
     for (int i = 0; i < n; ++i)
-        if (std::fabs(dir[i]) > 2.0 * tol)
+        if (!(std::fabs(dir[i]) <= 2.0 * tol))
             return false;
     return true;
 }
@@ -163,6 +164,8 @@ Nm::Code NmFuncN::minOnRay(NmVector& x, NmVector& dir, double& fx, double tol) c
     const NmFunc g(&ray, rayValue);
 
     const double f0 = g(0.0);
+    if (std::isnan(f0))
+        return Nm::kLineSearchFailed; // no value to descend from
     double t = tmax;
     fx = g(t);
     while (fx >= f0 && t > tol) {
@@ -233,7 +236,10 @@ Nm::Code NmFuncNC1::minOnRay(NmVector& x, NmVector& dir, double& fx, double tol)
     const NmFuncC1 g(&ray, rayValue, raySlope, 0.0, tmax);
 
     const double f0 = g(0.0);
-    if (g.slope(0.0) >= 0.0) {
+    const double slope0 = g.slope(0.0);
+    if (std::isnan(f0) || std::isnan(slope0))
+        return Nm::kLineSearchFailed; // no value or slope to descend from
+    if (slope0 >= 0.0) {
         fx = f0;
         return Nm::kNoDescent;
     }
@@ -305,6 +311,8 @@ int NmFuncNC1::minimum(NmVector& x, double& fx, double tol) const {
         for (int i = 0; i < n; ++i)
             xOld[i] = x[i];
         const Nm::Code code = minOnRay(x, d, fx, tol);
+        if (code == Nm::kLineSearchFailed)
+            return 0; // only for values or slopes that are not numbers
         bool stalled = true;
         for (int i = 0; i < n && stalled; ++i)
             if (!(2.0 * std::fabs(fx - fstart) <= tol * std::fabs(x[i] - xOld[i])))
