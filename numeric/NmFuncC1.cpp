@@ -85,6 +85,10 @@ int newtonInBracket(const NmFuncC1& f, double& x, double a, double b, double tol
         const double step = -fx / d;
         if ((x == a && step < 0.0) || (x == b && step > 0.0))
             return 0;
+        // A step that no longer moves x: converged to the resolution of doubles, which a
+        // tolerance of scale * 2^-52 on the values may never see.
+        if (x + step == x)
+            return 1;
         x = x + step;
         if (x < a)
             x = a;
