@@ -517,7 +517,9 @@ int NmBoundBlock::sharesPointWith(const NmBoundBlock& other, double tol) const {
             (c < 0 ? bLo : bHi) += c;
             spread += absVal(c);
         }
-        const double margin = stretch * (1.0 + spread);
+        const double rounding =
+            8 * DBL_EPSILON * (absVal(aLo) + absVal(aHi) + absVal(bLo) + absVal(bHi));
+        const double margin = stretch * (1.0 + spread) + rounding;
         if (aLo > bHi + margin || bLo > aHi + margin)
             return NmMatrix::kSimplexInfeasible;
     }
