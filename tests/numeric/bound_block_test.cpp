@@ -489,6 +489,35 @@ TEST(NmBoundBlockTest, PrincipalBlockDegenerateRuns) {
     EXPECT_EQ(keep.upper()[1], 1.0);
 }
 
+TEST(NmBoundBlockTest, PrincipalBlockWithoutEigenvectorsIsAxisAligned) {
+    // Spreads of 1e160 overflow the covariance, so the decomposition fails; the block then
+    // follows the coordinate axes and still holds every sample (checked per coordinate, since
+    // the simplex cannot work at this magnitude either).
+    std::mt19937 rng(5);
+    std::normal_distribution<double> g(0, 1);
+    NmPointList list(6);
+    std::vector<Pt> pts;
+    for (int i = 0; i < 30; ++i) {
+        Pt p = {1e160 * g(rng), 1e160 * g(rng), 3e159 * g(rng)};
+        pts.push_back(p);
+        addSample(list, p, {0, 0, 0});
+    }
+    NmBoundBlock b;
+    ASSERT_EQ(b.setPrincipal(list, 3, 0, list.last, 0.1, 0.0), 1);
+    ASSERT_EQ(b.edgeCount(), 3);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (i != j) {
+                EXPECT_EQ(b.edge(j)[i], 0.0) << j;
+            }
+    for (const Pt& p : pts)
+        for (int i = 0; i < 3; ++i) {
+            const double lowEnd = b.lower()[i], highEnd = lowEnd + b.edge(i)[i];
+            EXPECT_LT(lowEnd, p[i]);
+            EXPECT_GT(highEnd, p[i]);
+        }
+}
+
 TEST(NmBoundBlockTest, PrincipalBlockRefusesCoarseSampling) {
     // A quarter circle in four samples: the interior extremes along the chord lie off the
     // arc's own extreme, and the allowance there is more than an eighth of the extent.
