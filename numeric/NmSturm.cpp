@@ -188,7 +188,8 @@ int NmPolynom::sturmCount(double x, double tol) const {
         const double v = node->polynomial->value(x);
         if (std::isnan(v))
             return -1;
-        if (std::fabs(v) < tol) {
+        // An exact zero has no sign, whatever the tolerance.
+        if (std::fabs(v) < tol || v == 0) {
             // A negligible value is left out only when it is not the noise of a cancelling
             // evaluation.
             if (!checked) {
