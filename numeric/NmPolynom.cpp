@@ -37,6 +37,33 @@ bool opposite(double a, double b) {
     return (a < 0 && b > 0) || (a > 0 && b < 0);
 }
 
+// P(a) and P(b) have opposite signs, b being the newer point: a root lies between them. Newton
+// steps that stay strictly inside the bracket, and halvings where they would leave it, close in
+// on it; the bracket keeps its sign change throughout.
+double finishInBracket(const NmPolynom& p, double a, double va, double b) {
+    double x = b, v, s;
+    p.d1value(x, v, s);
+    for (int step = 0; step < kNewtonSteps; ++step) {
+        const double lo = a < b ? a : b, hi = a < b ? b : a;
+        double next = s != 0 ? x - v / s : lo;
+        if (!(next > lo && next < hi))
+            next = lo / 2 + hi / 2;
+        if (!(next > lo && next < hi) || next == x)
+            break; // no double left between the ends, or Newton no longer moves
+        p.d1value(next, v, s);
+        x = next;
+        if (v == 0 || std::fabs(v) < kNegligibleValue)
+            break;
+        if (opposite(v, va))
+            b = next;
+        else {
+            a = next;
+            va = v;
+        }
+    }
+    return x;
+}
+
 } // namespace
 
 NmPolynom::NmPolynom() : mDegree(0), mCoeff(1, 1.0), mSturm(nullptr) {}
@@ -472,8 +499,14 @@ int NmPolynom::root(double& x) const {
         if (x == xp || v == vp || std::fabs(v) < kNegligibleValue)
             return std::isfinite(x) ? 1 : 0;
         if (opposite(v, vp)) {
-            if (mode == kFallback)
+            // The plain step crossed a root. Taken as the answer, the crossing point can lie
+            // far from it (after an accelerated jump over an even number of roots, it may even
+            // be closer to another root's neighbourhood), and deflation by it loses real roots:
+            // the root is finished inside the bracket instead.
+            if (mode == kFallback) {
+                x = finishInBracket(*this, xp, vp, x);
                 return std::isfinite(x) ? 1 : 0;
+            }
             x = xp;
             v = vp;
             s = sp;

@@ -374,6 +374,16 @@ TEST(NmPolynomTest, NewtonRoot) {
     x = kNaN;
     EXPECT_EQ(cubic.polish(x), 0);
 
+    // From the root bound the accelerated steps jump into the roots, past two of them here; the
+    // plain step that then crosses a root ends on that root, not where it crossed.
+    NmPolynom eight = fromRoots({-7, -5, -2, 1, 3, 6, 9, 11}, 4);
+    x = -(eight.height() + 1);
+    ASSERT_EQ(eight.root(x), 1);
+    double nearest = 1e9;
+    for (int n : {-7, -5, -2, 1, 3, 6, 9, 11})
+        nearest = std::min(nearest, std::fabs(x - n / 4.0));
+    EXPECT_LT(nearest, 1e-13);
+
     double y;
     EXPECT_EQ(poly({2, -3, 1}).root(x, y), 3);
     EXPECT_NEAR(x, 1.0, 1e-12);
@@ -433,6 +443,7 @@ TEST(NmPolynomTest, AllRealRoots) {
         {{-3, 5}, 1, true},
         {{-7, -2, 4, 9, 13}, 2, true},
         {{-11, -9, -7, -5, -3, -1, 1, 3, 5, 7, 9, 11}, 4, true},
+        {{-13, -10, -7, -5, -2, 1, 3, 6, 9, 11, 14, 17}, 4, true},
         {{8, 9, 10}, 8, true},         // a cluster near 1
         {{-1, -1, 2}, 1, true},        // a double root
         {{1, 1, 3, 3, -2}, 2, true},   // two double roots
