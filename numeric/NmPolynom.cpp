@@ -517,10 +517,10 @@ int NmPolynom::root(double& x) const {
         if (x == xp || v == vp || std::fabs(v) < kNegligibleValue)
             return std::isfinite(x) ? 1 : 0;
         if (opposite(v, vp)) {
-            // The plain step crossed a root. Taken as the answer, the crossing point can lie
-            // far from it (after an accelerated jump over an even number of roots, it may even
-            // be closer to another root's neighbourhood), and deflation by it loses real roots:
-            // the root is finished inside the bracket instead.
+            // The plain step crossed a root. After an accelerated jump over an even number of
+            // roots that step can start far from any root, so the crossing point may be no root
+            // at all, and deflation by it loses real ones: the root is finished inside the
+            // bracket instead.
             if (mode == kFallback) {
                 x = finishInBracket(
                     [this](double t, double& value, double& slope) { d1value(t, value, slope); },
