@@ -404,7 +404,7 @@ TEST(NmPolynomTest, NewtonRoot) {
 TEST(NmPolynomTest, AllRealRoots) {
     struct Case {
         std::initializer_list<double> coeff;
-        std::vector<double> roots; // in the order the Part gives, when it fixes one
+        std::vector<double> roots; // in the order of the answer when ordered is set
         bool ordered;
     };
     const Case cases[] = {
