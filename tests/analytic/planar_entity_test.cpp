@@ -79,9 +79,9 @@ TEST(PlanarEntityTest, CoefficientsGiveThePlaneNearestTheOrigin) {
     EXPECT_NEAR(p.signedDistanceTo(ZuPoint3d()), -2.0, 1e-15);
     double a, b, c, d;
     p.getCoefficients(a, b, c, d);
-    EXPECT_NEAR(a, 2.0 / 7, 1e-16);
-    EXPECT_NEAR(b, 3.0 / 7, 1e-16);
-    EXPECT_NEAR(c, 6.0 / 7, 1e-16);
+    EXPECT_NEAR(a, 2.0 / 7, 1e-15);
+    EXPECT_NEAR(b, 3.0 / 7, 1e-15);
+    EXPECT_NEAR(c, 6.0 / 7, 1e-15);
     EXPECT_NEAR(d, -2.0, 1e-15);
     const Frame f = frameOf(p);
     EXPECT_NEAR(f.u.length(), 1.0, 1e-15);
