@@ -580,6 +580,24 @@ TEST(PlanarEntityTest, LinesMeetThePlaneInsideTheirIntervalAndTheBounds) {
     EXPECT_EQ(hooks.allocations(), 0);
 }
 
+TEST(PlanarEntityTest, NaNInputGivesNoIntersectionAndNoCrash) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const ZuImpPlanarEnt square(1);
+    ZuPoint3d p(7, 7, 7);
+    EXPECT_EQ(square.intersectWith(
+                  ZuImpLinearEnt3d(ZuPoint3d(nan, 0, 0), ZuVector3d(0, 0, 1), 0, 0), p, kTol),
+              0);
+    EXPECT_EQ(
+        square.intersectWith(ZuImpLinearEnt3d(ZuPoint3d(), ZuVector3d(0, nan, 1), 0, 0), p, kTol),
+        0);
+    EXPECT_TRUE(std::isnan(square.evalPoint(nan, 0.5).x));
+    const ZuPoint2d uv = square.paramOf(ZuPoint3d(0, nan, 0), kTol);
+    EXPECT_TRUE(std::isnan(uv.y));
+    const ZuImpPlanarEnt bad(nan, 0, 1, 0);
+    EXPECT_TRUE(near(bad.normal(), ZuVector3d(), 0.0));
+    EXPECT_EQ(bad.isCoplanarTo(square, kTol), 0);
+}
+
 TEST(PlanarEntityTest, ParallelAndCoplanarPlanes) {
     const ZuImpPlanarEnt xy;
     ZuImpPlanarEnt rev;
