@@ -104,7 +104,7 @@ TEST_F(ZuDeferredDelete, TheDeletingEndOfADestroyedOwnerGoesWithIt) {
 }
 
 TEST_F(ZuDeferredDelete, StackAndStaticObjectsAreNeverReleased) {
-    static TestObject staticObject(101);
+    static TestObject staticObject(-101); // an id no other test uses
     TestObject stackObject(2);
     CountingHooks hooks;
     EXPECT_EQ(staticObject.deleteIfNotUsed(), 0);
@@ -121,7 +121,7 @@ TEST_F(ZuDeferredDelete, StackAndStaticObjectsAreNeverReleased) {
     TestObject* placed = new (storage) TestObject(4);
     EXPECT_EQ(placed->deleteIfNotUsed(), 0);
     placed->~TestObject();
-    EXPECT_EQ(TestObject::alive(101) + TestObject::alive(2), 2);
+    EXPECT_EQ(TestObject::alive(-101) + TestObject::alive(2), 2);
     EXPECT_EQ(hooks.frees(), 3);
     // Heap objects made by the library's new, directly or through copy(), are released.
     TestObject* heap = new TestObject(5);
