@@ -82,14 +82,28 @@ public:
 
 private:
     friend class ZuImpCurve3d;
+    friend class ZuImpSurface;
     friend class ZuPointOnCurve2d;
     friend class ZuPointOnCurve3d;
 
-    // Binds one of the library's constant curves without a link; the constant never changes
-    // and never goes, so there is nothing to hear.
+    // How the point holds its curve.
+    enum Binding : unsigned char {
+        kUnbound,  // no curve (it has gone); queries answer what the record holds
+        kLinked,   // a link of kind kLinkPointOnCurve ties the point to the curve
+        kConstant, // one of the library's constant curves, which never changes nor goes
+        kScratch   // a scratch point of a const query of its curve, gone before it returns
+    };
+    enum ScratchTag { kScratchPoint };
+
+    // A scratch point on c (or unbound for a null c) at parameter 0, without a link: it lives
+    // inside one const query of c, during which c neither changes nor goes. Unbound, it holds
+    // the origin, as a default point at parameter 0 would.
+    ZuImpPointOnCurve3d(ScratchTag, const ZuImpCurve3d* c) noexcept;
+
+    // Binds one of the library's constant curves without a link.
     void referToConstant(const ZuImpCurve3d& c);
-    // Binds c (with a link, or without one when src referred to it as a constant) and takes
-    // src's record with a matrix of its own and no evaluator data.
+    // Binds src's curve as src holds it (a scratch binding becomes a link), then takes src's
+    // record with a matrix of its own and no evaluator data; unbound when a block is refused.
     void takeFrom(const ZuImpPointOnCurve3d& src);
     void unbind();
     // Makes the entry of the order valid.
@@ -103,7 +117,7 @@ private:
 
     const ZuImpCurve3d* mCurve;
     mutable ZuPointOnCurve3dData mData;
-    bool mLinked; // a link ties this point to mCurve
+    Binding mBinding;
 };
 
 #endif

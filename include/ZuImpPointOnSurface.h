@@ -89,6 +89,14 @@ private:
     friend class ZuImpSurface;
     friend class ZuPointOnSurface;
 
+    enum Binding : unsigned char { kUnbound, kLinked, kConstant, kScratch };
+    enum ScratchTag { kScratchPoint };
+
+    // A scratch point on s (or unbound for a null s) at (0, 0), without a link, for one const
+    // query during which s neither changes nor goes. Unbound, it holds the origin, as a default
+    // point at (0, 0) would.
+    ZuImpPointOnSurface(ScratchTag, const ZuImpSurface* s) noexcept;
+
     void referToConstant(const ZuImpSurface& s);
     void takeFrom(const ZuImpPointOnSurface& src);
     void unbind();
@@ -105,7 +113,7 @@ private:
 
     const ZuImpSurface* mSurface;
     mutable ZuPointOnSurfaceData mData;
-    bool mLinked; // a link ties this point to mSurface
+    Binding mBinding;
 };
 
 #endif

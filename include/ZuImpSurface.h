@@ -48,15 +48,18 @@ public:
     // envelope.
     virtual int isOn(const ZuPoint3d& p, ZuPoint2d& uv, const ZuTol& tol) const;
     // The boundary curves of the bounded sides of the envelope, one entry per side, null for a
-    // side that is not bounded; the result is non-zero when there is any. The generic queries
-    // below pass four null entries and delete the new curves that come back.
+    // side that is not bounded; the result is non-zero when there is any. The generic boundary
+    // queries pass four null entries and delete the new curves that come back; a kind's own
+    // queries may pass curves of their own to be filled.
     virtual int boundary(ZuImpCurve3d* curves[4]) const = 0;
-    // The nearest point of the boundary curves to p; the origin when there are none.
-    virtual ZuPoint3d closestPointToBoundary(const ZuPoint3d& p, const ZuTol& tol) const;
-    // The point of the boundary nearest to the curve; pntOnCurve gets the curve's point of
-    // that pair. The origin, pntOnCurve untouched, when there are no boundary curves.
-    virtual ZuPoint3d closestCurveToBoundary(const ZuImpCurve3d& curve, ZuPoint3d& pntOnCurve,
-                                             const ZuTol& tol) const;
+
+    // Added with the closest points of curves, which they ask of the boundary curves:
+    //   virtual ZuPoint3d closestPointToBoundary(const ZuPoint3d& p, const ZuTol& tol) const;
+    //       the nearest point of the boundary curves to p; the origin when there are none.
+    //   virtual ZuPoint3d closestCurveToBoundary(const ZuImpCurve3d& curve,
+    //                                            ZuPoint3d& pntOnCurve, const ZuTol& tol) const;
+    //       the point of the boundary nearest to the curve, the curve's point of that pair out.
+
     // The closest points through getClosestPointTo, each evaluated as needed.
     virtual ZuPoint3d closestPointTo(const ZuImpSurface& other, ZuPoint3d& pntOnOther,
                                      const ZuTol& tol) const;
@@ -112,12 +115,12 @@ protected:
     // there; returns pnt.
     ZuImpPointOnSurface& setPoint(ZuImpPointOnSurface& pnt, const ZuPoint2d& uv,
                                   const ZuPoint3d& p) const;
-    // The boundary searches over four given curves (null entries skipped); the curves stay the
-    // caller's.
-    ZuPoint3d closestPointToBoundary(const ZuPoint3d& p, ZuImpCurve3d* const curves[4],
-                                     const ZuTol& tol) const;
-    ZuPoint3d closestCurveToBoundary(const ZuImpCurve3d& curve, ZuImpCurve3d* const curves[4],
-                                     ZuPoint3d& pntOnCurve, const ZuTol& tol) const;
+    // Added with the two boundary queries above, the searches over four given curves (null
+    // entries skipped; the curves stay the caller's):
+    //   ZuPoint3d closestPointToBoundary(const ZuPoint3d& p, ZuImpCurve3d* const curves[4],
+    //                                    const ZuTol& tol) const;
+    //   ZuPoint3d closestCurveToBoundary(const ZuImpCurve3d& curve, ZuImpCurve3d* const curves[4],
+    //                                    ZuPoint3d& pntOnCurve, const ZuTol& tol) const;
 
     // Bit kSurfaceNormalReversed is this class's; the derived classes keep their own bits in
     // the rest of the word.
