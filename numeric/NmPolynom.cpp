@@ -38,30 +38,48 @@ bool opposite(double a, double b) {
 }
 
 // P(a) and P(b) have opposite signs, b being the newer point: a root lies between them. Newton
-// steps that stay strictly inside the bracket, and halvings where they would leave it, close in
-// on it; the bracket keeps its sign change throughout.
-double finishInBracket(const NmPolynom& p, double a, double va, double b) {
+// steps that stay strictly inside the bracket close in on it; a halving replaces a step that
+// would leave the bracket and follows one that did not halve |P|, so rounding noise cannot stall
+// it. The bracket keeps its sign change throughout; the point of smallest |P| is the answer.
+// eval(x, v, s) gives the value and the slope at x.
+template <class Eval> double finishInBracket(Eval eval, double a, double va, double b) {
     double x = b, v, s;
-    p.d1value(x, v, s);
+    eval(x, v, s);
+    double best = x, bestValue = std::fabs(v);
+    bool halve = false;
     for (int step = 0; step < kNewtonSteps; ++step) {
         const double lo = a < b ? a : b, hi = a < b ? b : a;
-        double next = s != 0 ? x - v / s : lo;
-        if (!(next > lo && next < hi))
-            next = lo / 2 + hi / 2;
+        double next = lo / 2 + hi / 2;
+        bool newton = false;
+        if (!halve && s != 0) {
+            const double n = x - v / s;
+            if (n > lo && n < hi) {
+                next = n;
+                newton = true;
+            }
+        }
         if (!(next > lo && next < hi) || next == x)
             break; // no double left between the ends, or Newton no longer moves
-        p.d1value(next, v, s);
+        double vn, sn;
+        eval(next, vn, sn);
+        halve = newton && !(std::fabs(vn) <= 0.5 * std::fabs(v));
         x = next;
+        v = vn;
+        s = sn;
+        if (std::fabs(v) < bestValue) {
+            best = x;
+            bestValue = std::fabs(v);
+        }
         if (v == 0 || std::fabs(v) < kNegligibleValue)
             break;
-        if (opposite(v, va))
-            b = next;
-        else {
-            a = next;
+        if (opposite(v, va)) {
+            b = x;
+        } else {
+            a = x;
             va = v;
         }
     }
-    return x;
+    return best;
 }
 
 } // namespace
@@ -499,12 +517,14 @@ int NmPolynom::root(double& x) const {
         if (x == xp || v == vp || std::fabs(v) < kNegligibleValue)
             return std::isfinite(x) ? 1 : 0;
         if (opposite(v, vp)) {
-            // The plain step crossed a root. Taken as the answer, the crossing point can lie
-            // far from it (after an accelerated jump over an even number of roots, it may even
-            // be closer to another root's neighbourhood), and deflation by it loses real roots:
-            // the root is finished inside the bracket instead.
+            // The plain step crossed a root. After an accelerated jump over an even number of
+            // roots that step can start far from any root, so the crossing point may be no root
+            // at all, and deflation by it loses real ones: the root is finished inside the
+            // bracket instead.
             if (mode == kFallback) {
-                x = finishInBracket(*this, xp, vp, x);
+                x = finishInBracket(
+                    [this](double t, double& value, double& slope) { d1value(t, value, slope); },
+                    xp, vp, x);
                 return std::isfinite(x) ? 1 : 0;
             }
             x = xp;
@@ -553,7 +573,19 @@ int NmPolynom::polish(double& x) const {
     for (int step = 0; step < kNewtonSteps; ++step) {
         const double v = longValue(x);
         const double s = derivativeValue(x);
-        if (std::fabs(v) < kNegligibleValue || x == xp || opposite(v, vp) || opposite(s, sp))
+        if (opposite(v, vp)) {
+            // As in root(x): the step that crossed the root may have jumped far past it (from
+            // a slope that rounding makes tiny, near a multiple root), so the root is finished
+            // inside the bracket rather than taken where the step landed.
+            x = finishInBracket(
+                [this](double t, double& value, double& slope) {
+                    value = longValue(t);
+                    slope = derivativeValue(t);
+                },
+                xp, vp, x);
+            return std::isfinite(x) ? 1 : 0;
+        }
+        if (std::fabs(v) < kNegligibleValue || x == xp || opposite(s, sp))
             return std::isfinite(x) ? 1 : 0;
         if (s == 0)
             return 0;

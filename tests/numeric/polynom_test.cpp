@@ -352,15 +352,13 @@ TEST(NmPolynomTest, NewtonRoot) {
     x = 1.0;
     EXPECT_EQ(poly({kNaN, 1, 1}).root(x), 0);
 
-    // polish converges from the side where Newton does not overshoot, which is where root(x)
-    // leaves a root; from the other side it stops after the step that crosses the root.
-    x = 1.42;
-    EXPECT_EQ(poly({-2, 0, 1}).polish(x), 1);
-    EXPECT_NEAR(x, std::sqrt(2.0), 4e-16);
-    x = 1.41;
-    EXPECT_EQ(poly({-2, 0, 1}).polish(x), 1);
-    EXPECT_GT(x, std::sqrt(2.0));
-    EXPECT_NEAR(x, std::sqrt(2.0), 0.0043 * 0.0043 / 2.8); // one step's error
+    // polish converges from either side: a step that crosses the root is finished inside the
+    // bracket it makes.
+    for (double start : {1.42, 1.41, 1.2}) {
+        x = start;
+        EXPECT_EQ(poly({-2, 0, 1}).polish(x), 1);
+        EXPECT_NEAR(x, std::sqrt(2.0), 4e-16) << start;
+    }
     x = 3.2;
     NmPolynom cubic = poly({-6, 11, -6, 1});
     EXPECT_EQ(cubic.polish(x), 1);
@@ -369,6 +367,14 @@ TEST(NmPolynomTest, NewtonRoot) {
     EXPECT_EQ(cubic.root(x), 1);
     EXPECT_EQ(cubic.polish(x), 1);
     EXPECT_NEAR(x, 1.0, 1e-15);
+    // Near a triple root the slope is rounding noise: a polish that succeeds may not move far.
+    const NmPolynom triple = fromRoots({4, 4, 4, -6, 10}, 2);
+    for (double start : {2.0000105704967126, 1.99999, 2.001}) {
+        x = start;
+        if (triple.polish(x)) {
+            EXPECT_LT(std::fabs(x - 2), 1.5 * std::fabs(start - 2)) << start;
+        }
+    }
     x = 0.0;
     EXPECT_EQ(poly({1, 0, 1}).polish(x), 0);
     x = kNaN;
@@ -398,7 +404,7 @@ TEST(NmPolynomTest, NewtonRoot) {
 TEST(NmPolynomTest, AllRealRoots) {
     struct Case {
         std::initializer_list<double> coeff;
-        std::vector<double> roots; // in the order the Part gives, when it fixes one
+        std::vector<double> roots; // in the order of the answer when ordered is set
         bool ordered;
     };
     const Case cases[] = {
@@ -432,8 +438,10 @@ TEST(NmPolynomTest, AllRealRoots) {
     }
 
     // Exact integer polynomials with known roots, through Newton, deflation and polish. Simple
-    // roots come out to rounding, a double root to about half the digits; deflation by a triple
-    // root leaves a nearly complex pair, so that root may be reported once only.
+    // roots come out to rounding, a multiple root to about 16 / multiplicity digits. Deflation
+    // by the approximations of a multiple root perturbs what remains, so another multiple root
+    // can turn into a nearly complex pair that the search does not accept (its residual is above
+    // the fixed 1e-24): such a root may be reported fewer times, or not at all.
     struct Known {
         std::vector<int> n;
         int q;
@@ -446,7 +454,7 @@ TEST(NmPolynomTest, AllRealRoots) {
         {{-13, -10, -7, -5, -2, 1, 3, 6, 9, 11, 14, 17}, 4, true},
         {{8, 9, 10}, 8, true},         // a cluster near 1
         {{-1, -1, 2}, 1, true},        // a double root
-        {{1, 1, 3, 3, -2}, 2, true},   // two double roots
+        {{1, 1, 3, 3, -2}, 2, false},  // two double roots
         {{4, 4, 4, -6, 10}, 2, false}, // a triple root among simple ones
     };
     for (const Known& k : known) {
@@ -472,6 +480,7 @@ TEST(NmPolynomTest, AllRealRoots) {
             continue;
         }
         EXPECT_LE(got.size(), want.size());
+        EXPECT_FALSE(got.empty());
         for (double g : got) {
             double nearest = want[0];
             for (double w : want)

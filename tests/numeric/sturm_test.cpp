@@ -135,7 +135,7 @@ TEST(NmSturmTest, CountsOfTheUnitParabola) {
     EXPECT_EQ(hooks.live(), 0); // a successful bracket gives the chain up
 }
 
-TEST(NmSturmTest, PartCases) {
+TEST(NmSturmTest, DoubleRootNoRootAndConstant) {
     NmPolynom dbl = poly({2, -3, 0, 1}); // (t - 1)^2 (t + 2)
     EXPECT_EQ(dbl.rootCount(0, 0.0), 2);
     NmVector lo, hi;

@@ -150,7 +150,7 @@ TEST(NmTrigPolyTest, AngleFromCosSin) {
     EXPECT_EQ(kTrigHalfTurn, 3.14159265359);
 }
 
-TEST(NmTrigPolyTest, PartCases) {
+TEST(NmTrigPolyTest, ClosedFormDoubleAngleAndHalfAngleCases) {
     NmVector roots;
     NmTrigPoly(1, 0, -0.5).solve(roots);
     expectExactly(roots, {kPi / 3, -kPi / 3}, 4e-16);
@@ -255,16 +255,16 @@ TEST(NmTrigPolyTest, ManyChosenAngleSets) {
     }
 }
 
-TEST(NmTrigPolyTest, TangencyAndZeroRuns) {
-    // (1 - cos t)(cos t + 1/2): a double root at 0, where 1 - cos t is exactly 0 on a run of
-    // angles, and simple roots at +-2 pi / 3.
+TEST(NmTrigPolyTest, DoubleRootsAndTangency) {
+    // (1 - cos t)(cos t + 1/2): a double root at 0, inside a run of angles where 1 - cos t is
+    // exactly 0, and simple roots at +-2 pi / 3.
     const NmTrigPoly p(-1, 0, 0, 0.5, 0, 0.5);
     NmVector roots;
     p.solve(roots);
     ASSERT_GE(roots.dim(), 3);
     int atZero = 0, atThird = 0;
     for (int i = 0; i < roots.dim(); ++i) {
-        EXPECT_EQ(p.value(roots[i]) == 0.0 || std::fabs(p.value(roots[i])) < 1e-15, true);
+        EXPECT_LT(std::fabs(p.value(roots[i])), 1e-15);
         if (angleGap(roots[i], 0) < 2e-8)
             ++atZero;
         else if (angleGap(roots[i], 2 * kPi / 3) < 1e-12 ||
