@@ -22,6 +22,10 @@ public:
     static const ZuPlane kYZPlane;
     static const ZuPlane kZXPlane;
 
+protected:
+    // Owns the given implementation.
+    explicit ZuPlane(ZuImpEntity3d* imp) noexcept : ZuPlanarEnt(imp) {}
+
 private:
     // A constant over an implementation in static storage.
     explicit ZuPlane(ZuImpPlanarEnt& constant) noexcept;

@@ -14,6 +14,7 @@
 #include "ZuLine2d.h"
 #include "ZuLine3d.h"
 #include "ZuMatrix3d.h"
+#include "ZuPlane.h"
 #include "ZuPointOnCurve3dData.h"
 #include "foundation/value_test_util.h"
 #include "support/CountingHooks.h"
@@ -811,6 +812,66 @@ TEST(LinearEntityTest, APublicLineWithoutItsBlockHoldsNothing) {
         hooks.failAt(1);
         const ZuLine3d m(ZuPoint3d(), ZuPoint3d(1, 1, 1));
         EXPECT_EQ(impOf(&m), nullptr);
+    }
+    EXPECT_EQ(hooks.live(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mirroring of entities in lines and planes
+
+TEST(LinearEntityTest, EntitiesMirrorInA2dLineAndInAPlane) {
+    CountingHooks hooks;
+    {
+        // The line y = 1 along (-3, 0): its direction is made unit for the mirror.
+        const ZuLine2d axis(ZuPoint2d(7, 1), ZuVector2d(-3, 0));
+        ZuLine2d l(ZuPoint2d(2, 5), ZuVector2d(1, 1));
+        l.mirror(axis);
+        EXPECT_TRUE(near(l.pointOnLine(), ZuPoint2d(2, -3), 1e-14));
+        EXPECT_TRUE(near(l.direction(), ZuVector2d(1, -1) / std::sqrt(2.0), 1e-15));
+        const ZuImpLinearEnt3d* imp = static_cast<ZuImpLinearEnt3d*>(impOf(&l));
+        EXPECT_EQ(stored(*imp), -18);
+        EXPECT_EQ(imp->pointOnLine().z, 0.0);
+        // An oblique mirror line: each point's mirror image is across the line.
+        const ZuLine2d diag(ZuPoint2d(1, 0), ZuVector2d(1, 2));
+        ZuLine2d m(ZuPoint2d(3, -4), ZuPoint2d(-2.5, 8));
+        m.mirror(diag);
+        for (const ZuPoint2d& q : {ZuPoint2d(3, -4), ZuPoint2d(-2.5, 8)}) {
+            ZuPoint2d r = q;
+            r.mirror(diag);
+            EXPECT_TRUE(m.isOn(r, ZuTol()));
+        }
+        // The mirror line and its argument are not changed.
+        EXPECT_TRUE(near(diag.pointOnLine(), ZuPoint2d(1, 0), 0.0));
+
+        // In a plane: z = 5 maps (1, 2, 7) to (1, 2, 3) and turns the direction's z.
+        const ZuPlane z5(ZuPoint3d(0, 0, 5), ZuVector3d(0, 0, 1));
+        ZuLine3d s(ZuPoint3d(1, 2, 7), ZuVector3d(1, 0, 1));
+        s.mirror(z5);
+        EXPECT_TRUE(near(s.pointOnLine(), ZuPoint3d(1, 2, 3), 1e-14));
+        EXPECT_TRUE(near(s.direction(), ZuVector3d(1, 0, -1) / std::sqrt(2.0), 1e-15));
+        EXPECT_TRUE(near(z5.pointOnPlane(), ZuPoint3d(0, 0, 5), 0.0));
+        EXPECT_EQ(z5.type(), Zu::kPlane);
+    }
+    EXPECT_EQ(hooks.live(), 0);
+}
+
+TEST(LinearEntityTest, MirroringThatCannotBeDoneLeavesTheEntity) {
+    CountingHooks hooks;
+    {
+        // A line without a direction has no mirror.
+        const ZuLine2d none(ZuPoint2d(1, 1), ZuVector2d(0, 0));
+        ZuLine2d l(ZuPoint2d(2, 5), ZuVector2d(1, 1));
+        l.mirror(none);
+        EXPECT_TRUE(near(l.pointOnLine(), ZuPoint2d(2, 5), 0.0));
+        // The temporary plane's block refused: the entity stays as it was.
+        const ZuPlane z5(ZuPoint3d(0, 0, 5), ZuVector3d(0, 0, 1));
+        ZuLine3d s(ZuPoint3d(1, 2, 7), ZuVector3d(1, 0, 1));
+        hooks.failAt(1);
+        s.mirror(z5);
+        EXPECT_TRUE(near(s.pointOnLine(), ZuPoint3d(1, 2, 7), 0.0));
+        hooks.failAt(0);
+        s.mirror(z5);
+        EXPECT_TRUE(near(s.pointOnLine(), ZuPoint3d(1, 2, 3), 1e-14));
     }
     EXPECT_EQ(hooks.live(), 0);
 }
