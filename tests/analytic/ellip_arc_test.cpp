@@ -10,11 +10,13 @@
 #include "ZuImpEllipArc3d.h"
 #include "ZuImpInterval.h"
 #include "ZuImpLinearEnt3d.h"
+#include "ZuImpPlanarEnt.h"
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuImpPosition3d.h"
 #include "ZuMatrix3d.h"
 #include "ZuPointOnCurve3dData.h"
 #include "ZuTol.h"
+#include "analytic/ZuAngleTurns.h"
 #include "analytic/ZuEllipEvalData.h"
 #include "support/CountingHooks.h"
 #include "support/TestObjects.h"
@@ -751,6 +753,30 @@ TEST(ZuEllipArc, TransformedPointsAreTheImagesOfThePoints) {
     EXPECT_NEAR(s.majorRadius(), 3.0 * xform(rows(stretch), kU).length(), 1e-14);
 }
 
+TEST(ZuEllipArc, MirrorInAPlane) {
+    // The inherited mirror builds the reflection and transforms by it.
+    const ZuPoint3d o(0.5, -1, 2);
+    const ZuVector3d n = ZuVector3d(1, -2, 0.5) / ZuVector3d(1, -2, 0.5).length();
+    const ZuImpPlanarEnt plane(o, n);
+    const ZuImpEllipArc3d src = tilted();
+    ZuImpEllipArc3d a(src);
+    a.mirror(plane);
+    EXPECT_EQ(Access::s(a), Access::s(src));
+    EXPECT_EQ(Access::e(a), Access::e(src));
+    EXPECT_EQ(a.paramOffset(), src.paramOffset());
+    for (double t = -1; t <= 4; t += 0.2) {
+        const ZuPoint3d p = src.evalPoint(t);
+        const ZuPoint3d reflected = p - 2.0 * (p - o).dotProduct(n) * n;
+        EXPECT_LT(dist(a.evalPoint(t), reflected), 1e-13) << t;
+    }
+    // U x V of the mirrored axes is minus the mirror image of the old normal.
+    const ZuVector3d mirroredNormal = kN - 2.0 * kN.dotProduct(n) * n;
+    EXPECT_LT(dist(a.normal(), -mirroredNormal), 1e-14);
+    EXPECT_NEAR(a.majorAxis().length(), 1.0, 1e-15);
+    EXPECT_NEAR(a.minorAxis().length(), 1.0, 1e-15);
+    EXPECT_NEAR(a.majorAxis().dotProduct(a.minorAxis()), 0.0, 1e-15);
+}
+
 TEST(ZuEllipArc, TransformThatCollapsesTheMajorAxis) {
     // Projection along U onto the plane through the centre: U maps to zero.
     const ZuImpEllipArc3d src(ZuPoint3d(1, 2, 3), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 2, 1,
@@ -1168,4 +1194,87 @@ TEST(ZuEllipArc, DegenerateArcsBecomePointsAndSegments) {
         delete r;
     });
     EXPECT_EQ(refused, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Whole turns
+
+TEST(ZuAngleTurns, CountedTurnsMatchRepeatedOnes) {
+    struct Row {
+        double x, bound;
+        bool orEqual;
+    };
+    const Row rows[] = {{-1, 0, false}, {-kTwoPi, 0, false}, {-kTwoPi, 0, true}, {0, 0, true},
+                        {0, 0, false},  {-100, 3, false},    {-1e4, -7, true},   {5, 5, true}};
+    for (const Row& w : rows) {
+        // Up: the least value by whole turns that leaves x < bound (x <= bound).
+        // Long doubles, so that the loop's own rounding stays below the comparison.
+        long double loop = w.x;
+        while (w.orEqual ? loop <= w.bound : loop < w.bound)
+            loop += kTwoPi;
+        double up = w.x;
+        zuiTurnsUp(up, w.bound, w.orEqual);
+        EXPECT_NEAR(up, static_cast<double>(loop), 1e-11) << w.x << " " << w.bound;
+        EXPECT_TRUE(w.orEqual ? up > w.bound : up >= w.bound);
+        // Down, mirrored.
+        loop = -w.x;
+        while (w.orEqual ? loop >= -w.bound : loop > -w.bound)
+            loop -= kTwoPi;
+        double down = -w.x;
+        zuiTurnsDown(down, -w.bound, w.orEqual);
+        EXPECT_NEAR(down, static_cast<double>(loop), 1e-11) << w.x << " " << w.bound;
+        EXPECT_TRUE(w.orEqual ? down < -w.bound : down <= -w.bound);
+    }
+    // Up to 16 turns the result is that of repeated addition, bit for bit.
+    double x = -15.5 * kTwoPi, repeated = x;
+    while (repeated < 0)
+        repeated += kTwoPi;
+    zuiTurnsUp(x, 0);
+    EXPECT_EQ(x, repeated);
+}
+
+TEST(ZuAngleTurns, HugeAndNonFiniteValues) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    // A turn below the resolution: the value next to the bound that satisfies the condition.
+    double x = -1e300;
+    zuiTurnsUp(x, 1e300);
+    EXPECT_EQ(x, 1e300);
+    x = -1e300;
+    zuiTurnsUp(x, 1e300, true);
+    EXPECT_GT(x, 1e300);
+    x = 1e20;
+    zuiTurnsDown(x, kPi);
+    EXPECT_EQ(x, kPi);
+    x = std::numeric_limits<double>::max();
+    zuiTurnsDown(x, -std::numeric_limits<double>::max());
+    EXPECT_EQ(x, -std::numeric_limits<double>::max());
+    // Many turns, still resolved: within one turn of the bound.
+    x = -1e12;
+    zuiTurnsUp(x, 0);
+    EXPECT_GE(x, 0.0);
+    EXPECT_LT(x, kTwoPi);
+    // Not finite: left alone.
+    for (double v : {inf, -inf, nan}) {
+        double y = v;
+        zuiTurnsUp(y, 0);
+        EXPECT_TRUE(std::isnan(v) ? std::isnan(y) : y == v);
+        y = v;
+        zuiTurnsDown(y, 0);
+        EXPECT_TRUE(std::isnan(v) ? std::isnan(y) : y == v);
+        y = 1;
+        zuiTurnsUp(y, v);
+        EXPECT_EQ(y, 1.0);
+        zuiTurnsDown(y, v == inf ? -inf : v);
+        EXPECT_EQ(y, 1.0);
+    }
+    // The wrap of the arc queries: within the range, or left in the gap below it.
+    double a = 0.5 + 3 * kTwoPi;
+    EXPECT_EQ(zuiWrapAngleToRange(0, 0, 1, a), 1);
+    EXPECT_NEAR(a, 0.5, 1e-13);
+    a = 2.0;
+    EXPECT_EQ(zuiWrapAngleToRange(0, 0, 1, a), 0);
+    EXPECT_NEAR(a, 2.0 - kTwoPi, 1e-15);
+    a = 1.05;
+    EXPECT_EQ(zuiWrapAngleToRange(0, 0.1, 1, a), 1);
+    EXPECT_EQ(a, 1.05);
 }
