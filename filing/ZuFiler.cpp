@@ -1,0 +1,5 @@
+#include "ZuFiler.h"
+
+ZuFiler::~ZuFiler() {}
+
+WyDbDwgFiler* ZuFiler::dwgFiler() { return nullptr; }
