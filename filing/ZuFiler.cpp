@@ -2,4 +2,6 @@
 
 ZuFiler::~ZuFiler() {}
 
-WyDbDwgFiler* ZuFiler::dwgFiler() { return nullptr; }
+WyDbDwgFiler* ZuFiler::dwgFiler() {
+    return nullptr;
+}
