@@ -6,7 +6,16 @@
 
 class ZuFiler;
 class ZuLibVersion;
+class ZuPoint2d;
+class ZuPoint3d;
+class ZuVector2d;
 class ZuVector3d;
+class ZuMatrix2d;
+class ZuMatrix3d;
+class ZuScale2d;
+class ZuScale3d;
+class ZuTol;
+class ZuInterval;
 class ZuCone;
 class ZuEllipCone;
 class ZuCylinder;
@@ -32,9 +41,45 @@ public:
     static Pemo::ErrorStatus outFields(ZuFiler* filer, const ZuLibVersion& value);
     static Pemo::ErrorStatus inFields(ZuFiler* filer, ZuLibVersion& value);
 
+    // Value types.
+    static Pemo::ErrorStatus outFields(ZuFiler* filer, const ZuPoint2d& value,
+                                       const ZuLibVersion& version);
+    static Pemo::ErrorStatus inFields(ZuFiler* filer, ZuPoint2d& value,
+                                      const ZuLibVersion& version);
+    static Pemo::ErrorStatus outFields(ZuFiler* filer, const ZuVector2d& value,
+                                       const ZuLibVersion& version);
+    static Pemo::ErrorStatus inFields(ZuFiler* filer, ZuVector2d& value,
+                                      const ZuLibVersion& version);
+    static Pemo::ErrorStatus outFields(ZuFiler* filer, const ZuPoint3d& value,
+                                       const ZuLibVersion& version);
+    static Pemo::ErrorStatus inFields(ZuFiler* filer, ZuPoint3d& value,
+                                      const ZuLibVersion& version);
     static Pemo::ErrorStatus outFields(ZuFiler* filer, const ZuVector3d& value,
                                        const ZuLibVersion& version);
     static Pemo::ErrorStatus inFields(ZuFiler* filer, ZuVector3d& value,
+                                      const ZuLibVersion& version);
+    static Pemo::ErrorStatus outFields(ZuFiler* filer, const ZuMatrix2d& value,
+                                       const ZuLibVersion& version);
+    static Pemo::ErrorStatus inFields(ZuFiler* filer, ZuMatrix2d& value,
+                                      const ZuLibVersion& version);
+    static Pemo::ErrorStatus outFields(ZuFiler* filer, const ZuMatrix3d& value,
+                                       const ZuLibVersion& version);
+    static Pemo::ErrorStatus inFields(ZuFiler* filer, ZuMatrix3d& value,
+                                      const ZuLibVersion& version);
+    static Pemo::ErrorStatus outFields(ZuFiler* filer, const ZuScale2d& value,
+                                       const ZuLibVersion& version);
+    static Pemo::ErrorStatus inFields(ZuFiler* filer, ZuScale2d& value,
+                                      const ZuLibVersion& version);
+    static Pemo::ErrorStatus outFields(ZuFiler* filer, const ZuScale3d& value,
+                                       const ZuLibVersion& version);
+    static Pemo::ErrorStatus inFields(ZuFiler* filer, ZuScale3d& value,
+                                      const ZuLibVersion& version);
+    static Pemo::ErrorStatus outFields(ZuFiler* filer, const ZuTol& value,
+                                       const ZuLibVersion& version);
+    static Pemo::ErrorStatus inFields(ZuFiler* filer, ZuTol& value, const ZuLibVersion& version);
+    static Pemo::ErrorStatus outFields(ZuFiler* filer, const ZuInterval& value,
+                                       const ZuLibVersion& version);
+    static Pemo::ErrorStatus inFields(ZuFiler* filer, ZuInterval& value,
                                       const ZuLibVersion& version);
 
     // The extension library's classes, filed by that library: Pemo::kExtensionMissing when it or
