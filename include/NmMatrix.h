@@ -52,7 +52,43 @@ public:
     NmMatrix operator*(const NmMatrix& b) const;
     NmMatrix& operator*=(const NmMatrix& b);
 
+    // LU decompositions and linear solves. They work in place: a successful decomposition leaves
+    // its factors in this matrix, so a caller that needs the matrix afterwards decomposes a copy.
+    // A pivot that is zero, infinite or not a number fails every decomposition, whatever the
+    // tolerance. The substitution routines do nothing unless the matrix is square and non-empty,
+    // b and perm have its order and perm holds row indices of it.
+
+    // Crout form (unit upper factor); 0 when the matrix is not square or empty, perm has not n
+    // entries or a row's largest absolute entry is at most 1e-12 (matrix unchanged in these
+    // cases), or when a pivot is zero (matrix partly decomposed).
+    int LUdecompose(NmIntVec& perm);
+    void solveAfterLUdecompose(NmVector& b, const NmIntVec& perm) const;
+    // Crout form; 0 when the matrix is not square or empty, or a pivot is below tol (the matrix
+    // is then partly decomposed and perm is -1 from the failing column on).
+    int decomposeLU(NmIntVec& perm, double tol);
+    void solveLU(const NmIntVec& perm, NmVector& b) const;
+    // Doolittle form (unit lower factor) with implicit row scaling; sign is the parity of the
+    // interchanges. Made for the 4 x 4 inverse, valid for any order.
+    int decomposeLUScaling(NmIntVec& perm, double& sign, double tol);
+    void solveLUs(const NmIntVec& perm, NmVector& b) const;
+    // 0 when the matrix is not square or the decomposition fails; the matrix keeps the factors.
+    double determinant(double tol);
+    // Replaced by the inverse; unchanged when the matrix cannot be decomposed (there is no
+    // result to say so: callers that must know use determinant or invertLUs).
+    NmMatrix& invert(double tol);
+    // Replaced by the inverse with ok = true; ok = false and unchanged when it cannot be inverted.
+    NmMatrix& invertLUs(double tol, bool& ok);
+    // Cholesky solve of this symmetric matrix: 0 when solved (b replaced by the solution),
+    // otherwise j + 1 for the first column j whose pivot is not above tol (b unchanged); 1 when
+    // the matrix is not b.dim() x b.dim().
+    int symmetricLU(NmVector& b, double tol);
+    // 1 when solved, b replaced by the solution: square systems directly (the matrix keeps the
+    // factors), wider ones in the minimum-norm sense, taller ones in the least-squares sense
+    // (the matrix unchanged). 0 otherwise, b unchanged.
+    int solve(NmVector& b, double tol);
+
 private:
+    int isUpperTriangular() const;
     static double* allocate(int rows, int cols);
     // Replaces the array by one of rows x cols entries (contents undefined); false when the
     // allocation fails, leaving the matrix as it was.

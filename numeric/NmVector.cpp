@@ -56,22 +56,24 @@ NmVector::NmVector(const NmVector& v) : n(0), e(nullptr), store{0.0, 0.0, 0.0, 0
 }
 
 NmVector& NmVector::reset(int dim) {
-    store[0] = store[1] = store[2] = store[3] = 0.0;
-    if (dim == n || (dim <= 0 && n == 0))
-        return *this;
-    if (dim > kInline) {
-        // Take the new array before giving up the old one.
+    if (dim > kInline && dim != n) {
+        // Take the new array before giving up the old one (or clearing the inline elements):
+        // a refused allocation leaves the vector as it was.
         double* block = allocate(dim);
         if (!block)
             return *this;
         if (n > kInline)
             release(e);
+        store[0] = store[1] = store[2] = store[3] = 0.0;
         n = dim;
         e = block;
         for (int i = 0; i < n; ++i)
             e[i] = 0.0;
         return *this;
     }
+    store[0] = store[1] = store[2] = store[3] = 0.0;
+    if (dim == n || (dim <= 0 && n == 0))
+        return *this;
     if (n > kInline)
         release(e);
     attach(dim);
