@@ -85,10 +85,14 @@ inline int dxfGroupOf(Kind k) {
 }
 
 // Doubles compared bit for bit: filing must give every value back exactly.
-inline bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool sameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // A kind repeated n times.
-inline std::vector<Kind> repeat(Kind k, int n) { return std::vector<Kind>(n, k); }
+inline std::vector<Kind> repeat(Kind k, int n) {
+    return std::vector<Kind>(n, k);
+}
 inline std::vector<Kind> operator+(std::vector<Kind> a, const std::vector<Kind>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;

@@ -90,13 +90,13 @@ protected:
         return Pemo::kOk;
     }
 
-    static Field make(Kind k, std::int64_t i) {
+    static Field makeInt(Kind k, std::int64_t i) {
         Field f;
         f.kind = k;
         f.i = i;
         return f;
     }
-    static Field make(Kind k, double x, double y = 0, double z = 0) {
+    static Field makeReal(Kind k, double x, double y = 0, double z = 0) {
         Field f;
         f.kind = k;
         f.d[0] = x;
@@ -110,7 +110,7 @@ class MemoryZuFiler : public ZuFiler, public Tape {
 public:
     Pemo::ErrorStatus readBoolean(int* v) override { return takeInt("readBoolean", Kind::Flag, v); }
     Pemo::ErrorStatus writeBoolean(int v) override {
-        return put("writeBoolean", make(Kind::Flag, v));
+        return put("writeBoolean", makeInt(Kind::Flag, v));
     }
     Pemo::ErrorStatus readBool(bool* v) override {
         Field f;
@@ -119,18 +119,20 @@ public:
             *v = f.i != 0;
         return es;
     }
-    Pemo::ErrorStatus writeBool(bool v) override { return put("writeBool", make(Kind::Bool, v)); }
+    Pemo::ErrorStatus writeBool(bool v) override {
+        return put("writeBool", makeInt(Kind::Bool, v));
+    }
     Pemo::ErrorStatus readLong(std::int32_t* v) override {
         return takeInt("readLong", Kind::Long, v);
     }
     Pemo::ErrorStatus writeLong(std::int32_t v) override {
-        return put("writeLong", make(Kind::Long, v));
+        return put("writeLong", makeInt(Kind::Long, v));
     }
     Pemo::ErrorStatus readByte(std::uint8_t* v) override {
         return takeInt("readByte", Kind::Byte, v);
     }
     Pemo::ErrorStatus writeByte(std::uint8_t v) override {
-        return put("writeByte", make(Kind::Byte, v));
+        return put("writeByte", makeInt(Kind::Byte, v));
     }
     Pemo::ErrorStatus readDouble(double* v) override {
         Field f;
@@ -140,31 +142,31 @@ public:
         return es;
     }
     Pemo::ErrorStatus writeDouble(double v) override {
-        return put("writeDouble", make(Kind::Double, v));
+        return put("writeDouble", makeReal(Kind::Double, v));
     }
     Pemo::ErrorStatus readPoint2d(ZuPoint2d* v) override {
         return take2("readPoint2d", Kind::Point2d, v);
     }
     Pemo::ErrorStatus writePoint2d(const ZuPoint2d& v) override {
-        return put("writePoint2d", make(Kind::Point2d, v.x, v.y));
+        return put("writePoint2d", makeReal(Kind::Point2d, v.x, v.y));
     }
     Pemo::ErrorStatus readPoint3d(ZuPoint3d* v) override {
         return take3("readPoint3d", Kind::Point3d, v);
     }
     Pemo::ErrorStatus writePoint3d(const ZuPoint3d& v) override {
-        return put("writePoint3d", make(Kind::Point3d, v.x, v.y, v.z));
+        return put("writePoint3d", makeReal(Kind::Point3d, v.x, v.y, v.z));
     }
     Pemo::ErrorStatus readVector2d(ZuVector2d* v) override {
         return take2("readVector2d", Kind::Vector2d, v);
     }
     Pemo::ErrorStatus writeVector2d(const ZuVector2d& v) override {
-        return put("writeVector2d", make(Kind::Vector2d, v.x, v.y));
+        return put("writeVector2d", makeReal(Kind::Vector2d, v.x, v.y));
     }
     Pemo::ErrorStatus readVector3d(ZuVector3d* v) override {
         return take3("readVector3d", Kind::Vector3d, v);
     }
     Pemo::ErrorStatus writeVector3d(const ZuVector3d& v) override {
-        return put("writeVector3d", make(Kind::Vector3d, v.x, v.y, v.z));
+        return put("writeVector3d", makeReal(Kind::Vector3d, v.x, v.y, v.z));
     }
     Pemo::ErrorStatus readBytes(void* buffer, std::uint32_t count) override {
         return takeBytes("readBytes", buffer, count);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -155,8 +156,12 @@ std::vector<Primitive> primitives() {
     return p;
 }
 
-std::string writeOp(const Primitive& p) { return std::string("write") + p.name; }
-std::string readOp(const Primitive& p) { return std::string("read") + p.name; }
+std::string writeOp(const Primitive& p) {
+    return std::string("write") + p.name;
+}
+std::string readOp(const Primitive& p) {
+    return std::string("read") + p.name;
+}
 
 } // namespace
 
@@ -201,8 +206,9 @@ TEST(FilerPrimitives, DxfFilerFixedGroupCodesPrecisionAndStatusAfterEachCall) {
         EXPECT_EQ(f.calls, (std::vector<std::string>{op, "status"}));
         ASSERT_EQ(f.fields.size(), 1u);
         EXPECT_EQ(f.fields[0].group, p.group);
-        if (p.real)
+        if (p.real) {
             EXPECT_EQ(f.fields[0].precision, -1);
+        }
         f.rewind();
         bool same = false;
         EXPECT_EQ(p.read(f.asZuFiler(), ZuDxfIO::ZuDxfIOVersion, same), Pemo::kOk);

@@ -138,12 +138,11 @@ std::vector<ValueCase> valueCases() {
     const std::vector<Kind> intervalKinds = {Kind::Double, Kind::Flag, Kind::Flag, Kind::Double,
                                              Kind::Double};
     auto fresh = [] { return std::make_shared<ZuInterval>(-100.0, 100.0, 0.5); };
-    cases.push_back(valueCase("ZuInterval bounded",
-                              intervalKinds, std::make_shared<ZuInterval>(-1.5, 2.5, 1e-7), fresh,
-                              sameInterval));
-    auto below = std::make_shared<ZuInterval>(1, 3.0, 1e-9);
-    below->setUpper(8.0); // a stored upper value...
-    below->set(1, 3.0);   // ...with the interval bounded below only again
+    cases.push_back(valueCase("ZuInterval bounded", intervalKinds,
+                              std::make_shared<ZuInterval>(-1.5, 2.5, 1e-7), fresh, sameInterval));
+    // Bounded below only, with a stored upper value that is filed too.
+    auto below = std::make_shared<ZuInterval>(1, 8.0, 1e-9);
+    below->setLower(3.0);
     cases.push_back(valueCase("ZuInterval below only", intervalKinds, below, fresh, sameInterval));
     cases.push_back(valueCase("ZuInterval above only", intervalKinds,
                               std::make_shared<ZuInterval>(0, -4.0, 1e-3), fresh, sameInterval));
@@ -162,8 +161,9 @@ TEST(ValueFields, EveryTypeRoundTripsExactlyOnEveryRoad) {
             if (k == RoadKind::Dxf) {
                 for (const Field& f : road.dxf.fields) {
                     EXPECT_EQ(f.group, dxfGroupOf(f.kind));
-                    if (f.kind != Kind::Flag && f.kind != Kind::Long)
+                    if (f.kind != Kind::Flag && f.kind != Kind::Long) {
                         EXPECT_EQ(f.precision, -1);
+                    }
                 }
                 EXPECT_EQ(road.dxf.count("status"), static_cast<int>(c.kinds.size()));
             }
@@ -268,18 +268,16 @@ TEST(ValueFields, IntervalFlagsAndStoredBounds) {
             Road road(k);
             SCOPED_TRACE(std::string(road.name()) + " " + std::to_string(c.below) +
                          std::to_string(c.above));
-            // Write the fields by hand: the stored bounds of an unbounded side are filed too.
-            MemoryZuFiler& g = road.generic;
-            (void)g;
+            // The one-sided and unbounded forms, built through the setters.
             ZuInterval src(c.lower, c.upper, 1e-6);
-            if (!c.below || !c.above) {
-                // One-sided or unbounded forms keep their stored values through the setters.
-                if (c.below)
-                    src.set(1, c.upper), src.setLower(c.lower);
-                else if (c.above)
-                    src.set(1, c.lower), src.set(0, c.upper);
-                else
-                    src.set();
+            if (c.below && !c.above) {
+                src.set(1, c.upper);
+                src.setLower(c.lower);
+            } else if (!c.below && c.above) {
+                src.set(1, c.lower);
+                src.set(0, c.upper);
+            } else if (!c.below && !c.above) {
+                src.set();
             }
             ASSERT_EQ(ZuFileIO::outFields(road.filer(), src, road.version()), Pemo::kOk);
             road.tape().rewind();
@@ -299,24 +297,31 @@ TEST(ValueFields, IntervalFlagsAndStoredBounds) {
     }
 }
 
-TEST(ValueFields, UnboundedIntervalIsFiledWithItsStoredBounds) {
+TEST(ValueFields, IntervalFieldsInOrderWithTheirGroupCodes) {
     MemoryDxfFiler f;
-    ZuInterval src(3.0, 4.0, 1e-8);
-    src.setTolerance(1e-8);
-    src.set(); // unbounded: the stored values become 0
+    ZuInterval src(1, 5.0, 1e-8); // bounded below only, both bounds 5
+    src.setLower(-2.0);
     ASSERT_EQ(ZuFileIO::outFields(f.asZuFiler(), src, ZuDxfIO::ZuDxfIOVersion), Pemo::kOk);
     EXPECT_EQ(f.groups(), (std::vector<int>{40, 70, 70, 40, 40}));
     ASSERT_EQ(f.fields.size(), 5u);
     EXPECT_EQ(f.fields[0].d[0], 1e-8);
-    EXPECT_EQ(f.fields[1].i, 0);
-    EXPECT_EQ(f.fields[2].i, 0);
+    EXPECT_EQ(f.fields[1].i, 1); // bounded below
+    EXPECT_EQ(f.fields[2].i, 0); // bounded above
+    EXPECT_EQ(f.fields[3].d[0], -2.0);
+    EXPECT_EQ(f.fields[4].d[0], 5.0);
+
+    MemoryZuFiler g;
+    ASSERT_EQ(ZuFileIO::outFields(&g, ZuInterval(), ZuLibVersion()), Pemo::kOk);
+    ASSERT_EQ(g.fields.size(), 5u);
+    EXPECT_EQ(g.fields[0].d[0], 1e-12);
+    EXPECT_EQ(g.fields[1].i, 0);
+    EXPECT_EQ(g.fields[2].i, 0);
 }
 
 TEST(ValueFields, IntervalReadFailureKeepsOnlyTheNewTolerance) {
     for (long at = 2; at <= 5; ++at) {
         MemoryZuFiler f;
-        ASSERT_EQ(ZuFileIO::outFields(&f, ZuInterval(-1.0, 1.0, 1e-4), ZuLibVersion()),
-                  Pemo::kOk);
+        ASSERT_EQ(ZuFileIO::outFields(&f, ZuInterval(-1.0, 1.0, 1e-4), ZuLibVersion()), Pemo::kOk);
         f.rewind();
         f.failOn(at, static_cast<Pemo::ErrorStatus>(31));
         ZuInterval target(0, 7.0, 0.5); // bounded above only
