@@ -66,6 +66,38 @@ TEST(FilerKind, FourVersionBytesAloneSelectTheKind) {
     }
 }
 
+TEST(FilerKind, OnlyTheTwoSentinelsSelectAHostFiler) {
+    // Every version with four equal bytes, then every version differing from a sentinel in one
+    // byte: only FF FF FF FF and FE FE FE FE leave the library's own interface.
+    for (int b = 0; b < 256; ++b) {
+        const std::uint8_t u = static_cast<std::uint8_t>(b);
+        const ZuFilerKind expected = b == 0xFF   ? kZuFilerDwg
+                                     : b == 0xFE ? kZuFilerDxf
+                                                 : kZuFilerGeneric;
+        EXPECT_EQ(zuiFilerKind(versionBytes(u, u, u, u, u)), expected) << b;
+        for (int pos = 0; pos < 4; ++pos) {
+            for (std::uint8_t s : {std::uint8_t(0xFF), std::uint8_t(0xFE)}) {
+                if (u == s)
+                    continue;
+                std::uint8_t v[4] = {s, s, s, s};
+                v[pos] = u;
+                EXPECT_EQ(zuiFilerKind(versionBytes(v[0], v[1], v[2], v[3])), kZuFilerGeneric)
+                    << b << " at " << pos;
+            }
+        }
+    }
+}
+
+TEST(ZuFilerInterface, TheLibrarysOwnDwgFilerIsNone) {
+    struct Plain : zutest::MemoryZuFiler {
+        WyDbDwgFiler* dwgFiler() override { return ZuFiler::dwgFiler(); }
+    } plain;
+    EXPECT_EQ(plain.dwgFiler(), nullptr);
+    Plain copy(plain);
+    copy = plain; // copying a filer copies nothing of the interface
+    EXPECT_EQ(copy.dwgFiler(), nullptr);
+}
+
 namespace {
 
 // One primitive: its write and read through a filer, the field kind it files and its DXF code.
