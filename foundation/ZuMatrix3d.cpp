@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "NmMatrix.h"
 #include "ZuQuaternion.h"
 #include "foundation/ZuMatrixOps.h"
 
@@ -76,8 +77,9 @@ ZuMatrix3d ZuMatrix3d::inverse() const {
         for (int j = 0; j < 4; ++j)
             r.mEntry[k][j] *= f;
         for (int i = 0; i < 4; ++i) {
+            // Only entries within 1e-10 of zero are skipped, so a NaN entry reaches the result.
             const double g = w.mEntry[i][k];
-            if (i == k || !(std::fabs(g) > 1e-10))
+            if (i == k || std::fabs(g) <= 1e-10)
                 continue;
             for (int j = k + 1; j < 4; ++j)
                 w.mEntry[i][j] -= w.mEntry[k][j] * g;
@@ -121,6 +123,24 @@ ZuMatrix3d ZuMatrix3d::inverse(const ZuTol& tol) const {
         for (int j = 0; j < 4; ++j)
             r.mEntry[i][j] = c[j][i] / d;
     return r;
+}
+
+int ZuMatrix3d::inverse(ZuMatrix3d& result, double tol) const {
+    NmMatrix m(4, 4);
+    if (m.rowDim() != 4 || m.colDim() != 4)
+        return 0; // the entry array could not be allocated
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            m(i, j) = mEntry[i][j];
+    bool ok = true;
+    m.invertLUs(tol, ok);
+    if (!ok)
+        return 0;
+    // result may be this matrix: every entry has been read already.
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            result.mEntry[i][j] = m(i, j);
+    return 1;
 }
 
 ZuMatrix3d& ZuMatrix3d::invert() {

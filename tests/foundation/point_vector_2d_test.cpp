@@ -155,6 +155,7 @@ TEST(Vector2dTest, DirectionAngle) {
         {{1, 1}, kPi / 4},
         {{-1, 1}, 3 * kPi / 4},
         {{-1, -1}, 5 * kPi / 4},
+        {{1e-10, -1}, 3 * kPi / 2},         // the cut-off includes its bound
         {{2e-10, 1}, std::atan(1 / 2e-10)}, // just outside the cut-off
     };
     for (const AngleCase& c : cases)

@@ -146,7 +146,8 @@ TEST(Vector3dTest, PerpVectorNormalisesTheHookAnswer) {
         {{0, 0, 2}, {1, 0, 0}},
         {{0, 0, 0}, {0, 0, 0}},         // the zero vector stays zero
         {{1e-13, 0, 0}, {0, 1e-13, 0}}, // too short to normalise: the fixed 1e-12
-        {{2e-12, 0, 0}, {0, 0, -1}},    // near Z: Y x v is long enough at 2e-12
+        {{5e-13, 0, 0}, {0, 5e-13, 0}},
+        {{2e-12, 0, 0}, {0, 0, -1}}, // near Z: Y x v is long enough at 2e-12
         {{3, 4, 0}, {-0.8, 0.6, 0}},
         {{0.01, 0, -5}, ZuVector3d(-5, 0, -0.01) / std::sqrt(25.0001)},
     };
@@ -220,6 +221,11 @@ TEST(Vector3dTest, NormaliseAndUnitLength) {
     EXPECT_EQ(ZuVector3d(0, 0, 1 + 1e-11).isUnitLength(tol), 0);
     EXPECT_EQ(ZuVector3d(2.0 / 7, -3.0 / 7, 6.0 / 7).isUnitLength(tol), 1);
     EXPECT_EQ(ZuVector3d(kNaN, 0, 0).isUnitLength(tol), 0);
+    // The length test comes first: a loose tolerance does not make 0.5 a unit length.
+    ZuTol loose;
+    loose.setEqualVector(1.0);
+    EXPECT_EQ(ZuVector3d(0.5, 0, 0).isUnitLength(loose), 0);
+    EXPECT_EQ(ZuVector3d(0.51, 0, 0).isUnitLength(loose), 1);
 }
 
 struct Direction3dCase {

@@ -4,8 +4,11 @@
 
 #include "ZuAllocated.h"
 #include "ZuContext.h"
+#include "ZuPoint2d.h"
+#include "ZuPoint3d.h"
 #include "ZuTol.h"
 #include "ZuTolA.h"
+#include "ZuVector2d.h"
 #include "ZuVector3d.h"
 #include "support/CountingHooks.h"
 
@@ -132,4 +135,60 @@ TEST(ZuContextTest, DefaultOrthoVector) {
     zuiDefaultOrthoVector(alias, alias); // result may be the argument itself
     EXPECT_DOUBLE_EQ(alias.x, 5);
     EXPECT_DOUBLE_EQ(alias.z, -0.01);
+}
+
+struct PointRuleCase {
+    double a[3], b[3];
+    double equalPoint;
+    bool relative;
+    bool equal;
+};
+
+TEST(ZuTolTest, ToleranceRuleOnPoints) {
+    const PointRuleCase cases[] = {
+        // Absolute against relative: the effective tolerance 1e-10 x 1e6 = 1e-4.
+        {{1e6, 0, 0}, {1e6 + 5e-5, 0, 0}, 1e-10, false, false},
+        {{1e6, 0, 0}, {1e6 + 5e-5, 0, 0}, 1e-10, true, true},
+        {{-1e6, 0, 0}, {-1e6 - 5e-5, 0, 0}, 1e-10, true, true}, // magnitudes, not values
+        {{1e6, 0, 0}, {1e6, 5e-5, 0}, 1e-10, true, true}, // the scale comes from any coordinate
+        {{0, 0, 0}, {0, 0, 2e-10}, 1e-10, true, false},   // never below the tolerance itself
+        // Coordinates of magnitude at most 1 compare alike under both.
+        {{0.5, -1, 0}, {0.5 + 5e-11, -1, 0}, 1e-10, false, true},
+        {{0.5, -1, 0}, {0.5 + 5e-11, -1, 0}, 1e-10, true, true},
+        {{0.5, -1, 0}, {0.5 + 2e-10, -1, 0}, 1e-10, false, false},
+        {{0.5, -1, 0}, {0.5 + 2e-10, -1, 0}, 1e-10, true, false},
+        // A distance exactly equal to the tolerance counts as equal (exact binary values).
+        {{0, 0, 0}, {0.25, 0, 0}, 0.25, false, true},
+        {{0, 0, 0}, {0.25, 0, 0}, 0.25, true, true},
+        {{0, 0, 0}, {0.25000000000000006, 0, 0}, 0.25, false, false},
+        {{1, 2, 3}, {1, 2, 3.5}, 0.5, false, true},
+        {{0, 0, 0}, {0.375, 0, 0.5}, 0.625, false, true}, // 0.375^2 + 0.5^2 = 0.625^2 exactly
+    };
+    for (const PointRuleCase& c : cases) {
+        ZuTolA tol;
+        if (!c.relative)
+            tol.setToAbsoluteTol();
+        tol.setEqualPoint(c.equalPoint);
+        tol.setEqualVector(c.equalPoint);
+        const ZuPoint3d a(c.a[0], c.a[1], c.a[2]), b(c.b[0], c.b[1], c.b[2]);
+        SCOPED_TRACE(testing::Message() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
+                                        << b.x << ", " << b.y << ", " << b.z << ")");
+        EXPECT_EQ(a.isEqualTo(b, tol), c.equal);
+        EXPECT_EQ(b.isEqualTo(a, tol), c.equal);
+        // Vectors follow the same rule with equalVector.
+        EXPECT_EQ(a.asVector().isEqualTo(b.asVector(), tol), c.equal);
+        if (c.a[2] == 0 && c.b[2] == 0) {
+            EXPECT_EQ(ZuPoint2d(a.x, a.y).isEqualTo(ZuPoint2d(b.x, b.y), tol), c.equal);
+            EXPECT_EQ(ZuVector2d(a.x, a.y).isEqualTo(ZuVector2d(b.x, b.y), tol), c.equal);
+        }
+        // A plain ZuTol assigned from this one compares the same way.
+        ZuTol plain;
+        plain = tol;
+        EXPECT_EQ(a.isEqualTo(b, plain), c.equal);
+    }
+    // equalPoint and equalVector are distinct: a point pair within 1e-10 is not a vector pair
+    // within 1e-12.
+    const ZuTol tol;
+    EXPECT_TRUE(ZuPoint3d(0, 0, 0).isEqualTo(ZuPoint3d(5e-11, 0, 0), tol));
+    EXPECT_FALSE(ZuVector3d(0, 0, 0).isEqualTo(ZuVector3d(5e-11, 0, 0), tol));
 }

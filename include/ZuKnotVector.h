@@ -1,0 +1,74 @@
+#ifndef ZU_KNOTVECTOR_H
+#define ZU_KNOTVECTOR_H
+
+#include "WyArray.h"
+#include "ZuExport.h"
+
+class ZuInterval;
+
+// The knot parameters of a spline curve with the tolerance within which two knots count as one.
+// Every operation assumes a non-decreasing sequence; none sorts it. The vector owns its buffer
+// and copies deeply.
+class ZU_EXPORT ZuKnotVector {
+public:
+    ZuKnotVector();
+    explicit ZuKnotVector(double tol);
+    ZuKnotVector(int size, int growSize, double tol);
+    ZuKnotVector(int count, const double* knots, double tol);
+    ZuKnotVector(const ZuKnotVector& src);
+    ZuKnotVector(int plusMult, const ZuKnotVector& source);
+    ZuKnotVector(const WyArray<double>& knots, double tol);
+    ~ZuKnotVector();
+
+    ZuKnotVector& operator=(const ZuKnotVector& src);
+    ZuKnotVector& operator=(const WyArray<double>& knots);
+    ZuKnotVector& set(int count, const double* knots, double tol);
+    ZuKnotVector& setLogicalLength(int n);
+    ZuKnotVector& setPhysicalLength(int n);
+    ZuKnotVector& setGrowLength(int n);
+    ZuKnotVector& setTolerance(double t);
+
+    int length() const { return mKnots.length(); }
+    int logicalLength() const { return mKnots.logicalLength(); }
+    int physicalLength() const { return mKnots.physicalLength(); }
+    int growLength() const { return mKnots.growLength(); }
+    double tolerance() const { return mTolerance; }
+    const double* asArrayPtr() const { return mKnots.asArrayPtr(); }
+    double* asArrayPtr() { return mKnots.asArrayPtr(); }
+    int isEmpty() const { return mKnots.length() == 0; }
+    int isValid(int i) const { return i >= 0 && i < mKnots.length(); }
+    double& operator[](int i) { return mKnots[i]; }
+    double operator[](int i) const { return mKnots[i]; }
+
+    double startParam() const;
+    double endParam() const;
+    int isEqualTo(const ZuKnotVector& other) const;
+    int contains(double x) const;
+    int isOn(double x) const;
+    int multiplicityAt(int index) const;
+    int multiplicityAt(double x) const;
+    int numIntervals() const;
+    int getDistinctKnots(WyArray<double>& out) const;
+    int getInterval(int order, double x, ZuInterval& span) const;
+    int split(double x, ZuKnotVector* head, int multLast, ZuKnotVector* tail, int multFirst) const;
+
+    ZuKnotVector& insertAt(int index, double value, int multiplicity);
+    ZuKnotVector& insert(double x);
+    int append(double x);
+    ZuKnotVector& append(ZuKnotVector& tail, double ratio);
+    ZuKnotVector& removeAt(int index);
+    ZuKnotVector& removeSubVector(int start, int end);
+    ZuKnotVector& reverse();
+    ZuKnotVector& setRange(double a, double b);
+
+    // The tolerance a default-constructed vector takes; the library never writes it.
+    static double globalKnotTolerance;
+
+private:
+    int spanIndex(int order, double x) const;
+
+    WyArray<double> mKnots;
+    double mTolerance;
+};
+
+#endif
