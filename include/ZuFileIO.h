@@ -2,6 +2,7 @@
 #define ZU_FILEIO_H
 
 #include "Pemo.h"
+#include "WyArray.h"
 #include "ZuExport.h"
 
 class ZuFiler;
@@ -16,6 +17,7 @@ class ZuScale2d;
 class ZuScale3d;
 class ZuTol;
 class ZuInterval;
+class ZuKnotVector;
 class ZuCone;
 class ZuEllipCone;
 class ZuCylinder;
@@ -80,6 +82,37 @@ public:
     static Pemo::ErrorStatus outFields(ZuFiler* filer, const ZuInterval& value,
                                        const ZuLibVersion& version);
     static Pemo::ErrorStatus inFields(ZuFiler* filer, ZuInterval& value,
+                                      const ZuLibVersion& version);
+
+    static Pemo::ErrorStatus outFields(ZuFiler* filer, const ZuKnotVector& value,
+                                       const ZuLibVersion& version);
+    static Pemo::ErrorStatus inFields(ZuFiler* filer, ZuKnotVector& value,
+                                      const ZuLibVersion& version);
+
+    // Arrays of plain values: the logical, physical and grow lengths, then the elements.
+    static Pemo::ErrorStatus outFields(ZuFiler* filer, const WyArray<ZuPoint2d>& value,
+                                       const ZuLibVersion& version);
+    static Pemo::ErrorStatus inFields(ZuFiler* filer, WyArray<ZuPoint2d>& value,
+                                      const ZuLibVersion& version);
+    static Pemo::ErrorStatus outFields(ZuFiler* filer, const WyArray<ZuVector2d>& value,
+                                       const ZuLibVersion& version);
+    static Pemo::ErrorStatus inFields(ZuFiler* filer, WyArray<ZuVector2d>& value,
+                                      const ZuLibVersion& version);
+    static Pemo::ErrorStatus outFields(ZuFiler* filer, const WyArray<ZuPoint3d>& value,
+                                       const ZuLibVersion& version);
+    static Pemo::ErrorStatus inFields(ZuFiler* filer, WyArray<ZuPoint3d>& value,
+                                      const ZuLibVersion& version);
+    static Pemo::ErrorStatus outFields(ZuFiler* filer, const WyArray<ZuVector3d>& value,
+                                       const ZuLibVersion& version);
+    static Pemo::ErrorStatus inFields(ZuFiler* filer, WyArray<ZuVector3d>& value,
+                                      const ZuLibVersion& version);
+    static Pemo::ErrorStatus outFields(ZuFiler* filer, const WyArray<double>& value,
+                                       const ZuLibVersion& version);
+    static Pemo::ErrorStatus inFields(ZuFiler* filer, WyArray<double>& value,
+                                      const ZuLibVersion& version);
+    static Pemo::ErrorStatus outFields(ZuFiler* filer, const WyArray<int>& value,
+                                       const ZuLibVersion& version);
+    static Pemo::ErrorStatus inFields(ZuFiler* filer, WyArray<int>& value,
                                       const ZuLibVersion& version);
 
     // The extension library's classes, filed by that library: Pemo::kExtensionMissing when it or

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MemoryFilers.h"
+#include "WyArray.h"
 #include "WyDbDwgFiler.h"
 #include "WyDbDxfFiler.h"
 #include "ZuContext.h"
@@ -17,6 +18,7 @@
 #include "ZuFileIO.h"
 #include "ZuFiler.h"
 #include "ZuInterval.h"
+#include "ZuKnotVector.h"
 #include "ZuLibVersion.h"
 #include "ZuMatrix2d.h"
 #include "ZuMatrix3d.h"
@@ -282,6 +284,40 @@ void readValue(ZuFiler* filer, const ZuLibVersion& version, Fresh fresh) {
         refile(target, fresh);
 }
 
+// After any read the array must be sound: its lengths in order, and growing it must work.
+template <class A> void checkLengths(A& a) {
+    if (a.logicalLength() < 0 || a.logicalLength() > a.physicalLength())
+        fault("array lengths out of order after a read");
+    if (a.physicalLength() > 0 && !a.asArrayPtr())
+        fault("array without a buffer for its slots");
+    const int n = a.logicalLength();
+    a.setLogicalLength(n + 1);
+    if (a.logicalLength() == n + 1)
+        a[n] = 0.0 * n;
+}
+
+template <class T> void checkAppend(WyArray<T>& a) {
+    if (a.logicalLength() < 0 || a.logicalLength() > a.physicalLength())
+        fault("array lengths out of order after a read");
+    if (a.physicalLength() > 0 && !a.asArrayPtr())
+        fault("array without a buffer for its slots");
+    a.append(T());
+}
+
+template <class T> void readArray(ZuFiler* filer, const ZuLibVersion& version) {
+    WyArray<T> target(5, 3);
+    target.setLogicalLength(2);
+    target[0] = target[1] = T();
+    if (ZuFileIO::inFields(filer, target, version) == Pemo::kOk)
+        refile(target, [] { return WyArray<T>(); });
+    checkAppend(target);
+}
+
+bool isGenericVersion(const ZuLibVersion& v) {
+    return !(v.majorVersion() == v.minorVersion() && v.minorVersion() == v.correctiveVersion() &&
+             v.correctiveVersion() == v.schemaVersion() && v.majorVersion() >= 0xFE);
+}
+
 void run(int type, ZuFiler* filer, const ZuLibVersion& version) {
     switch (type) {
     case 0:
@@ -308,12 +344,42 @@ void run(int type, ZuFiler* filer, const ZuLibVersion& version) {
             refile(target, [] { return ZuInterval(1, 9.0); });
         return;
     }
+    case 10: {
+        ZuKnotVector target;
+        target.setLogicalLength(3);
+        target[0] = target[1] = target[2] = 1.0;
+        if (ZuFileIO::inFields(filer, target, version) == Pemo::kOk)
+            refile(target, [] { return ZuKnotVector(); });
+        checkLengths(target);
+        return;
+    }
+    case 11:
+        return readArray<ZuPoint2d>(filer, version);
+    case 12:
+        return readArray<ZuVector2d>(filer, version);
+    case 13:
+        return readArray<ZuPoint3d>(filer, version);
+    case 14:
+        return readArray<ZuVector3d>(filer, version);
+    case 15:
+        return readArray<double>(filer, version);
+    case 16:
+        return readArray<int>(filer, version);
+    case 17: {
+        // The library-version field has no kind selection: it always takes a ZuFiler, so only
+        // the generic road reaches it.
+        if (isGenericVersion(version)) {
+            ZuLibVersion v(9, 9, 9, 9);
+            ZuFileIO::inFields(filer, v);
+        }
+        return;
+    }
     default:
         return;
     }
 }
 
-const int kTypes = 10;
+const int kTypes = 18;
 
 } // namespace
 
