@@ -87,8 +87,47 @@ public:
     // (the matrix unchanged). 0 otherwise, b unchanged.
     int solve(NmVector& b, double tol);
 
+    // Eigen-decomposition of this symmetric matrix (its diagonal and lower triangle are read):
+    // 1 with the eigenvalues in values, unsorted, and the unit eigenvector of values[k] in column
+    // k; 0 when an eigenvalue needs more than 66 iterations or is not finite, or the matrix is
+    // not square (values and the matrix unchanged when it is not square or allocation fails).
+    int eigensystem(NmVector& values);
+
+    // Simplex on this tableau: row i reads (variable of row i) = b[i] - sum over j of
+    // (i, j) (variable of column j), the column variables at zero. Kinds: 0 must be zero,
+    // 1 and 3 nonnegative, 2 retired. The objective (eight-argument forms) reads
+    // w = z - sum over j of c[j] (variable of column j). The results are kSimplexFeasible (or
+    // optimal), kSimplexInfeasible when no solution exists (or w is unbounded, for optimal), and
+    // kSimplexUndecided when the exchange budget is spent, the sizes of the tableau disagree or
+    // an entry or tol is not a number: undecided is not a proof of infeasibility.
+    enum { kSimplexUndecided = -1, kSimplexInfeasible = 0, kSimplexFeasible = 1 };
+    int exequal(NmVector& b, NmIntVec& rowKinds, NmIntVec& rowLabels, NmVector& c,
+                NmIntVec& colKinds, NmIntVec& colLabels, double& z, double tol);
+    int feasible(NmVector& b, NmIntVec& rowKinds, NmIntVec& colKinds, double tol);
+    int feasible(NmVector& b, NmIntVec& rowKinds, NmIntVec& rowLabels, NmVector& c,
+                 NmIntVec& colKinds, NmIntVec& colLabels, double& z, double tol);
+    int optimal(NmVector& b, NmIntVec& rowKinds, NmIntVec& rowLabels, NmVector& c,
+                NmIntVec& colKinds, NmIntVec& colLabels, double& z, double tol);
+
+    // Minimum-norm least-squares solution of this matrix times x = b; b is replaced by x. A square
+    // matrix keeps its LU factors, or, when it is singular, the eigenvectors of its normal matrix.
+    // Nothing changes when b has not as many elements as the matrix has rows, or when an
+    // allocation is refused.
+    void force(NmVector& b, double tol);
+
 private:
     int isUpperTriangular() const;
+    // The symmetric matrix of the scalar products of a's rows (ofRows) or columns; false when g
+    // cannot be allocated.
+    static bool gramOf(const NmMatrix& a, bool ofRows, NmMatrix& g);
+    void band(NmVector& d, NmVector& e);
+    int eigen(NmVector& d, NmVector& e);
+    // force on a square matrix; false (nothing changed) when an allocation is refused.
+    bool forceSquare(NmVector& b, double tol);
+    void pivot(NmVector& b, NmIntVec& rowKinds, NmIntVec& colKinds, int r, int s, double tol);
+    void pivot(NmVector& b, NmIntVec& rowKinds, NmIntVec& rowLabels, NmVector& c,
+               NmIntVec& colKinds, NmIntVec& colLabels, double& z, int r, int s, double tol);
+    int exequal(NmVector& b, NmIntVec& rowKinds, NmIntVec& colKinds, double tol);
     static double* allocate(int rows, int cols);
     // Replaces the array by one of rows x cols entries (contents undefined); false when the
     // allocation fails, leaving the matrix as it was.

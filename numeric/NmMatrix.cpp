@@ -205,12 +205,14 @@ NmMatrix& NmMatrix::transpose() {
 
 NmMatrix NmMatrix::operator+(const NmMatrix& m) const {
     NmMatrix r(*this);
-    return r += m;
+    r += m;
+    return r;
 }
 
 NmMatrix NmMatrix::operator-(const NmMatrix& m) const {
     NmMatrix r(*this);
-    return r -= m;
+    r -= m;
+    return r;
 }
 
 NmMatrix& NmMatrix::operator+=(const NmMatrix& m) {

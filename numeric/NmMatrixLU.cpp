@@ -124,25 +124,6 @@ void inverseFromFactors(const NmMatrix& factors, const NmIntVec& perm, NmVector&
     }
 }
 
-// The normal matrix of the rows (byRows) or of the columns of a, filled symmetrically; false
-// when it cannot be allocated.
-bool gram(const NmMatrix& a, bool byRows, NmMatrix& g) {
-    const int n = byRows ? a.rowDim() : a.colDim();
-    const int len = byRows ? a.colDim() : a.rowDim();
-    g.reset(n, n);
-    if (g.rowDim() != n || g.colDim() != n)
-        return false;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j <= i; ++j) {
-            double s = 0.0;
-            for (int k = 0; k < len; ++k)
-                s += byRows ? a(i, k) * a(j, k) : a(k, i) * a(k, j);
-            g(i, j) = s;
-            g(j, i) = s;
-        }
-    return true;
-}
-
 } // namespace
 
 int NmMatrix::LUdecompose(NmIntVec& perm) {
@@ -354,6 +335,23 @@ int NmMatrix::symmetricLU(NmVector& b, double tol) {
     return 0;
 }
 
+bool NmMatrix::gramOf(const NmMatrix& a, bool ofRows, NmMatrix& g) {
+    const int n = ofRows ? a.mRows : a.mCols;
+    const int len = ofRows ? a.mCols : a.mRows;
+    g.reset(n, n);
+    if (g.mRows != n || g.mCols != n)
+        return false;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j <= i; ++j) {
+            double s = 0.0;
+            for (int k = 0; k < len; ++k)
+                s += ofRows ? a(i, k) * a(j, k) : a(k, i) * a(k, j);
+            g(i, j) = s;
+            g(j, i) = s;
+        }
+    return true;
+}
+
 int NmMatrix::solve(NmVector& b, double tol) {
     if (mRows == 0 || mCols == 0 || b.dim() != mRows)
         return 0;
@@ -369,7 +367,7 @@ int NmMatrix::solve(NmVector& b, double tol) {
     NmMatrix g;
     if (mRows < mCols) {
         NmVector y(b);
-        if (y.dim() != mRows || !gram(*this, true, g) || !g.solve(y, tol))
+        if (y.dim() != mRows || !gramOf(*this, true, g) || !g.solve(y, tol))
             return 0;
         NmVector x = transposeTimes(y);
         if (x.dim() != mCols)
@@ -377,7 +375,7 @@ int NmMatrix::solve(NmVector& b, double tol) {
         b = x;
     } else {
         NmVector c = transposeTimes(b);
-        if (c.dim() != mCols || !gram(*this, false, g) || !g.solve(c, tol))
+        if (c.dim() != mCols || !gramOf(*this, false, g) || !g.solve(c, tol))
             return 0;
         b = c;
     }

@@ -155,27 +155,32 @@ NmVector& NmVector::negate() {
 
 NmVector NmVector::operator+(const NmVector& v) const {
     NmVector r(*this);
-    return r += v;
+    r += v;
+    return r;
 }
 
 NmVector NmVector::operator-(const NmVector& v) const {
     NmVector r(*this);
-    return r -= v;
+    r -= v;
+    return r;
 }
 
 NmVector NmVector::operator-() const {
     NmVector r(*this);
-    return r.negate();
+    r.negate();
+    return r;
 }
 
 NmVector NmVector::operator*(double s) const {
     NmVector r(*this);
-    return r *= s;
+    r *= s;
+    return r;
 }
 
 NmVector NmVector::operator/(double s) const {
     NmVector r(*this);
-    return r /= s;
+    r /= s;
+    return r;
 }
 
 NmVector& NmVector::operator+=(const NmVector& v) {
@@ -211,7 +216,8 @@ double NmVector::operator*(const NmVector& v) const {
 
 NmVector NmVector::coord(double (*f)(double)) const {
     NmVector r(*this);
-    return r.coordSet(f);
+    r.coordSet(f);
+    return r;
 }
 
 NmVector& NmVector::coordSet(double (*f)(double)) {

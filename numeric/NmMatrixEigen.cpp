@@ -1,0 +1,220 @@
+#include <cmath>
+
+#include "NmMatrix.h"
+
+// Householder reduction of the symmetric matrix to tridiagonal form: d receives the diagonal, e
+// the off-diagonal (e[i] couples rows i-1 and i), and the matrix the orthogonal transformation.
+void NmMatrix::band(NmVector& d, NmVector& e) {
+    NmMatrix& a = *this;
+    const int n = mRows;
+    for (int i = n - 1; i >= 1; --i) {
+        const int l = i - 1;
+        double h = 0.0;
+        double scale = 0.0;
+        if (l > 0) {
+            for (int k = 0; k <= l; ++k)
+                scale += std::fabs(a(i, k));
+        }
+        if (l == 0 || scale < 1e-12) {
+            e[i] = a(i, l);
+        } else {
+            for (int k = 0; k <= l; ++k) {
+                a(i, k) /= scale;
+                h += a(i, k) * a(i, k);
+            }
+            double f = a(i, l);
+            double g = f >= 0.0 ? -std::sqrt(h) : std::sqrt(h);
+            e[i] = scale * g;
+            h -= f * g;
+            a(i, l) = f - g;
+            f = 0.0;
+            for (int j = 0; j <= l; ++j) {
+                a(j, i) = a(i, j) / h;
+                g = 0.0;
+                for (int k = 0; k <= j; ++k)
+                    g += a(j, k) * a(i, k);
+                for (int k = j + 1; k <= l; ++k)
+                    g += a(k, j) * a(i, k);
+                e[j] = g / h;
+                f += e[j] * a(i, j);
+            }
+            const double hh = f / (h + h);
+            for (int j = 0; j <= l; ++j) {
+                f = a(i, j);
+                g = e[j] - hh * f;
+                e[j] = g;
+                for (int k = 0; k <= j; ++k)
+                    a(j, k) -= f * e[k] + g * a(i, k);
+            }
+        }
+        d[i] = h;
+    }
+    d[0] = 0.0;
+    e[0] = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const int l = i - 1;
+        if (d[i] != 0.0) {
+            for (int j = 0; j <= l; ++j) {
+                double g = 0.0;
+                for (int k = 0; k <= l; ++k)
+                    g += a(i, k) * a(k, j);
+                for (int k = 0; k <= l; ++k)
+                    a(k, j) -= g * a(k, i);
+            }
+        }
+        d[i] = a(i, i);
+        a(i, i) = 1.0;
+        for (int j = 0; j <= l; ++j)
+            a(j, i) = a(i, j) = 0.0;
+    }
+}
+
+// QL iteration with implicit shifts on the tridiagonal form, accumulating the eigenvectors in
+// the matrix. The deflation test compares in floating point on purpose: it stops at the
+// precision of the machine, not at a tolerance.
+int NmMatrix::eigen(NmVector& d, NmVector& e) {
+    NmMatrix& z = *this;
+    const int n = mRows;
+    for (int i = 1; i < n; ++i)
+        e[i - 1] = e[i];
+    if (n > 0)
+        e[n - 1] = 0.0;
+    for (int l = 0; l < n; ++l) {
+        int iterations = 0;
+        for (;;) {
+            int m = l;
+            for (; m < n - 1; ++m) {
+                const double dd = std::fabs(d[m]) + std::fabs(d[m + 1]);
+                if (std::fabs(e[m]) + dd == dd)
+                    break;
+            }
+            if (m == l)
+                break;
+            if (iterations == 66)
+                return 0;
+            ++iterations;
+            double g = (d[l + 1] - d[l]) / (2.0 * e[l]);
+            double r = std::sqrt(g * g + 1.0);
+            g = d[m] - d[l] + e[l] / (g >= 0.0 ? g + r : g - r);
+            double s = 1.0, c = 1.0, p = 0.0;
+            bool sweepEnded = false;
+            for (int i = m - 1; i >= l; --i) {
+                double f = s * e[i];
+                const double bb = c * e[i];
+                r = std::sqrt(f * f + g * g);
+                e[i + 1] = r;
+                if (r == 0.0) {
+                    d[i + 1] -= p;
+                    e[m] = 0.0;
+                    sweepEnded = true;
+                    break;
+                }
+                s = f / r;
+                c = g / r;
+                g = d[i + 1] - p;
+                r = (d[i] - g) * s + 2.0 * c * bb;
+                p = s * r;
+                d[i + 1] = g + p;
+                g = c * r - bb;
+                for (int k = 0; k < n; ++k) {
+                    f = z(k, i + 1);
+                    z(k, i + 1) = s * z(k, i) + c * f;
+                    z(k, i) = c * z(k, i) - s * f;
+                }
+            }
+            if (sweepEnded)
+                continue;
+            d[l] -= p;
+            e[l] = g;
+            e[m] = 0.0;
+        }
+    }
+    // A NaN or an infinity can pass the deflation tests (always for a 1 x 1 block); neither is
+    // an eigenvalue of a real matrix.
+    for (int k = 0; k < n; ++k)
+        if (!std::isfinite(d[k]))
+            return 0;
+    return 1;
+}
+
+int NmMatrix::eigensystem(NmVector& values) {
+    const int n = mRows;
+    if (mRows != mCols)
+        return 0;
+    // Both vectors are taken before anything is written.
+    NmVector e(n);
+    if (e.dim() != n)
+        return 0;
+    if (values.dim() != n) {
+        values.reset(n);
+        if (values.dim() != n)
+            return 0;
+    }
+    if (n == 0)
+        return 1;
+    band(values, e);
+    return eigen(values, e);
+}
+
+bool NmMatrix::forceSquare(NmVector& b, double tol) {
+    const int n = mRows;
+    NmMatrix k(*this);
+    NmIntVec perm(n);
+    if (k.mRows != n || perm.n != n)
+        return false;
+    if (decomposeLU(perm, tol)) {
+        solveLU(perm, b);
+        return true;
+    }
+    // Singular: the minimum-norm least-squares solution from the eigen-decomposition of the
+    // normal matrix, dropping eigenvalues at most tol. Its vectors are taken first; when one is
+    // refused the matrix gets its entries back from k.
+    NmVector g = k.transposeTimes(b);
+    NmVector d(n), e(n);
+    if (g.dim() != n || d.dim() != n || e.dim() != n || !gramOf(k, false, *this)) {
+        *this = k;
+        return false;
+    }
+    band(d, e);
+    // There is no result to report a failed iteration through; a partial basis still yields a
+    // vector in b.
+    eigen(d, e);
+    b = 0.0;
+    for (int q = 0; q < n; ++q) {
+        const double lambda = d[q];
+        if (!(lambda > tol) || !(lambda > 0.0))
+            continue;
+        double gq = 0.0;
+        for (int i = 0; i < n; ++i)
+            gq += g[i] * (*this)(i, q);
+        const double coef = gq / lambda;
+        for (int i = 0; i < n; ++i)
+            b[i] += coef * (*this)(i, q);
+    }
+    return true;
+}
+
+void NmMatrix::force(NmVector& b, double tol) {
+    if (mRows == 0 || mCols == 0 || b.dim() != mRows)
+        return;
+    if (mRows == mCols) {
+        forceSquare(b, tol);
+        return;
+    }
+    // The non-square cases work on copies and assign b last, so that a refused allocation
+    // leaves b as it was; the matrix itself is not changed.
+    NmMatrix g;
+    if (mRows < mCols) {
+        NmVector y(b);
+        if (y.dim() != mRows || !gramOf(*this, true, g) || !g.forceSquare(y, tol))
+            return;
+        NmVector x = transposeTimes(y);
+        if (x.dim() == mCols)
+            b = x;
+    } else {
+        NmVector c = transposeTimes(b);
+        if (c.dim() != mCols || !gramOf(*this, false, g) || !g.forceSquare(c, tol))
+            return;
+        b = c;
+    }
+}

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <random>
+
+#include "NmMatrix.h"
+#include "support/CountingHooks.h"
+
+namespace {
+
+NmMatrix fromRows(int r, int c, std::initializer_list<double> vals) {
+    NmMatrix m(r, c);
+    int k = 0;
+    for (double v : vals) {
+        m(k / c, k % c) = v;
+        ++k;
+    }
+    return m;
+}
+
+NmVector vec(std::initializer_list<double> vals) {
+    NmVector v(static_cast<int>(vals.size()));
+    int i = 0;
+    for (double x : vals)
+        v[i++] = x;
+    return v;
+}
+
+NmMatrix randomMatrix(int r, int c, std::mt19937& rng) {
+    std::uniform_real_distribution<double> u(-2.0, 2.0);
+    NmMatrix m(r, c);
+    for (int i = 0; i < r; ++i)
+        for (int j = 0; j < c; ++j)
+            m(i, j) = u(rng);
+    return m;
+}
+
+NmVector randomVector(int n, std::mt19937& rng) {
+    std::uniform_real_distribution<double> u(-5.0, 5.0);
+    NmVector v(n);
+    for (int i = 0; i < n; ++i)
+        v[i] = u(rng);
+    return v;
+}
+
+double maxAbs(const NmVector& v) {
+    double m = 0;
+    for (int i = 0; i < v.dim(); ++i)
+        m = std::fmax(m, std::fabs(v[i]));
+    return m;
+}
+
+bool same(const NmVector& a, const NmVector& b) {
+    if (a.dim() != b.dim())
+        return false;
+    for (int i = 0; i < a.dim(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+bool same(const NmMatrix& a, const NmMatrix& b) {
+    if (a.rowDim() != b.rowDim() || a.colDim() != b.colDim())
+        return false;
+    for (int i = 0; i < a.rowDim(); ++i)
+        for (int j = 0; j < a.colDim(); ++j)
+            if (a(i, j) != b(i, j))
+                return false;
+    return true;
+}
+
+void expectNear(const NmVector& got, std::initializer_list<double> want, double tol) {
+    ASSERT_EQ(got.dim(), static_cast<int>(want.size()));
+    int i = 0;
+    for (double w : want) {
+        EXPECT_NEAR(got[i], w, tol) << "element " << i;
+        ++i;
+    }
+}
+
+} // namespace
+
+TEST(NmMatrixForceTest, SmallCases) {
+    struct Case {
+        const char* name;
+        int rows, cols;
+        std::initializer_list<double> a;
+        std::initializer_list<double> b;
+        std::initializer_list<double> x;
+    };
+    const Case cases[] = {
+        // The singular square case falls back to the normal matrix: minimum norm (1, 1).
+        {"singular square", 2, 2, {1, 1, 1, 1}, {2, 2}, {1, 1}},
+        // Least squares of inconsistent equations x1 + x2 = 1 and = 3: (1, 1).
+        {"singular inconsistent", 2, 2, {1, 1, 1, 1}, {1, 3}, {1, 1}},
+        {"diag(1, 0)", 2, 2, {1, 0, 0, 0}, {3, 5}, {3, 0}},
+        {"zero matrix", 2, 2, {0, 0, 0, 0}, {3, 5}, {0, 0}},
+        {"regular square", 2, 2, {2, 1, 1, 3}, {3, 4}, {1, 1}},
+        {"tall", 2, 1, {1, 1}, {1, 3}, {2}},
+        {"wide", 1, 2, {1, 1}, {2}, {1, 1}},
+        {"tall rank-deficient", 3, 2, {1, 1, 1, 1, 1, 1}, {1, 2, 3}, {1, 1}},
+        {"wide rank-deficient", 2, 3, {1, 2, 2, 2, 4, 4}, {9, 18}, {1, 2, 2}},
+        // Line fit y = c0 + c1 t through (0, 1), (1, 3), (2, 4), (3, 4): c0 = 1.5, c1 = 1.
+        {"line fit", 4, 2, {1, 0, 1, 1, 1, 2, 1, 3}, {1, 3, 4, 4}, {1.5, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NmMatrix a = fromRows(c.rows, c.cols, c.a);
+        NmVector b = vec(c.b);
+        a.force(b, 1e-12);
+        expectNear(b, c.x, 1e-12);
+        if (c.rows != c.cols) {
+            EXPECT_TRUE(same(a, fromRows(c.rows, c.cols, c.a)));
+        }
+    }
+}
+
+// Over-determined random systems: the solution is that of the normal equations A^T A x = A^T b
+// (solved here by Cholesky), and the residual is orthogonal to every column.
+TEST(NmMatrixForceTest, OverdeterminedMatchesNormalEquations) {
+    std::mt19937 rng(4242u);
+    for (int cols = 1; cols <= 8; ++cols)
+        for (int extra : {1, 3, 10}) {
+            const int rows = cols + extra;
+            SCOPED_TRACE(rows * 100 + cols);
+            const NmMatrix a = randomMatrix(rows, cols, rng);
+            const NmVector b = randomVector(rows, rng);
+            NmMatrix normal = transpose(a) * a;
+            NmVector xn = a.transposeTimes(b);
+            ASSERT_EQ(normal.symmetricLU(xn, 1e-14), 0);
+            NmMatrix m(a);
+            NmVector x(b);
+            m.force(x, 1e-12);
+            ASSERT_EQ(x.dim(), cols);
+            for (int j = 0; j < cols; ++j)
+                EXPECT_NEAR(x[j], xn[j], 1e-10 * (1.0 + maxAbs(xn)));
+            NmVector r = a * x;
+            r -= b;
+            const NmVector atr = a.transposeTimes(r);
+            EXPECT_LT(maxAbs(atr), 1e-10 * (1.0 + maxAbs(b)) * rows);
+        }
+}
+
+// Under-determined systems: A x = b holds and x lies in the row space (the minimum-norm
+// solution). Square regular systems agree with the LU solve.
+TEST(NmMatrixForceTest, UnderdeterminedAndSquare) {
+    std::mt19937 rng(99u);
+    for (int rows = 1; rows <= 6; ++rows) {
+        const int cols = rows + 2;
+        const NmMatrix a = randomMatrix(rows, cols, rng);
+        const NmVector b = randomVector(rows, rng);
+        NmMatrix m(a);
+        NmVector x(b);
+        m.force(x, 1e-12);
+        ASSERT_EQ(x.dim(), cols);
+        NmVector r = a * x;
+        r -= b;
+        EXPECT_LT(maxAbs(r), 1e-10 * (1.0 + maxAbs(b)));
+        // x = A^T y for the y that solves A A^T y = b.
+        NmMatrix g = a * transpose(a);
+        NmVector y(b);
+        ASSERT_EQ(g.solve(y, 1e-14), 1);
+        const NmVector ref = a.transposeTimes(y);
+        for (int j = 0; j < cols; ++j)
+            EXPECT_NEAR(x[j], ref[j], 1e-10 * (1.0 + maxAbs(ref)));
+    }
+    for (int n = 1; n <= 10; ++n) {
+        NmMatrix a = randomMatrix(n, n, rng);
+        for (int i = 0; i < n; ++i)
+            a(i, i) += 4.0;
+        const NmVector b = randomVector(n, rng);
+        NmMatrix m1(a), m2(a);
+        NmVector x1(b), x2(b);
+        m1.force(x1, 1e-12);
+        ASSERT_EQ(m2.solve(x2, 1e-12), 1);
+        EXPECT_TRUE(same(x1, x2));
+    }
+    // A singular square system of order 5 (rank 3): the fallback gives the minimum-norm least
+    // squares solution, orthogonal to the null space and with A^T (A x - b) = 0.
+    NmMatrix u = randomMatrix(5, 3, rng), v = randomMatrix(3, 5, rng);
+    const NmMatrix s = u * v;
+    const NmVector b = randomVector(5, rng);
+    NmMatrix m(s);
+    NmVector x(b);
+    m.force(x, 1e-12);
+    ASSERT_EQ(x.dim(), 5);
+    NmVector r = s * x;
+    r -= b;
+    EXPECT_LT(maxAbs(s.transposeTimes(r)), 1e-9);
+    // x is in the row space of s, that of v: x = v^T w for the least-squares w.
+    NmMatrix vt = transpose(v);
+    NmVector w(x);
+    ASSERT_EQ(vt.solve(w, 1e-14), 1);
+    NmVector back = vt * w;
+    back -= x;
+    EXPECT_LT(maxAbs(back), 1e-9);
+}
+
+TEST(NmMatrixForceTest, BadInput) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // b of the wrong size, empty matrices: nothing changes.
+    NmMatrix a = fromRows(2, 2, {2, 1, 1, 3});
+    NmVector b = vec({1, 2, 3});
+    a.force(b, 1e-12);
+    EXPECT_TRUE(same(b, vec({1, 2, 3})));
+    EXPECT_TRUE(same(a, fromRows(2, 2, {2, 1, 1, 3})));
+    NmMatrix empty;
+    NmVector none;
+    empty.force(none, 1e-12);
+    EXPECT_EQ(none.dim(), 0);
+    NmMatrix negative(-1, 2);
+    negative.force(none, 1e-12);
+    EXPECT_EQ(none.dim(), 0);
+    // NaN entries end (the LU fails, the eigen iteration is capped) with a vector of the
+    // solution's size.
+    for (int at = 0; at < 4; ++at) {
+        NmMatrix m = fromRows(2, 2, {2, 1, 1, 3});
+        m(at / 2, at % 2) = nan;
+        NmVector x = vec({1, 1});
+        m.force(x, 1e-12);
+        EXPECT_EQ(x.dim(), 2);
+        NmMatrix t = fromRows(3, 2, {1, 0, 0, 1, 1, 1});
+        t(at % 3, at / 3) = nan;
+        NmVector y = vec({1, 2, 3});
+        t.force(y, 1e-12);
+        EXPECT_EQ(y.dim(), 2);
+    }
+    // A negative tolerance does not divide by a zero eigenvalue.
+    NmMatrix z = fromRows(2, 2, {1, 0, 0, 0});
+    NmVector bz = vec({3, 5});
+    z.force(bz, -1.0);
+    EXPECT_EQ(bz[0], 3.0);
+    EXPECT_EQ(bz[1], 0.0);
+}
+
+// Every block comes back, and a refused allocation leaves b (and the matrix) as they were.
+TEST(NmMatrixForceTest, RefusedAllocations) {
+    std::mt19937 rng(5u);
+    struct Shape {
+        int rows, cols;
+        bool singular;
+    };
+    for (Shape sh : {Shape{6, 6, true}, Shape{6, 6, false}, Shape{7, 5, false}, Shape{3, 6, false},
+                     Shape{2, 2, true}, Shape{6, 2, true}}) {
+        SCOPED_TRACE(sh.rows * 100 + sh.cols);
+        NmMatrix a0 = randomMatrix(sh.rows, sh.cols, rng);
+        if (sh.singular)
+            for (int i = 0; i < sh.rows; ++i)
+                a0(i, sh.cols - 1) = a0(i, 0); // two equal columns
+        const NmVector b0 = randomVector(sh.rows, rng);
+        NmMatrix ref(a0);
+        NmVector xRef(b0);
+        ref.force(xRef, 1e-12);
+        ASSERT_EQ(xRef.dim(), sh.cols);
+        EXPECT_GT(zutest::forEachAllocationFailure([&] {
+                      NmMatrix a(a0);
+                      NmVector b(b0);
+                      if (a.rowDim() != sh.rows || b.dim() != sh.rows)
+                          return;
+                      a.force(b, 1e-12);
+                      if (same(b, b0)) {
+                          EXPECT_TRUE(same(a, a0));
+                      } else {
+                          EXPECT_TRUE(same(b, xRef));
+                      }
+                  }),
+                  0);
+    }
+}
