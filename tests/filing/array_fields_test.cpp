@@ -261,3 +261,18 @@ TEST(ArrayFieldsNull, NullFilerIsAFailure) {
     EXPECT_EQ(ZuFileIO::inFields(nullptr, a, ZuDxfIO::ZuDxfIOVersion), Pemo::kInvalidInput);
     EXPECT_EQ(a.logicalLength(), 1);
 }
+
+TYPED_TEST(ArrayFields, WritingStopsAtTheFirstFailingField) {
+    typedef TypeParam T;
+    const WyArray<T> src = filled<T>(4, 6, 2);
+    for (RoadKind k : allRoads()) {
+        for (long at = 1; at <= 3 + 4; ++at) {
+            Road road(k);
+            SCOPED_TRACE(std::string(road.name()) + " " + std::to_string(at));
+            road.tape().failOn(at, static_cast<Pemo::ErrorStatus>(500 + at));
+            EXPECT_EQ(ZuFileIO::outFields(road.filer(), src, road.version()), 500 + at);
+            EXPECT_EQ(road.tape().dataCalls, at);
+            EXPECT_EQ(road.tape().fields.size(), static_cast<std::size_t>(at - 1));
+        }
+    }
+}

@@ -164,3 +164,17 @@ TEST(KnotVectorFields, NullFilerIsAFailure) {
     EXPECT_EQ(ZuFileIO::outFields(nullptr, kv, ZuLibVersion()), Pemo::kInvalidInput);
     EXPECT_EQ(kv.tolerance(), 1e-9);
 }
+
+TEST(KnotVectorFields, WritingStopsAtTheFirstFailingField) {
+    const ZuKnotVector src = knots(3, 3, 8, 1e-8);
+    for (RoadKind k : allRoads()) {
+        for (long at = 1; at <= 4 + 3; ++at) {
+            Road road(k);
+            SCOPED_TRACE(std::string(road.name()) + " " + std::to_string(at));
+            road.tape().failOn(at, static_cast<Pemo::ErrorStatus>(600 + at));
+            EXPECT_EQ(ZuFileIO::outFields(road.filer(), src, road.version()), 600 + at);
+            EXPECT_EQ(road.tape().dataCalls, at);
+            EXPECT_EQ(road.tape().fields.size(), static_cast<std::size_t>(at - 1));
+        }
+    }
+}
