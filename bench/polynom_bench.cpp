@@ -1,0 +1,109 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "NmPolynom.h"
+#include "NmTrigPoly.h"
+
+namespace {
+
+const double kRoots[8] = {-3.5, -2.25, -1.0, -0.25, 0.5, 1.75, 2.5, 4.0};
+
+NmPolynom eightRealRoots() {
+    NmPolynom p;
+    for (double r : kRoots) {
+        NmPolynom factor(1);
+        factor[0] = -r;
+        factor[1] = 1.0;
+        p *= factor;
+    }
+    return p;
+}
+
+// Isolates the roots with the Sturm chain, then runs Newton and the polish from the middle of
+// each isolating interval. Returns the number of roots found where they are known to be.
+int isolateAndPolish(const NmPolynom& base, double* found) {
+    NmPolynom p(base); // a fresh copy: the chain is built every time
+    NmVector lo, hi;
+    const int m = p.bracket(lo, hi, 1e-12);
+    int good = 0;
+    for (int i = 0; i < m && i < 8; ++i) {
+        double x = lo[i] / 2 + hi[i] / 2;
+        if (p.root(x) && p.polish(x))
+            found[i] = x;
+        good += std::fabs(found[i] - kRoots[i]) < 1e-12;
+    }
+    return good;
+}
+
+void BM_SturmIsolateAndPolishDegree8(benchmark::State& state) {
+    const NmPolynom base = eightRealRoots();
+    double found[8] = {0};
+    if (isolateAndPolish(base, found) != 8) {
+        state.SkipWithError("the roots were not all found");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(isolateAndPolish(base, found));
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_SturmIsolateAndPolishDegree8);
+
+void BM_NewtonDeflationDegree8(benchmark::State& state) {
+    const NmPolynom p = eightRealRoots();
+    NmVector roots;
+    p.root(roots);
+    if (roots.dim() != 8) {
+        state.SkipWithError("the roots were not all found");
+        return;
+    }
+    for (auto _ : state) {
+        p.root(roots);
+        benchmark::DoNotOptimize(roots[0]);
+    }
+}
+BENCHMARK(BM_NewtonDeflationDegree8);
+
+// A conic through the four points of the unit circle at the chosen angles: the product of the
+// two chords through them, which takes the half-angle quartic path.
+NmTrigPoly fourRootEquation() {
+    const double t[4] = {0.3, 1.7, 2.9, -2.2};
+    double a[2], b[2], c[2];
+    for (int i = 0; i < 2; ++i) {
+        const double mid = (t[2 * i] + t[2 * i + 1]) / 2, half = (t[2 * i] - t[2 * i + 1]) / 2;
+        a[i] = std::cos(mid);
+        b[i] = std::sin(mid);
+        c[i] = -std::cos(half);
+    }
+    return NmTrigPoly(a[0] * a[1], a[0] * b[1] + a[1] * b[0], b[0] * b[1],
+                      a[0] * c[1] + a[1] * c[0], b[0] * c[1] + b[1] * c[0], c[0] * c[1]);
+}
+
+void BM_TrigSolveFourRoots(benchmark::State& state) {
+    const NmTrigPoly p = fourRootEquation();
+    NmVector cosines, sines;
+    p.solve(cosines, sines);
+    if (cosines.dim() != 4) {
+        state.SkipWithError("the roots were not all found");
+        return;
+    }
+    for (auto _ : state) {
+        p.solve(cosines, sines);
+        benchmark::DoNotOptimize(cosines[0]);
+        benchmark::DoNotOptimize(sines[0]);
+    }
+}
+BENCHMARK(BM_TrigSolveFourRoots);
+
+void BM_TrigSolveLinear(benchmark::State& state) {
+    const NmTrigPoly p(0.6, -0.8, 0.3);
+    NmVector roots;
+    for (auto _ : state) {
+        p.solve(roots);
+        benchmark::DoNotOptimize(roots[0]);
+    }
+}
+BENCHMARK(BM_TrigSolveLinear);
+
+} // namespace

@@ -1,0 +1,109 @@
+#ifndef NM_POLYNOM_H
+#define NM_POLYNOM_H
+
+#include "NmVector.h"
+#include "ZuExport.h"
+
+class NmSturmNode;
+class NmTrigPoly;
+
+// A real polynomial sum c[k] t^k, k = 0 .. degree, lowest power first. The degree is not tied to
+// the leading coefficient: arithmetic keeps the larger degree when leading terms cancel and
+// normalize lowers it. A negative degree is the zero polynomial without coefficients.
+//
+// The polynomial counts and isolates its distinct real roots with a Sturm chain that it builds on
+// first use and keeps until an operation changes the polynomial. Copies never take the chain.
+//
+// When coefficient storage cannot be allocated, constructors and operations returning a new
+// polynomial give one of negative degree, in-place operations leave the polynomial as it was,
+// root searches report failure and counts answer -1.
+class ZU_EXPORT NmPolynom {
+public:
+    NmPolynom();
+    explicit NmPolynom(int d);
+    explicit NmPolynom(double v);
+    explicit NmPolynom(const NmVector& c);
+    NmPolynom(const NmPolynom& p);
+    ~NmPolynom();
+
+    int degree() const { return mDegree; }
+    // Reading outside the stored coefficients gives 0.
+    double operator[](int k) const { return k >= 0 && k < mCoeff.dim() ? mCoeff[k] : 0.0; }
+    // For 0 <= k < coeff().dim(). A coefficient may be written through the reference, so the
+    // Sturm chain is given up: it would describe the polynomial as it was.
+    double& operator[](int k);
+    NmVector coeff() const { return mCoeff; }
+
+    NmPolynom& operator=(const NmPolynom& p);
+    NmPolynom& operator=(double v);
+    NmPolynom& reset(int d);
+    NmPolynom& normalize(double tol);
+    NmPolynom& reverse();
+
+    double value(double t) const;
+    double operator()(double t) const { return value(t); }
+    void d1value(double t, double& v, double& dv) const;
+    void d2value(double t, double* out) const;
+    double longValue(double t) const;
+    double norm() const;
+    double height() const;
+    void estimate(double a, double b, double& lo, double& hi) const;
+
+    NmPolynom operator+(const NmPolynom& p) const;
+    NmPolynom operator-(const NmPolynom& p) const;
+    NmPolynom& operator+=(const NmPolynom& p);
+    NmPolynom& operator-=(const NmPolynom& p);
+    NmPolynom operator-() const;
+    NmPolynom& negate();
+    NmPolynom& operator*=(double s);
+    NmPolynom& operator/=(double s);
+    NmPolynom operator/(double s) const;
+    NmPolynom operator*(const NmPolynom& p) const;
+    NmPolynom& operator*=(const NmPolynom& p);
+    NmPolynom derivative() const;
+    NmPolynom euclid(double x, double& r) const;
+    NmPolynom euclid(const NmPolynom& D, NmPolynom& R) const;
+    NmPolynom operator/(const NmPolynom& p) const;
+    NmPolynom& operator/=(const NmPolynom& p);
+
+    int root(double& x) const;
+    int polish(double& x) const;
+    int root(double& x, double& y) const;
+    void root(NmVector& roots) const;
+
+    double degradation(double x) const;
+    int rootCount(int k, double x);
+    int rootCount(double a, double b, double tol);
+    int bracket(NmVector& lo, NmVector& hi, double tol);
+
+private:
+    friend class NmTrigPoly;
+
+    // The in-place steps report whether the storage they need could be had; on false the
+    // polynomial is as it was.
+    bool copyFrom(const NmPolynom& p);
+    bool addInPlace(const NmPolynom& p, double sign);
+    bool multiplyInPlace(const NmPolynom& p);
+    // P = Q D + R into Q and R, which must be neither this polynomial nor D.
+    bool divide(const NmPolynom& D, NmPolynom& Q, NmPolynom& R) const;
+    double derivativeValue(double x) const;
+    double heightOf(int d) const;
+    // All real roots as root(roots) finds them; the count, or -1 when storage failed.
+    int realRoots(NmVector& roots) const;
+
+    // Sturm chain.
+    NmPolynom sturm(double tol);
+    void releaseSturm();
+    int sturmCount(double x, double tol) const;
+    // The degree without exactly zero leading coefficients; -1 when every coefficient is 0.
+    int effectiveDegree() const;
+    // 1 when a chain is attached, 0 for a constant, -1 when it cannot be built.
+    int prepareSturm(double tol);
+    void dichotomy(double a, double b, int k, int& next, NmVector& lo, NmVector& hi, double tol);
+
+    int mDegree;
+    NmVector mCoeff;
+    NmSturmNode* mSturm;
+};
+
+#endif

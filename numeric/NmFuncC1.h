@@ -1,0 +1,48 @@
+#ifndef NM_FUNC_C1_H
+#define NM_FUNC_C1_H
+
+#include "NmFunc.h"
+
+class NmVector;
+
+// A function of one variable with its first derivative, both as callbacks on the same handle.
+// Used inside the library only: closest points, offset analysis and the line searches of the
+// many-variable minimiser.
+class NmFuncC1 : public NmFunc {
+public:
+    NmFuncC1();
+    // The bracket is stored ordered, as by NmFunc's four-argument constructor.
+    NmFuncC1(void* handle, Computer f, Computer df, double a, double b);
+
+    Computer derivative() const { return mDf; }
+    NmFuncC1& setDerivative(Computer df);
+    // f'(t); NaN without a derivative callback.
+    double slope(double t) const;
+
+    using NmFunc::root;
+    // Newton's method from a with a bracketed fallback; a reversed pair is taken in order.
+    int root(double& x, double a, double b, double tol) const override;
+
+    int minimum(double& a, double& x, double& b, double& fx, double tol) const override;
+    virtual int minimum(double& x, double& fx, double tol) const;
+
+    // Every root of f on the stored bracket cut into n equal pieces, ascending. Values below
+    // scale * 2^-52 count as zero. 1 when the search was complete; 0 when an allocation failed
+    // (roots then unchanged) or when a piece could not be searched to the end (f gave
+    // non-numbers, or its search budget ran out; roots then holds what was found).
+    int allRoots(int n, NmVector& roots, double scale) const;
+    // Appends the roots of f in [a, b] to roots at position count, growing the vector by ten
+    // entries when full. leftDone / rightDone tell (and report) that an end is already listed.
+    // 1 when complete, 0 as for allRoots.
+    int collectRoots(NmVector& roots, int& count, int& leftDone, int& rightDone, double a, double b,
+                     double tol) const;
+
+protected:
+    // Bisection on the sign of f'; always returns 1.
+    int minInBracket(double& a, double& x, double& b, double& fx, double tol) const override;
+
+private:
+    Computer mDf;
+};
+
+#endif

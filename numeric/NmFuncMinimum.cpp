@@ -1,0 +1,283 @@
+#include <cmath>
+
+#include "NmFunc.h"
+#include "numeric/NmFuncC1.h"
+#include "numeric/NmFuncConst.h"
+
+using namespace nmfunc;
+
+namespace {
+
+// Start point of a minimisation when the caller's x is not strictly inside: nearer the lower end,
+// or the midpoint when the ends are level within tol.
+void chooseStart(double a, double& x, double b, double fa, double fb, double tol) {
+    if (x > a && x < b)
+        return;
+    if (fa < fb - tol)
+        x = kGoldenLong * a + kGoldenShort * b;
+    else if (fa > fb + tol)
+        x = kGoldenShort * a + kGoldenLong * b;
+    else
+        x = 0.5 * (a + b);
+}
+
+void takeLowerEnd(double a, double& x, double b, double& fx, double fa, double fb) {
+    if (fb < fa) {
+        x = b;
+        fx = fb;
+    } else {
+        x = a;
+        fx = fa;
+    }
+}
+
+// Width, relative to the bracket, below which the search toward the lower end stops.
+const double kTowardEndWidth = 1e-9;
+// Distance from x, relative to the bracket, within which a parabolic step reproduces x.
+const double kReproduceWidth = 1e-3;
+
+} // namespace
+
+// The start point is not below both ends. Before the lower end is taken as the minimum, points
+// between the start and that end are probed, each 0.618 of the remaining way toward it: f can
+// dip below the end value in between (a minimum near the end), and the first point found lower
+// than both the end and the previous probe brackets that minimum. A monotone f reaches the end.
+int NmFunc::minimumTowardEnd(double& a, double& x, double& b, double& fx, double fa, double fb,
+                             double tol) const {
+    const double e = (fb < fa) ? b : a;
+    const double fe = (fb < fa) ? fb : fa;
+    double near = x, fnear = fx;
+    const double stopWidth = kTowardEndWidth * std::fabs(b - a);
+    for (int probe = 0; probe < kMinimiserCap; ++probe) {
+        const double u = kGoldenShort * near + kGoldenLong * e;
+        if (u == near || u == e || !(std::fabs(e - u) > stopWidth))
+            break;
+        const double fu = compute(u);
+        if (fu < fe - tol && fu < fnear) {
+            a = near < e ? near : e;
+            b = near < e ? e : near;
+            x = u;
+            fx = fu;
+            return minInBracket(a, x, b, fx, tol);
+        }
+        near = u;
+        fnear = fu;
+    }
+    x = e;
+    fx = fe;
+    return 1;
+}
+
+int NmFunc::minimum(double& a, double& x, double& b, double& fx, double tol) const {
+    const double fa = compute(a);
+    const double fb = compute(b);
+    chooseStart(a, x, b, fa, fb, tol);
+    fx = compute(x);
+    if (fx < fa - tol && fx < fb - tol)
+        return minInBracket(a, x, b, fx, tol);
+    return minimumTowardEnd(a, x, b, fx, fa, fb, tol);
+}
+
+int NmFunc::minimum(double& x, double& fx, double tol) const {
+    double lo = mLo, hi = mHi;
+    return minimum(lo, x, hi, fx, tol);
+}
+
+// Parabolic steps through three points, each kept within the inner halves of the bracket.
+int NmFunc::minInBracket(double& a, double& x, double& b, double& fx, double tol) const {
+    double fa = compute(a);
+    double fb = compute(b);
+    if (!(x > a && x < b))
+        x = 0.5 * (a + b);
+    fx = compute(x);
+    if (!(fx < fa && fx < fb)) {
+        takeLowerEnd(a, x, b, fx, fa, fb);
+        return 1;
+    }
+    for (int iteration = 0; iteration < kMinimiserCap; ++iteration) {
+        const double A = (fx - fa) * (b - a);
+        const double B = (fb - fa) * (x - a);
+        double u = a - 0.5 * (A * (b - a) - B * (x - a)) / (B - A);
+        const double lower = 0.5 * (a + x), upper = 0.5 * (x + b);
+        if (u < lower)
+            u = lower;
+        else if (u > upper)
+            u = upper;
+        // The vertex reproduces x to the resolution of doubles (or the three points no longer
+        // define a parabola): x is the minimum. Going on would squeeze an end onto x, after which
+        // the parabolas are not numbers.
+        const double resolution =
+            4.0 * kEps * std::fmax(std::fabs(x), std::fmax(std::fabs(a), std::fabs(b)));
+        if (std::isnan(u) || std::fabs(u - x) <= resolution)
+            return 1;
+        double fu = compute(u);
+        // A vertex next to x whose value f cannot tell from fx reproduces x as far as the values
+        // go: the far end would otherwise never move and the search never end.
+        if (std::fabs(u - x) <= kReproduceWidth * (b - a) && std::fabs(fu - fx) <= tol) {
+            if (fu < fx) {
+                x = u;
+                fx = fu;
+            }
+            return 1;
+        }
+        if (!(fu < fx)) {
+            if (u < x) {
+                a = u;
+                fa = fu;
+            } else {
+                b = u;
+                fb = fu;
+            }
+            const double w = 0.5 * (x + u);
+            const double fw = compute(w);
+            if (!(fw < fx))
+                continue;
+            u = w;
+            fu = fw;
+        }
+        if (u < x) {
+            b = x;
+            fb = fx;
+        } else {
+            a = x;
+            fa = fx;
+        }
+        x = u;
+        fx = fu;
+        if (fb - fx < tol && fa - fx < tol)
+            return 1;
+    }
+    return 0;
+}
+
+int NmFuncC1::minimum(double& a, double& x, double& b, double& fx, double tol) const {
+    const double fa = compute(a);
+    const double fb = compute(b);
+    chooseStart(a, x, b, fa, fb, tol);
+    fx = compute(x);
+    if (fx < fa - tol && fx < fb - tol)
+        return minInBracket(a, x, b, fx, tol);
+    if (fx > fa - tol && fx > fb - tol)
+        return minimumTowardEnd(a, x, b, fx, fa, fb, tol);
+
+    const auto zeroSlope = [tol](double d) { return std::fabs(d) < tol ? 0.0 : d; };
+    const double da = zeroSlope(slope(a));
+    const double db = zeroSlope(slope(b));
+    const double dx = zeroSlope(slope(x));
+    if (fa < fx + tol && fx < fb + tol) {
+        if (dx >= 0.0 && da >= 0.0) {
+            x = a;
+            fx = fa;
+            return 1;
+        }
+        if (dx >= 0.0) {
+            b = x;
+            return minInBracket(a, x, b, fx, tol);
+        }
+        const double aBefore = a;
+        if (!minInBracket(a, x, b, fx, tol))
+            return 0;
+        if (fx > fa) {
+            x = aBefore;
+            fx = fa;
+        }
+        return 1;
+    }
+    if (dx <= 0.0 && db <= 0.0) {
+        x = b;
+        fx = fb;
+        return 1;
+    }
+    if (dx <= 0.0) {
+        a = x;
+        return minInBracket(a, x, b, fx, tol);
+    }
+    const double bBefore = b;
+    if (!minInBracket(a, x, b, fx, tol))
+        return 0;
+    if (fx > fb) {
+        x = bBefore;
+        fx = fb;
+    }
+    return 1;
+}
+
+int NmFuncC1::minimum(double& x, double& fx, double tol) const {
+    return NmFunc::minimum(x, fx, tol);
+}
+
+// Bisection on the sign of f', each trial nearer the end whose slope is smaller in magnitude.
+// The caller's inner point, when there is one, is the first trial, so that the search stays in the
+// well the caller found; a vanishing slope ends the search only where f is no higher than there
+// (it also marks maxima).
+int NmFuncC1::minInBracket(double& a, double& x, double& b, double& fx, double tol) const {
+    const bool haveStart = x > a && x < b;
+    const double start = x;
+    double fStart = 0.0;
+    bool haveStartValue = false;
+    double da = slope(a);
+    double db = slope(b);
+    if (!(da <= -tol && db >= tol)) {
+        const double fa = compute(a);
+        const double fb = compute(b);
+        if (std::fabs(fa) > tol || std::fabs(fb) > tol) {
+            takeLowerEnd(a, x, b, fx, fa, fb);
+            return 1;
+        }
+    }
+    const double s = tol * std::fmax(-da, db);
+    bool haveValue = false;
+    for (int iteration = 0; iteration < kMinimiserCap; ++iteration) {
+        if (haveStart && iteration == 0)
+            x = start;
+        else if (db - tol > -da)
+            x = kGoldenLong * a + kGoldenShort * b;
+        else if (-da > db + tol)
+            x = kGoldenShort * a + kGoldenLong * b;
+        else
+            x = 0.5 * (a + b);
+        const double d = slope(x);
+        if (b - a < tol)
+            break;
+        if (std::fabs(d) < s) {
+            if (!haveStart)
+                break;
+            if (!haveStartValue) {
+                fStart = compute(start);
+                haveStartValue = true;
+            }
+            fx = compute(x);
+            haveValue = true;
+            if (!(fx > fStart))
+                break;
+            // A stationary point above the start: the minimum lies on the start's side.
+            haveValue = false;
+            if (start < x) {
+                b = x;
+                db = d;
+            } else {
+                a = x;
+                da = d;
+            }
+            continue;
+        }
+        if (d * da > 0.0) {
+            a = x;
+            da = d;
+        } else {
+            b = x;
+            db = d;
+        }
+    }
+    if (!haveValue)
+        fx = compute(x);
+    if (haveStart) {
+        if (!haveStartValue)
+            fStart = compute(start);
+        if (fStart < fx) {
+            x = start;
+            fx = fStart;
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,703 @@
+#include "NmPolynom.h"
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+const int kNewtonSteps = 66;
+const double kRootNormalizeTol = 1e-12;
+const double kQuadraticTol = 1e-12;
+const double kNegligibleValue = 1e-36;
+const double kFallbackValue = 1e-24;
+
+// Degrees come from sums and differences of other degrees; a negative one only says "no
+// coefficients", so it saturates instead of overflowing.
+int degreeOf(long long d) {
+    return d < INT_MIN ? INT_MIN : static_cast<int>(d);
+}
+
+// Room for n coefficients, keeping the leading ones. Storage that cannot be shrunk is kept with
+// the surplus cleared; false only when it would have to grow and cannot.
+bool fitStorage(NmVector& c, int n) {
+    if (n < 0)
+        n = 0;
+    if (c.dim() != n)
+        c.resize(n);
+    if (c.dim() == n)
+        return true;
+    if (c.dim() < n)
+        return false;
+    for (int k = n; k < c.dim(); ++k)
+        c[k] = 0.0;
+    return true;
+}
+
+bool opposite(double a, double b) {
+    return (a < 0 && b > 0) || (a > 0 && b < 0);
+}
+
+// P(a) and P(b) have opposite signs, b being the newer point: a root lies between them. Newton
+// steps that stay strictly inside the bracket close in on it; a halving replaces a step that
+// would leave the bracket and follows one that did not halve |P|, so rounding noise cannot stall
+// it. The bracket keeps its sign change throughout; the point of smallest |P| is the answer.
+// eval(x, v, s) gives the value and the slope at x.
+template <class Eval> double finishInBracket(Eval eval, double a, double va, double b) {
+    double x = b, v, s;
+    eval(x, v, s);
+    double best = x, bestValue = std::fabs(v);
+    bool halve = false;
+    for (int step = 0; step < kNewtonSteps; ++step) {
+        const double lo = a < b ? a : b, hi = a < b ? b : a;
+        double next = lo / 2 + hi / 2;
+        bool newton = false;
+        if (!halve && s != 0) {
+            const double n = x - v / s;
+            if (n > lo && n < hi) {
+                next = n;
+                newton = true;
+            }
+        }
+        if (!(next > lo && next < hi) || next == x)
+            break; // no double left between the ends, or Newton no longer moves
+        double vn, sn;
+        eval(next, vn, sn);
+        halve = newton && !(std::fabs(vn) <= 0.5 * std::fabs(v));
+        x = next;
+        v = vn;
+        s = sn;
+        if (std::fabs(v) < bestValue) {
+            best = x;
+            bestValue = std::fabs(v);
+        }
+        if (v == 0 || std::fabs(v) < kNegligibleValue)
+            break;
+        if (opposite(v, va)) {
+            b = x;
+        } else {
+            a = x;
+            va = v;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+NmPolynom::NmPolynom() : mDegree(0), mCoeff(1, 1.0), mSturm(nullptr) {}
+
+NmPolynom::NmPolynom(int d)
+    : mDegree(d), mCoeff(d >= 0 && d < INT_MAX ? d + 1 : 0), mSturm(nullptr) {
+    if (d >= 0 && mCoeff.dim() - 1 != d)
+        mDegree = -1;
+}
+
+NmPolynom::NmPolynom(double v) : mDegree(0), mCoeff(1, v), mSturm(nullptr) {}
+
+NmPolynom::NmPolynom(const NmVector& c) : mDegree(-1), mCoeff(c), mSturm(nullptr) {
+    mDegree = mCoeff.dim() - 1;
+}
+
+NmPolynom::NmPolynom(const NmPolynom& p) : mDegree(p.mDegree), mCoeff(p.mCoeff), mSturm(nullptr) {
+    if (mCoeff.dim() != p.mCoeff.dim())
+        mDegree = -1;
+}
+
+NmPolynom::~NmPolynom() {
+    releaseSturm();
+}
+
+double& NmPolynom::operator[](int k) {
+    releaseSturm();
+    return mCoeff[k];
+}
+
+bool NmPolynom::copyFrom(const NmPolynom& p) {
+    const int n = p.mCoeff.dim();
+    if (!fitStorage(mCoeff, n))
+        return false;
+    for (int k = 0; k < n; ++k)
+        mCoeff[k] = p.mCoeff[k];
+    mDegree = p.mDegree;
+    return true;
+}
+
+NmPolynom& NmPolynom::operator=(const NmPolynom& p) {
+    if (&p == this)
+        return *this;
+    if (copyFrom(p))
+        releaseSturm();
+    return *this;
+}
+
+NmPolynom& NmPolynom::operator=(double v) {
+    releaseSturm();
+    mCoeff.reset(1, v);
+    mDegree = 0;
+    return *this;
+}
+
+NmPolynom& NmPolynom::reset(int d) {
+    if (d >= INT_MAX)
+        return *this;
+    const int n = d >= 0 ? d + 1 : 0;
+    if (n > 4 && n != mCoeff.dim()) {
+        // New heap storage holds zeros, as the vector's reset gives; it is taken before the old
+        // coefficients are given up.
+        if (!fitStorage(mCoeff, n))
+            return *this;
+        for (int k = 0; k < mCoeff.dim(); ++k)
+            mCoeff[k] = 0.0;
+    } else {
+        mCoeff.reset(n);
+    }
+    releaseSturm();
+    mDegree = d;
+    return *this;
+}
+
+NmPolynom& NmPolynom::normalize(double tol) {
+    releaseSturm();
+    if (mDegree < 0)
+        return *this;
+    int d = mDegree;
+    while (d > 0 && !(std::fabs(mCoeff[d]) > tol))
+        --d;
+    mDegree = d;
+    return *this;
+}
+
+NmPolynom& NmPolynom::reverse() {
+    releaseSturm();
+    for (int k = 0; 2 * k < mDegree; ++k) {
+        const double t = mCoeff[k];
+        mCoeff[k] = mCoeff[mDegree - k];
+        mCoeff[mDegree - k] = t;
+    }
+    return *this;
+}
+
+double NmPolynom::value(double t) const {
+    if (mDegree < 0)
+        return 0.0;
+    double v = mCoeff[mDegree];
+    for (int k = mDegree - 1; k >= 0; --k)
+        v = v * t + mCoeff[k];
+    return v;
+}
+
+void NmPolynom::d1value(double t, double& v, double& dv) const {
+    v = 0.0;
+    dv = 0.0;
+    if (mDegree < 0)
+        return;
+    v = mCoeff[mDegree];
+    for (int k = mDegree - 1; k >= 0; --k) {
+        dv = dv * t + v;
+        v = v * t + mCoeff[k];
+    }
+}
+
+void NmPolynom::d2value(double t, double* out) const {
+    if (!out)
+        return;
+    double v = 0.0, dv = 0.0, w = 0.0;
+    if (mDegree >= 0) {
+        v = mCoeff[mDegree];
+        for (int k = mDegree - 1; k >= 0; --k) {
+            w = w * t + dv;
+            dv = dv * t + v;
+            v = v * t + mCoeff[k];
+        }
+    }
+    out[0] = v;
+    out[1] = dv;
+    out[2] = 2.0 * w;
+}
+
+double NmPolynom::longValue(double t) const {
+    double positive = 0.0, negative = 0.0, power = 1.0;
+    for (int k = 0; k <= mDegree; ++k) {
+        const double term = mCoeff[k] * power;
+        if (term > 0)
+            positive += term;
+        else
+            negative -= term;
+        power *= t;
+    }
+    return positive - negative;
+}
+
+double NmPolynom::norm() const {
+    double m = 0.0;
+    for (int k = 0; k <= mDegree; ++k)
+        if (std::fabs(mCoeff[k]) > m)
+            m = std::fabs(mCoeff[k]);
+    return m;
+}
+
+double NmPolynom::heightOf(int d) const {
+    if (d <= 0)
+        return 0.0;
+    double m = 0.0;
+    for (int k = 0; k < d; ++k)
+        if (std::fabs(mCoeff[k]) > m)
+            m = std::fabs(mCoeff[k]);
+    return m / std::fabs(mCoeff[d]);
+}
+
+double NmPolynom::height() const {
+    return heightOf(mDegree);
+}
+
+void NmPolynom::estimate(double a, double b, double& lo, double& hi) const {
+    if (mDegree < 0) {
+        lo = hi = 0.0;
+        return;
+    }
+    const int d = mDegree;
+    NmVector beta(d + 1);
+    if (beta.dim() != d + 1) {
+        // Without room for the Bernstein coefficients only the trivial bounds are known.
+        lo = -HUGE_VAL;
+        hi = HUGE_VAL;
+        return;
+    }
+    // Taylor coefficients at a, P^(i)(a) / i!, by repeated synthetic division.
+    for (int k = 0; k <= d; ++k)
+        beta[k] = mCoeff[k];
+    for (int i = 0; i < d; ++i)
+        for (int k = d - 1; k >= i; --k)
+            beta[k] += a * beta[k + 1];
+    // s_i = P^(i)(a) w_i with w_0 = 1, w_(i+1) = w_i h / (d - i): the scaled Taylor coefficient
+    // over binom(d, i).
+    const double h = b - a;
+    double scale = 1.0; // i! w_i
+    for (int i = 1; i <= d; ++i) {
+        scale = scale * i * h / (d - i + 1);
+        beta[i] *= scale;
+    }
+    // beta_i = s_i + sum_(k<i) (-1)^(i-1-k) binom(i, k) beta_k, in place in increasing i.
+    for (int i = 1; i <= d; ++i) {
+        double sum = beta[i];
+        double binom = 1.0;
+        for (int k = 0; k < i; ++k) {
+            const double term = binom * beta[k];
+            sum += ((i - 1 - k) % 2 == 0) ? term : -term;
+            binom = binom * (i - k) / (k + 1);
+        }
+        beta[i] = sum;
+    }
+    lo = hi = beta[0];
+    for (int i = 1; i <= d; ++i) {
+        if (beta[i] < lo)
+            lo = beta[i];
+        if (beta[i] > hi)
+            hi = beta[i];
+    }
+}
+
+bool NmPolynom::addInPlace(const NmPolynom& p, double sign) {
+    const int d = mDegree > p.mDegree ? mDegree : p.mDegree;
+    const int own = mDegree;
+    if (d >= 0 && d + 1 > mCoeff.dim() && !fitStorage(mCoeff, d + 1))
+        return false;
+    // Entries above the own degree may be left over from normalize.
+    for (int k = own < 0 ? 0 : own + 1; k <= d; ++k)
+        mCoeff[k] = 0.0;
+    for (int k = 0; k <= p.mDegree; ++k)
+        mCoeff[k] += sign * p.mCoeff[k];
+    mDegree = d;
+    releaseSturm();
+    return true;
+}
+
+NmPolynom NmPolynom::operator+(const NmPolynom& p) const {
+    NmPolynom r(*this);
+    if (r.mDegree != mDegree || !r.addInPlace(p, 1.0))
+        return NmPolynom(-1);
+    return r;
+}
+
+NmPolynom NmPolynom::operator-(const NmPolynom& p) const {
+    NmPolynom r(*this);
+    if (r.mDegree != mDegree || !r.addInPlace(p, -1.0))
+        return NmPolynom(-1);
+    return r;
+}
+
+NmPolynom& NmPolynom::operator+=(const NmPolynom& p) {
+    addInPlace(p, 1.0);
+    return *this;
+}
+
+NmPolynom& NmPolynom::operator-=(const NmPolynom& p) {
+    addInPlace(p, -1.0);
+    return *this;
+}
+
+NmPolynom NmPolynom::operator-() const {
+    NmPolynom r(*this);
+    return r.negate();
+}
+
+NmPolynom& NmPolynom::negate() {
+    for (int k = 0; k <= mDegree; ++k)
+        mCoeff[k] = -mCoeff[k];
+    return *this;
+}
+
+NmPolynom& NmPolynom::operator*=(double s) {
+    // A non-zero finite factor keeps every sign-variation count; any other ends the chain's
+    // validity.
+    if (!(s != 0.0 && std::isfinite(s)))
+        releaseSturm();
+    for (int k = 0; k <= mDegree; ++k)
+        mCoeff[k] *= s;
+    return *this;
+}
+
+NmPolynom& NmPolynom::operator/=(double s) {
+    if (!(s != 0.0 && std::isfinite(s)))
+        releaseSturm();
+    for (int k = 0; k <= mDegree; ++k)
+        mCoeff[k] /= s;
+    return *this;
+}
+
+NmPolynom NmPolynom::operator/(double s) const {
+    NmPolynom r(*this);
+    return r /= s;
+}
+
+bool NmPolynom::multiplyInPlace(const NmPolynom& p) {
+    const long long sum = static_cast<long long>(mDegree) + p.mDegree;
+    if (sum >= INT_MAX)
+        return false;
+    const int d = degreeOf(sum);
+    NmVector c(d >= 0 ? d + 1 : 0);
+    if (d >= 0 && c.dim() != d + 1)
+        return false;
+    for (int i = 0; i <= mDegree; ++i)
+        for (int j = 0; j <= p.mDegree; ++j)
+            c[i + j] += mCoeff[i] * p.mCoeff[j];
+    if (!fitStorage(mCoeff, c.dim()))
+        return false;
+    for (int k = 0; k < c.dim(); ++k)
+        mCoeff[k] = c[k];
+    mDegree = d;
+    releaseSturm();
+    return true;
+}
+
+NmPolynom NmPolynom::operator*(const NmPolynom& p) const {
+    NmPolynom r(*this);
+    if (r.mDegree != mDegree || !r.multiplyInPlace(p))
+        return NmPolynom(-1);
+    return r;
+}
+
+NmPolynom& NmPolynom::operator*=(const NmPolynom& p) {
+    multiplyInPlace(p);
+    return *this;
+}
+
+NmPolynom NmPolynom::derivative() const {
+    if (mDegree <= 0)
+        return NmPolynom(0.0);
+    NmPolynom r(mDegree - 1);
+    if (r.mDegree != mDegree - 1)
+        return r;
+    for (int k = 0; k < mDegree; ++k)
+        r.mCoeff[k] = (k + 1) * mCoeff[k + 1];
+    return r;
+}
+
+double NmPolynom::derivativeValue(double x) const {
+    // Horner on the coefficients (k + 1) c[k + 1] of the derivative, without building it.
+    if (mDegree <= 0)
+        return 0.0;
+    double s = mDegree * mCoeff[mDegree];
+    for (int k = mDegree - 1; k >= 1; --k)
+        s = s * x + k * mCoeff[k];
+    return s;
+}
+
+NmPolynom NmPolynom::euclid(double x, double& r) const {
+    if (mDegree < 0) {
+        r = 0.0;
+        return NmPolynom(degreeOf(static_cast<long long>(mDegree) - 1));
+    }
+    NmPolynom q(mDegree - 1);
+    const bool keep = q.mDegree == mDegree - 1;
+    r = mCoeff[mDegree];
+    for (int k = mDegree; k >= 1; --k) {
+        if (keep)
+            q.mCoeff[k - 1] = r;
+        r = r * x + mCoeff[k - 1];
+    }
+    return q;
+}
+
+bool NmPolynom::divide(const NmPolynom& D, NmPolynom& Q, NmPolynom& R) const {
+    const int e = D.mDegree;
+    if (e < 0) {
+        // No divisor coefficients at all: nothing divides, everything remains.
+        Q = NmPolynom(-1);
+        return Q.mDegree == -1 && R.copyFrom(*this);
+    }
+    const int d = mDegree;
+    if (d < e) {
+        // The quotient vanishes and P itself is the remainder, given the remainder's degree
+        // e - 1 with zeros above P's own coefficients.
+        NmPolynom rem(e - 1);
+        if (rem.mDegree != e - 1)
+            return false;
+        for (int k = 0; k <= d; ++k)
+            rem.mCoeff[k] = mCoeff[k];
+        Q = NmPolynom(degreeOf(static_cast<long long>(d) - e));
+        return R.copyFrom(rem);
+    }
+    NmPolynom quo(d - e);
+    NmPolynom rem(*this);
+    if (quo.mDegree != d - e || rem.mDegree != d)
+        return false;
+    const double lead = D.mCoeff[e];
+    for (int i = d - e; i >= 0; --i) {
+        const double q = rem.mCoeff[i + e] / lead;
+        quo.mCoeff[i] = q;
+        for (int k = 0; k < e; ++k)
+            rem.mCoeff[i + k] -= D.mCoeff[k] * q;
+    }
+    for (int k = e; k < rem.mCoeff.dim(); ++k)
+        rem.mCoeff[k] = 0.0;
+    rem.mDegree = e - 1;
+    if (!Q.copyFrom(quo))
+        return false;
+    if (!R.copyFrom(rem))
+        return false;
+    return true;
+}
+
+NmPolynom NmPolynom::euclid(const NmPolynom& D, NmPolynom& R) const {
+    NmPolynom Q(-1), rem(-1);
+    if (!divide(D, Q, rem))
+        return NmPolynom(-1);
+    // R may be this polynomial or the divisor: it is written last.
+    if (!R.copyFrom(rem))
+        return NmPolynom(-1);
+    R.releaseSturm();
+    return Q;
+}
+
+NmPolynom NmPolynom::operator/(const NmPolynom& p) const {
+    NmPolynom Q(-1), R(-1);
+    if (!divide(p, Q, R))
+        return NmPolynom(-1);
+    return Q;
+}
+
+NmPolynom& NmPolynom::operator/=(const NmPolynom& p) {
+    NmPolynom Q(-1), R(-1);
+    if (divide(p, Q, R) && copyFrom(Q))
+        releaseSturm();
+    return *this;
+}
+
+int NmPolynom::root(double& x) const {
+    // Newton from an infinite start, or one that runs off to infinity, "converges" only in the
+    // sense that x no longer moves: that is no root.
+    if (!std::isfinite(x))
+        return 0;
+    enum { kPlain, kAccelerated, kFallback } mode = kPlain;
+    double xp = x + 1.0, vp = 0.0, sp = 0.0, mp = 4.0 * std::fabs(x), q = 1.0;
+    for (int step = 0; step < kNewtonSteps; ++step) {
+        double v, s;
+        d1value(x, v, s);
+        if (x == xp || v == vp || std::fabs(v) < kNegligibleValue)
+            return std::isfinite(x) ? 1 : 0;
+        if (opposite(v, vp)) {
+            // The plain step crossed a root. After an accelerated jump over an even number of
+            // roots that step can start far from any root, so the crossing point may be no root
+            // at all, and deflation by it loses real ones: the root is finished inside the
+            // bracket instead.
+            if (mode == kFallback) {
+                x = finishInBracket(
+                    [this](double t, double& value, double& slope) { d1value(t, value, slope); },
+                    xp, vp, x);
+                return std::isfinite(x) ? 1 : 0;
+            }
+            x = xp;
+            v = vp;
+            s = sp;
+            mode = kFallback;
+        }
+        if (opposite(s, sp)) {
+            if (mode == kFallback)
+                return std::fabs(v) < kFallbackValue && std::isfinite(x) ? 1 : 0;
+            x = xp;
+            v = vp;
+            s = sp;
+            mode = kFallback;
+        }
+        if (s == 0)
+            return 0;
+        const double m = -v / s;
+        xp = x;
+        vp = v;
+        sp = s;
+        if (m == 0)
+            return std::isfinite(x) ? 1 : 0;
+        double move = m;
+        if (mode == kPlain) {
+            // The ratio of successive steps estimates the multiplicity 1 / r of the root.
+            const double r = 1.0 - std::fabs(m / mp);
+            if (r != 0 && 1.0 / r > 1.5) {
+                q = 0.9 / r;
+                mode = kAccelerated;
+                move = q * m;
+            }
+        } else if (mode == kAccelerated) {
+            move = q * m;
+        }
+        x = xp + move;
+        mp = m;
+    }
+    return 0;
+}
+
+int NmPolynom::polish(double& x) const {
+    if (!std::isfinite(x))
+        return 0;
+    double xp = x + 1.0, vp = 0.0, sp = 0.0;
+    for (int step = 0; step < kNewtonSteps; ++step) {
+        const double v = longValue(x);
+        const double s = derivativeValue(x);
+        if (opposite(v, vp)) {
+            // As in root(x): the step that crossed the root may have jumped far past it (from
+            // a slope that rounding makes tiny, near a multiple root), so the root is finished
+            // inside the bracket rather than taken where the step landed.
+            x = finishInBracket(
+                [this](double t, double& value, double& slope) {
+                    value = longValue(t);
+                    slope = derivativeValue(t);
+                },
+                xp, vp, x);
+            return std::isfinite(x) ? 1 : 0;
+        }
+        if (std::fabs(v) < kNegligibleValue || x == xp || opposite(s, sp))
+            return std::isfinite(x) ? 1 : 0;
+        if (s == 0)
+            return 0;
+        vp = v;
+        sp = s;
+        xp = x;
+        x = x - v / s;
+    }
+    return 0;
+}
+
+int NmPolynom::root(double& x, double& y) const {
+    if (mDegree <= 0)
+        return 0;
+    const double h = height();
+    x = -(h + 1.0);
+    y = h + 1.0;
+    int found = root(x) ? 1 : 0;
+    if (mDegree >= 2 && root(y))
+        found |= 2;
+    return found;
+}
+
+void NmPolynom::root(NmVector& roots) const {
+    if (realRoots(roots) < 0)
+        roots.reset(0);
+}
+
+int NmPolynom::realRoots(NmVector& roots) const {
+    // Newton on non-finite coefficients can only produce non-finite "roots".
+    for (int k = 0; k <= mDegree; ++k)
+        if (!std::isfinite(mCoeff[k])) {
+            roots.reset(0);
+            return 0;
+        }
+    NmPolynom Q(*this);
+    if (Q.mDegree != mDegree) {
+        roots.reset(0);
+        return -1;
+    }
+    Q.normalize(kRootNormalizeTol);
+    if (Q.mDegree <= 0) {
+        roots.reset(0);
+        return 0;
+    }
+    if (Q.mDegree == 1) {
+        roots.reset(1);
+        roots[0] = -Q.mCoeff[0] / Q.mCoeff[1];
+        return 1;
+    }
+    if (mDegree == 2) {
+        const double h = mCoeff[1] * 0.5 / mCoeff[2];
+        const double f = mCoeff[0] / mCoeff[2];
+        const double l = h * h - f;
+        if (l < -kQuadraticTol) {
+            roots.reset(0);
+            return 0;
+        }
+        if (l < kQuadraticTol) {
+            roots.reset(1);
+            roots[0] = -h;
+            return 1;
+        }
+        // Each root from the form that does not cancel, in ascending order.
+        const double o = std::sqrt(l);
+        roots.reset(2);
+        if (h > 0) {
+            roots[0] = -o - h;
+            roots[1] = -f / (o + h);
+        } else {
+            roots[0] = f / (o - h);
+            roots[1] = o - h;
+        }
+        return 2;
+    }
+    const int n = Q.mDegree;
+    roots.reset(n);
+    if (roots.dim() != n)
+        return -1;
+    int count = 0;
+    while (Q.mDegree > 0 && count < n) {
+        const double h = Q.height();
+        bool found = false;
+        for (int side = 0; side < 2 && Q.mDegree > 0; ++side) {
+            if (side == 1 && Q.mDegree == 1)
+                break;
+            double x = side == 0 ? -(h + 1.0) : h + 1.0;
+            if (!Q.root(x))
+                continue;
+            found = true;
+            roots[count++] = x;
+            double r;
+            NmPolynom deflated = Q.euclid(x, r);
+            if (deflated.mDegree != Q.mDegree - 1 || !Q.copyFrom(deflated))
+                return -1;
+        }
+        if (!found)
+            break;
+    }
+    for (int i = 0; i < count; ++i) {
+        double x = roots[i];
+        if (!polish(x)) {
+            roots.reset(0);
+            return 0;
+        }
+        roots[i] = x;
+    }
+    // Only the roots found are the answer, not the slots reserved for them.
+    if (count != n) {
+        roots.resize(count);
+        if (roots.dim() != count)
+            return -1;
+    }
+    return count;
+}

@@ -1,0 +1,17 @@
+#ifndef NM_STURM_H
+#define NM_STURM_H
+
+#include "NmPolynom.h"
+
+// One element of a polynomial's Sturm chain. The node and its polynomial are separate blocks from
+// ZuContext::gAllocMem; the polynomial is the element's own copy and has no chain of its own.
+class NmSturmNode {
+public:
+    NmPolynom* polynomial;
+    NmSturmNode* next;
+};
+
+// The number of leading decimal digits in which |a| and |b| agree.
+double agreeingDigits(double a, double b);
+
+#endif

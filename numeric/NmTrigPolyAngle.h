@@ -1,0 +1,11 @@
+#ifndef NM_TRIG_POLY_ANGLE_H
+#define NM_TRIG_POLY_ANGLE_H
+
+// The half turn the trigonometric solver adds wherever it needs one: pi to eleven decimals.
+const double kTrigHalfTurn = 3.14159265359;
+
+// An angle whose cosine is c and whose sine is s, in (-3 pi / 4, 5 pi / 4], from whichever of
+// acos and asin is better conditioned for the pair.
+double angleFromCosSin(double c, double s);
+
+#endif

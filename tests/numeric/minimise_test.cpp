@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "NmFunc.h"
+#include "numeric/NmFuncC1.h"
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+struct Fn {
+    std::function<double(double)> f;
+    std::function<double(double)> df;
+    long calls = 0;
+};
+
+double value(void* h, double t) {
+    Fn& fn = *static_cast<Fn*>(h);
+    ++fn.calls;
+    return fn.f(t);
+}
+
+double slope(void* h, double t) {
+    Fn& fn = *static_cast<Fn*>(h);
+    ++fn.calls;
+    return fn.df(t);
+}
+
+// The protected searches, reached as the many-variable line searches reach them.
+struct ValueSearch : NmFunc {
+    ValueSearch(Fn* fn) : NmFunc(fn, value) {}
+    using NmFunc::minInBracket;
+};
+
+struct SlopeSearch : NmFuncC1 {
+    SlopeSearch(Fn* fn) : NmFuncC1(fn, value, ::slope, 0, 0) {}
+    using NmFuncC1::minInBracket;
+};
+
+Fn square(double c) {
+    return Fn{[c](double t) { return (t - c) * (t - c); }, [c](double t) { return 2 * (t - c); }};
+}
+
+Fn doubleWell() {
+    return Fn{[](double t) { return (t * t - 1) * (t * t - 1); },
+              [](double t) { return 4 * t * (t * t - 1); }};
+}
+
+struct Case {
+    const char* name;
+    Fn fn;
+    double a, b, start; // start outside [a, b]: the minimiser chooses
+    double xMin, fMin;
+};
+
+} // namespace
+
+TEST(NmFuncMinimumTest, MinimaWithKnownPositions) {
+    // Interior minima, minima at either end, and minima so near an end that the golden start
+    // point is not below both ends (the end must not be taken for the minimum then).
+    Case cases[] = {
+        {"(t-0.3)^2", square(0.3), 0, 1, -1, 0.3, 0},
+        {"cos",
+         {[](double t) { return std::cos(t); }, [](double t) { return -std::sin(t); }},
+         2,
+         4,
+         -1,
+         kPi,
+         -1},
+        {"rising: minimum at a",
+         {[](double t) { return t; }, [](double) { return 1.0; }},
+         0,
+         1,
+         -1,
+         0,
+         0},
+        {"falling: minimum at b",
+         {[](double t) { return -t; }, [](double) { return -1.0; }},
+         0,
+         1,
+         -1,
+         1,
+         -1},
+        {"minimum left of a", square(-0.5), 0, 1, -1, 0, 0.25},
+        {"e^t",
+         {[](double t) { return std::exp(t); }, [](double t) { return std::exp(t); }},
+         -1,
+         2,
+         -1,
+         -1,
+         std::exp(-1.0)},
+        {"(t-0.9)^2", square(0.9), 0, 1, -1, 0.9, 0},
+        {"(t-0.02)^2", square(0.02), 0, 1, -1, 0.02, 0},
+        {"double well from the right", doubleWell(), -1.5, 1.5, 0.8, 1, 0},
+        {"double well from the left", doubleWell(), -1.5, 1.5, -0.8, -1, 0},
+        {"t^4 - t",
+         {[](double t) { return t * t * t * t - t; }, [](double t) { return 4 * t * t * t - 1; }},
+         -1,
+         1.5,
+         -5,
+         std::pow(0.25, 1.0 / 3),
+         std::pow(0.25, 4.0 / 3) - std::pow(0.25, 1.0 / 3)},
+    };
+    for (Case& c : cases) {
+        for (int form = 0; form < 2; ++form) {
+            SCOPED_TRACE(std::string(c.name) + (form ? ", with slopes" : ", values only"));
+            NmFuncC1 c1(&c.fn, value, slope, c.a, c.b);
+            NmFunc plain(&c.fn, value, c.a, c.b);
+            const NmFunc& f = form ? static_cast<const NmFunc&>(c1) : plain;
+            double a = c.a, b = c.b, x = c.start, fx = kNaN;
+            ASSERT_EQ(f.minimum(a, x, b, fx, 1e-14), 1);
+            // Values resolve a minimum to about the square root of their precision.
+            EXPECT_NEAR(x, c.xMin, form ? 1e-9 : 1e-6);
+            EXPECT_NEAR(fx, c.fMin, 1e-12);
+            EXPECT_EQ(fx, c.fn.f(x));
+        }
+    }
+}
+
+TEST(NmFuncMinimumTest, DerivativeAidedMinimumOfADoubleWellFromItsMaximum) {
+    // The start (the midpoint, the ends being level) is the maximum between the two wells; the
+    // lower end must not be reported, nor the stationary maximum.
+    Fn fn = doubleWell();
+    NmFuncC1 f(&fn, value, slope, -1.2, 1.2);
+    double a = -1.2, b = 1.2, x = 5, fx = kNaN;
+    ASSERT_EQ(f.minimum(a, x, b, fx, 1e-14), 1);
+    EXPECT_NEAR(std::fabs(x), 1.0, 1e-9);
+    EXPECT_NEAR(fx, 0.0, 1e-15);
+    Fn plainFn = doubleWell();
+    NmFunc plain(&plainFn, value);
+    a = -1.2, b = 1.2, x = 5;
+    ASSERT_EQ(plain.minimum(a, x, b, fx, 1e-14), 1);
+    EXPECT_NEAR(std::fabs(x), 1.0, 1e-6);
+}
+
+TEST(NmFuncMinimumTest, StartChoiceAndStoredBracket) {
+    // Level ends and a start outside: the midpoint, which here is the minimum itself.
+    Fn fn = square(0.5);
+    NmFunc f(&fn, value, 0, 1);
+    double x = -3, fx;
+    ASSERT_EQ(f.minimum(x, fx, 1e-12), 1);
+    EXPECT_EQ(x, 0.5);
+    EXPECT_EQ(fx, 0.0);
+    double lo, hi;
+    f.bracket(lo, hi);
+    EXPECT_EQ(lo, 0.0);
+    EXPECT_EQ(hi, 1.0);
+    Fn fn1 = square(0.5);
+    NmFuncC1 c1(&fn1, value, slope, 0, 1);
+    x = 2;
+    ASSERT_EQ(c1.minimum(x, fx, 1e-12), 1);
+    EXPECT_NEAR(x, 0.5, 1e-9);
+    c1.bracket(lo, hi);
+    EXPECT_EQ(hi, 1.0);
+}
+
+TEST(NmFuncMinimumTest, DerivativeAidedEndChoice) {
+    // f(x) within tol of f(a), f(b) clearly above, f' >= 0 at x and at a: a with its own value.
+    Fn fn = square(0.0);
+    NmFuncC1 f(&fn, value, slope, 0, 1);
+    double a = 0, b = 1, x = -1, fx;
+    ASSERT_EQ(f.minimum(a, x, b, fx, 0.2), 1);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(fx, 0.0);
+}
+
+TEST(NmFuncMinimumTest, ProtectedSearchesKeepTheirPreconditions) {
+    // Parabolic steps: an inner point not lower than both ends gives the lower end at once.
+    Fn rising{[](double t) { return t; }, nullptr};
+    ValueSearch values(&rising);
+    double a = 0, x = 0.5, b = 1, fx;
+    ASSERT_EQ(values.minInBracket(a, x, b, fx, 1e-12), 1);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(fx, 0.0);
+    EXPECT_EQ(rising.calls, 3);
+    // The vertex reproducing x counts as convergence, also with a zero tolerance.
+    Fn sq = square(0.3);
+    ValueSearch parabola(&sq);
+    a = 0, x = 0.4, b = 1;
+    ASSERT_EQ(parabola.minInBracket(a, x, b, fx, 0.0), 1);
+    EXPECT_NEAR(x, 0.3, 1e-12);
+    EXPECT_LT(sq.calls, 20);
+
+    // Slope bisection: slopes that do not bracket and an end value above tol give the lower end.
+    Fn up{[](double t) { return t + 1; }, [](double) { return 1.0; }};
+    SlopeSearch slopes(&up);
+    a = 0, x = 0.5, b = 1;
+    ASSERT_EQ(slopes.minInBracket(a, x, b, fx, 1e-12), 1);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(fx, 1.0);
+    // With both end values within tol it bisects all the same.
+    Fn flat{[](double t) { return 1e-14 * t; }, [](double) { return 1e-14; }};
+    SlopeSearch flatSlopes(&flat);
+    a = 0, x = 0.5, b = 1;
+    ASSERT_EQ(flatSlopes.minInBracket(a, x, b, fx, 1e-12), 1);
+    EXPECT_GT(flat.calls, 44);
+    // A trial point on the maximum between two wells is not handed back when the caller's inner
+    // point is lower.
+    Fn well = doubleWell();
+    SlopeSearch wells(&well);
+    a = -1.2, x = 0.9, b = 1.2;
+    ASSERT_EQ(wells.minInBracket(a, x, b, fx, 1e-12), 1);
+    EXPECT_LE(fx, well.f(0.9));
+}
+
+TEST(NmFuncMinimumTest, EndsOnBadInput) {
+    Fn nan{[](double) { return kNaN; }, [](double) { return kNaN; }};
+    Fn sq = square(0.3);
+    struct Input {
+        Fn* fn;
+        double a, b, tol;
+    };
+    const Input inputs[] = {
+        {&nan, 0, 1, 1e-12},   {&sq, 0, 1, 0.0},          {&sq, 0, 1, -1.0},
+        {&sq, 0, kInf, 1e-12}, {&sq, -kInf, kInf, 1e-12}, {&sq, kNaN, 1, 1e-12},
+    };
+    for (const Input& in : inputs) {
+        for (int form = 0; form < 2; ++form) {
+            in.fn->calls = 0;
+            NmFuncC1 c1(in.fn, value, slope, in.a, in.b);
+            NmFunc plain(in.fn, value, in.a, in.b);
+            const NmFunc& f = form ? static_cast<const NmFunc&>(c1) : plain;
+            double a = in.a, b = in.b, x = -7, fx;
+            f.minimum(a, x, b, fx, in.tol);
+            EXPECT_LT(in.fn->calls, 1000);
+        }
+    }
+    // A zero tolerance still finds the minimum.
+    NmFunc f(&sq, value);
+    double a = 0, b = 1, x = -1, fx;
+    f.minimum(a, x, b, fx, 0.0);
+    EXPECT_NEAR(x, 0.3, 1e-6);
+}
