@@ -1,0 +1,26 @@
+// The default points on curves: bound to the library's constant x axes. The constants never
+// change and never go, so the points refer to them without a link.
+
+#include "ZuImpLinearEnt3d.h"
+#include "ZuImpPointOnCurve3d.h"
+#include "ZuLine2d.h"
+#include "ZuPointOnCurve2d.h"
+#include "ZuPointOnCurve3d.h"
+
+ZuImpPointOnCurve3d::ZuImpPointOnCurve3d() : mCurve(nullptr), mBinding(kUnbound) {
+    setEntityType(*this, Zu::kPointOnCurve3d, Zu::kPointOnCurve3d);
+    referToConstant(ZuImpLinearEnt3d::kXAxis);
+}
+
+ZuPointOnCurve3d::ZuPointOnCurve3d() : ZuPointEnt3d(new ZuImpPointOnCurve3d) {}
+
+ZuPointOnCurve2d::ZuPointOnCurve2d()
+    : ZuPointEnt2d(new ZuImpPointOnCurve3d(ZuImpPointOnCurve3d::kScratchPoint, nullptr)) {
+    if (!impObj)
+        return;
+    impObj->setEntity2d(this, Zu::kPointOnCurve2d);
+    const ZuImpEntity3d* axis = ZuImpEntity3d::impEntity3d(ZuLine2d::kXAxis);
+    if (axis)
+        static_cast<ZuImpPointOnCurve3d*>(impObj)->referToConstant(
+            *static_cast<const ZuImpCurve3d*>(axis));
+}

@@ -1,0 +1,20 @@
+// The default points on surfaces: bound to the library's constant XY plane. The constant never
+// changes and never goes, so the points refer to it without a link.
+
+#include "ZuImpPlanarEnt.h"
+#include "ZuImpPointOnSurface.h"
+#include "ZuPlane.h"
+#include "ZuPointOnSurface.h"
+
+ZuImpPointOnSurface::ZuImpPointOnSurface() : mSurface(nullptr), mBinding(kUnbound) {
+    setEntityType(*this, Zu::kPointOnSurface, Zu::kPointOnSurface);
+    referToConstant(ZuImpPlanarEnt::kXYPlane);
+}
+
+ZuPointOnSurface::ZuPointOnSurface()
+    : ZuPointEnt3d(new ZuImpPointOnSurface(ZuImpPointOnSurface::kScratchPoint, nullptr)) {
+    const ZuImpEntity3d* plane = ZuImpEntity3d::impEntity3d(ZuPlane::kXYPlane);
+    if (impObj && plane)
+        static_cast<ZuImpPointOnSurface*>(impObj)->referToConstant(
+            *static_cast<const ZuImpSurface*>(plane));
+}
