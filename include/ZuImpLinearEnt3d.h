@@ -9,6 +9,7 @@
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
 
+class ZuImpBoundBlock3d;
 class ZuImpPlanarEnt;
 class ZuMatrix3d;
 class ZuPointOnCurve3dData;
@@ -79,6 +80,9 @@ public:
     // The parameter of the foot of p, clamped to the bounded sides, with the foot out; 0 for a
     // direction that is zero within tol.
     double closestParamTo(const ZuPoint3d& p, ZuPoint3d& foot, const ZuTol& tol) const;
+    // The smallest interval, bounded on both sides, that holds the clamped foot parameters of
+    // the block's eight corners.
+    void projectBlockTo(const ZuImpBoundBlock3d& block, ZuImpInterval& range) const;
     // Whether the entity lies in the plane within tol (the plane's envelope is not looked at).
     int isOn(const ZuImpPlanarEnt& plane, const ZuTol& tol) const;
     // The direction runs along the plane: |u . n| within tol's equalVector.
