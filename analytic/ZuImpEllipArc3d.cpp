@@ -11,6 +11,7 @@
 #include "ZuTol.h"
 #include "analytic/ZuAngleTurns.h"
 #include "analytic/ZuEllipEvalData.h"
+#include "kernel/ZuExternalBridge.h"
 
 namespace {
 
@@ -437,6 +438,13 @@ ZuImpEntity3d& ZuImpEllipArc3d::scaleBy(double factor, const ZuPoint3d& center) 
     mCenter = center + factor * (mCenter - center);
     notifyTransformed(ZuMatrix3d::scaling(factor, center));
     return *this;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Extension library
+
+void* ZuImpEllipArc3d::getExternalEntity() const {
+    return zuiCreateExternalCurve(kZuExtCreateCurveEllipArc, *this);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -87,6 +87,10 @@ public:
     int area(double from, double to, double& value, const ZuTol& tol) const;
     int isSelfIntersecting(const ZuTol& tol) const;
 
+    // The extension library's handle of this arc, a new one at each call, which the caller
+    // gives back; null while the library or its entry is missing.
+    void* getExternalEntity() const override;
+
     // Operations that the abstract curve leaves to every kind, each as the arc's queries and
     // its degeneracy and splitting operations specify it.
 
