@@ -158,7 +158,6 @@ protected:
     int isWithinBounds(const ZuPoint3d& p, const ZuTol& tol) const;
 
 private:
-    friend class ZuEllipEvalData;
     friend struct ZuEllipArcTestAccess; // the tests' view of the private steps
 
     void evaluate(int order, ZuPointOnCurve3dData& data, int all) const override;
