@@ -203,6 +203,10 @@ public:
     // project(plane, n, tol) with n the plane's normal as ZuImpPlanarEnt::normal gives it.
     ZuImpEntity3d* orthoProject(const ZuImpPlanarEnt& plane, const ZuTol& tol) const;
 
+    // Added with the extension-library bridge:
+    //   static void deleteExternalEntity(void* handle);
+    //       hands an external curve's handle back to the extension library.
+
 protected:
     friend class ZuImpPointOnCurve3d;
 

@@ -91,6 +91,10 @@ public:
     int isClosedInU(const ZuTol& tol) const;
     int isClosedInV(const ZuTol& tol) const;
 
+    // Added with the extension-library bridge:
+    //   static void deleteExternalEntity(void* handle);
+    //       hands an external surface's handle back to the extension library.
+
 protected:
     friend class ZuImpPointOnSurface;
     friend class ZuSurface;
