@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "TestExtension.h"
+#include "ZuImpCurve3d.h"
 #include "ZuImpLinearEnt3d.h"
 #include "ZuImpPlanarEnt.h"
+#include "ZuImpSurface.h"
 #include "ZuLine2d.h"
 #include "ZuLine3d.h"
 #include "ZuMatrix3d.h"
@@ -103,5 +105,23 @@ TEST_F(LinePlaneBridge, APlaneHandsItselfToTheSurfaceEntry) {
         const ZuLine2d line(ZuPoint2d(1, 1), ZuVector2d(1, 0));
         EXPECT_EQ(zutest::impOf(&line)->getLinkedExternalEntity() != nullptr, kCurves);
     }
+    EXPECT_EQ(hooks.live(), 0);
+}
+
+TEST_F(LinePlaneBridge, TheStaticDeleteEntriesGiveHandlesBack) {
+    zutest::CountingHooks hooks;
+    ZuImpLinearEnt3d line(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), 0, 0);
+    void* curve = line.getExternalEntity();
+    ZuImpCurve3d::deleteExternalEntity(curve);
+    EXPECT_EQ(curveDeletes(), kCurves ? 1 : 0);
+    {
+        const ZuPlane plane(ZuPoint3d(0, 0, 0), ZuVector3d(0, 1, 0));
+        void* surface = zutest::impOf(&plane)->getExternalEntity();
+        ZuImpSurface::deleteExternalEntity(surface);
+        EXPECT_EQ(surfaceDeletes(), kSurfaces ? 1 : 0);
+    }
+    // Null handles and a missing library are no-ops.
+    ZuImpCurve3d::deleteExternalEntity(nullptr);
+    ZuImpSurface::deleteExternalEntity(nullptr);
     EXPECT_EQ(hooks.live(), 0);
 }
