@@ -91,9 +91,9 @@ public:
     int isClosedInU(const ZuTol& tol) const;
     int isClosedInV(const ZuTol& tol) const;
 
-    // Added with the extension-library bridge:
-    //   static void deleteExternalEntity(void* handle);
-    //       hands an external surface's handle back to the extension library.
+    // Hands the handle of an external surface back to the extension library; nothing when the
+    // library or its delete entry is missing.
+    static void deleteExternalEntity(void* handle);
 
 protected:
     friend class ZuImpPointOnSurface;
