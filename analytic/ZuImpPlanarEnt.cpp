@@ -14,6 +14,7 @@
 #include "ZuPointOnSurfaceData.h"
 #include "ZuTol.h"
 #include "analytic/ZuPlaneEvalData.h"
+#include "kernel/ZuExternalBridge.h"
 
 namespace {
 
@@ -190,6 +191,10 @@ Zu::EntityId ZuImpPlanarEnt::type(int flag) const {
 
 ZuImpObject* ZuImpPlanarEnt::copy() const {
     return new ZuImpPlanarEnt(*this);
+}
+
+void* ZuImpPlanarEnt::getExternalEntity() const {
+    return zuiCreateExternalSurface(*this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -499,6 +504,10 @@ int ZuImpPlanarEnt::intersectWith(const ZuImpLinearEnt3d& line, ZuPoint3d& p,
     const ZuPoint3d base = line.pointOnLine();
     const double t = (mOrigin - base).dotProduct(n) / d.dotProduct(n);
     p = base + t * d;
+    // A point that is no number (a NaN in the line) meets nothing, though every bound test
+    // would let it through.
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        return 0;
     return line.isOn(line.paramOf(p, tol), tol) && isWithinBounds(p, tol) ? 1 : 0;
 }
 
