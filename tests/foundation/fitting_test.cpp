@@ -291,6 +291,32 @@ TEST(ZuUtilLineFit, TheStripTestOfThe2dFit) {
     EXPECT_NEAR(off.x * line.direction().y - off.y * line.direction().x, 0.0, 1e-12);
 }
 
+TEST(ZuUtilFits, EqualEigenvaluesKeepTheStatedAxis) {
+    // The moment matrices below are diagonal, so the decomposition leaves the world axes as its
+    // eigenvectors, in order; only the rule for equal eigenvalues picks the axis.
+    // 2D square: both eigenvalues 4; a tie takes column 1, the y axis.
+    const WyArray<ZuPoint2d> square = points2d({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+    ZuLine2d line2d(ZuPoint2d(9, 9), ZuVector2d(1, 1));
+    ASSERT_EQ(ZuUtil::getLineDefinedBy(square, line2d, 1.0), 1);
+    EXPECT_NEAR(line2d.direction().x, 0.0, 1e-15);
+    EXPECT_NEAR(std::fabs(line2d.direction().y), 1.0, 1e-15);
+    EXPECT_NEAR(line2d.pointOnLine().x, 1.0, 1e-15);
+    EXPECT_NEAR(line2d.pointOnLine().y, 1.0, 1e-15);
+
+    // 3D cross in the XY plane: eigenvalues 2, 2, 0; the largest ties and index 0 wins.
+    const WyArray<ZuPoint3d> cross = points3d({{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}});
+    ZuLine3d line(ZuPoint3d(9, 9, 9), ZuVector3d(1, 1, 1));
+    ASSERT_EQ(ZuUtil::getLineDefinedBy(cross, line, 2.0), 1);
+    expectSameAxis(line.direction(), ZuVector3d(1, 0, 0), 1e-15);
+
+    // Two points on the Z axis: eigenvalues 0, 0, 2; the smallest ties and index 0 wins.
+    const WyArray<ZuPoint3d> pole = points3d({{0, 0, 1}, {0, 0, -1}});
+    ZuPlane plane(ZuPoint3d(5, 5, 5), ZuVector3d(1, 1, 1));
+    ASSERT_EQ(ZuUtil::getPlaneDefinedBy(pole, plane, 2.0), 1);
+    expectSameAxis(plane.normal(), ZuVector3d(1, 0, 0), 1e-15);
+    expectNear(plane.pointOnPlane(), ZuPoint3d(0, 0, 0), 1e-15);
+}
+
 TEST(ZuUtilLineFit, The3dFitSetsItsLineBeforeTesting) {
     const ZuMatrix3d m = ZuMatrix3d::rotation(0.7, ZuVector3d(1, 2, 3), ZuPoint3d(1, -1, 2)) *
                          ZuMatrix3d::translation(ZuVector3d(3, 0, 1));
