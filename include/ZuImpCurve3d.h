@@ -245,6 +245,10 @@ public:
     // two 2D curves, else from the curves' lines or planes.
     int isCoplanarWith(const ZuImpCurve3d& other, ZuImpPlanarEnt& plane, const ZuTol& tol) const;
 
+    // Hands the handle of an external curve back to the extension library; nothing when the
+    // library or its delete entry is missing.
+    static void deleteExternalEntity(void* handle);
+
 protected:
     friend class ZuImpPointOnCurve3d;
 

@@ -52,6 +52,9 @@ public:
     ZuImpEntity3d& transformBy(const ZuMatrix3d& m) override;
     ZuImpEntity3d& translateBy(const ZuVector3d& v) override;
     int isOn(const ZuPoint3d& p, const ZuTol& tol) const override;
+    // A new handle of this curve from the extension library on each call; null while the
+    // library or its entry is missing.
+    void* getExternalEntity() const override;
 
     void getInterval(ZuImpInterval& iv, ZuPoint3d& start, ZuPoint3d& end) const override;
     void getInterval(ZuImpInterval& iv, int releaseLower, int releaseUpper) const override;

@@ -306,6 +306,24 @@ TEST(ZuTrimLine, ClipsLinesAndSegmentsToTheBlock) {
     EXPECT_NEAR(t.end.distanceTo(ZuPoint3d(1.5, 0, 0)), 0.0, 1e-14);
 }
 
+TEST(ZuTrimLine, DegenerateOrNonFiniteLinesAreNotClipped) {
+    const ZuImpBoundBlock3d box(ZuPoint3d(0, -1, -1), ZuPoint3d(2, 1, 1));
+    const ZuImpLinearEnt3d nanPoint(ZuPoint3d(kNaN, 0, 0), ZuVector3d(1, 0, 0), 0, 0);
+    const ZuImpLinearEnt3d nanDirection(ZuPoint3d(1, 0, 0), ZuVector3d(kNaN, 0, 0), 1, 1);
+    // A segment of no length inside the box: both ends count, but they are one point.
+    const ZuImpLinearEnt3d still(ZuPoint3d(1, 0, 0), ZuVector3d(0, 0, 0), 1, 1);
+    for (const ZuImpLinearEnt3d* line : {&nanPoint, &nanDirection, &still}) {
+        ZuImpLinearEnt3d untouched(ZuPoint3d(7, 7, 7), ZuVector3d(0, 1, 0), 0, 0);
+        EXPECT_EQ(box.trimLine(*line, untouched, 1e-10), 0);
+        EXPECT_EQ(untouched.evalPoint(0.0).x, 7.0);
+        EXPECT_EQ(untouched.entityType(), Zu::kLine3d);
+    }
+    // A block with a NaN corner clips nothing.
+    const ZuImpBoundBlock3d bad(ZuPoint3d(kNaN, 0, 0), ZuPoint3d(2, 1, 1));
+    ZuImpLinearEnt3d untouched(ZuPoint3d(7, 7, 7), ZuVector3d(0, 1, 0), 0, 0);
+    EXPECT_EQ(bad.trimLine(ZuImpLinearEnt3d(), untouched, 1e-10), 0);
+}
+
 TEST(ZuTrimLine, AResultOfA2dClassKeepsA2dCode) {
     const ZuImpBoundBlock3d box(ZuPoint3d(0, -1, -1), ZuPoint3d(2, 1, 1));
     ZuLine2d line2d(ZuPoint2d(0, 0), ZuVector2d(0, 1));
