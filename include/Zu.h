@@ -22,7 +22,8 @@ struct ZU_EXPORT Zu {
         kPointInsideCircle = 11
     };
 
-    enum EntityId {
+    // Fixed to int: implementations of 2D classes store the codes negated.
+    enum EntityId : int {
         kEntity2d = 0,
         kEntity3d = 1,
         kPointEnt2d = 2,

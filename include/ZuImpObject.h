@@ -1,0 +1,119 @@
+#ifndef ZU_IMPOBJECT_H
+#define ZU_IMPOBJECT_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Zu.h"
+#include "ZuAllocated.h"
+#include "ZuExport.h"
+#include "ZuLinkName.h"
+
+class ZuEntityWrapper;
+class ZuImpEntity3d;
+class ZuLink;
+class ZuLinkHeader;
+class ZuMatrix3d;
+struct ZuKeepAlive;
+struct ZuNotifyList;
+
+// The root of every implementation object: typed links to other objects, change events sent
+// along them, and deletion deferred while another object depends on this one.
+//
+// An object knows whether its block came from the library's allocation (the class-scope
+// operator new below, which draws on ZuContext::gAllocMem); only such an object is ever
+// released by the machinery. Static and stack objects can take part in links, but asking them
+// to delete themselves is refused.
+class ZU_EXPORT ZuImpObject : public ZuAllocated {
+public:
+    using ZuAllocated::operator new;
+    using ZuAllocated::operator delete;
+    static void* operator new(std::size_t bytes) noexcept;
+    static void operator delete(void* block) noexcept;
+    static void operator delete(void* block, std::size_t bytes) noexcept;
+
+    virtual ~ZuImpObject();
+
+    // Pure, with a definition: this level answers for Zu::kImpObject only.
+    virtual int isKindOf(Zu::EntityId id, int flag) const = 0;
+    virtual Zu::EntityId type(int flag) const = 0;
+    virtual ZuImpObject* copy() const = 0;
+    virtual void eventModified(const ZuLink& link);
+    virtual void eventDeleted(const ZuLink& link);
+    virtual void eventTransformed(const ZuLink& link, const ZuMatrix3d& m);
+    virtual void eventSetInterval(const ZuLink& link);
+
+    // A new link with this object as owner and other as member: 1, or 0 with nothing changed
+    // when the name is no kind of the table, other is this object, either end is being
+    // destroyed, or a block cannot be allocated.
+    int createLink(const ZuImpObject& other, ZuLinkName name) const;
+    // Removes the newest link of that name from this owner to other; 1 when one was found.
+    // This object may be deleted before the call returns (its deletion was pending on the link).
+    int removeLink(const ZuImpObject& other, ZuLinkName name) const;
+    // Remove every link of the chain (of that name), in either role; 1 when any was removed.
+    // This object may be deleted before the call returns.
+    int removeAllLinks(ZuLinkName name) const;
+    int removeAllLinks() const;
+
+    int linked(const ZuImpObject& other, ZuLinkName name) const;
+    int numOwners(ZuLinkName name) const;
+    int numMembers(ZuLinkName name) const;
+    ZuLink* firstLink() const;
+    ZuLink* firstLink(ZuLinkName name) const;
+    ZuLink* nextLink(const ZuLink* link) const;
+    ZuLink* nextLink(const ZuLink* link, ZuLinkName name) const;
+
+    // Send the event to the ends that depend on this object, newest link first. 1 when it was
+    // sent (also when nobody listens), 0 when the dispatch list could not be allocated; then
+    // nobody hears it.
+    int notifyModified() const;
+    int notifyDeleted() const;
+    int notifyTransformed(const ZuMatrix3d& m) const;
+    int notifySetInterval() const;
+
+    // 1 when the object was deleted now; 0 when the deletion is deferred (another object
+    // depends on it, or an operation of the machinery on it is still running) or refused (the
+    // object is not a block of the library, or it is being destroyed already).
+    int deleteIfNotUsed();
+    // Withdraws this object's pending deletion.
+    void undoDelete() const;
+    // Clears link from this object's running dispatch lists.
+    void removeNotifyList(ZuLink* link) const;
+    void traverseLinks() const;
+
+protected:
+    ZuImpObject() noexcept;
+    // Copies and assignment leave the links alone: a copy starts without any.
+    ZuImpObject(const ZuImpObject& src) noexcept;
+    ZuImpObject& operator=(const ZuImpObject& src) noexcept;
+
+private:
+    friend class ZuEntityWrapper;
+    friend class ZuImpEntity3d;
+    friend struct ZuKeepAlive;
+
+    enum StateBit : std::uint16_t {
+        kHeapBlock = 1,     // the block came from the library's operator new
+        kDying = 2,         // the destructor has begun
+        kDeleteWhenFree = 4 // deletion asked while an operation on the object ran
+    };
+
+    enum Event { kModified, kDeleted, kTransformed, kSetInterval };
+
+    void removeLink(ZuLink* link, int flag) const;
+    int notify(Event event, const ZuMatrix3d* m) const;
+    int removeLinks(ZuLinkName name, bool allNames) const;
+    int dependsOnThis(const ZuLink& link) const;
+    void unchain(ZuLink* link) const;
+    void releaseHeaderIfUnused() const;
+
+    // Deletes an object of the library that is not in use by the machinery; an object that did
+    // not come from the library's allocation is left alone.
+    static void destroy(ZuImpObject* obj);
+
+    mutable ZuLinkHeader* mLinkHeader;
+    mutable ZuKeepAlive* mGuards; // operations of the machinery now running on this object
+    mutable std::uint16_t mState;
+};
+
+#endif

@@ -1,0 +1,6 @@
+#include "ZuEvaluatorDataCurve.h"
+#include "ZuEvaluatorDataSurface.h"
+
+ZuEvaluatorDataCurve::~ZuEvaluatorDataCurve() {}
+
+ZuEvaluatorDataSurface::~ZuEvaluatorDataSurface() {}

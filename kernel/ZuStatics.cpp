@@ -1,0 +1,59 @@
+// The objects built when the library is loaded, in the order in which they must exist: the
+// constant axis lines, then the link-kind table, then the coordinate planes and the static
+// implementation constants. Unloading destroys them in the reverse order. Their definitions all
+// stay in this one translation unit, which fixes that order.
+//
+// The link kinds themselves are constant data in static storage, complete before any code of
+// the library runs and never released: a link that still ties a constant at unload can always
+// read its kind.
+
+#include "Zu.h"
+#include "ZuLinkTypeTable.h"
+
+// Registered 1 to 14, so the list runs from 14 down to 1.
+ZuLinkType ZuLinkTypeTable::sLibraryKinds[14] = {
+    ZuLinkType(ZuLinkType(kLinkPointOnCurve, Zu::kPointOnCurve3d, Zu::kCurve3d, 0, -1, 1, 1, 1, 0),
+               nullptr),
+    ZuLinkType(
+        ZuLinkType(kLinkPointOnSurface, Zu::kPointOnSurface, Zu::kSurface, 0, -1, 1, 1, 1, 0),
+        &sLibraryKinds[0]),
+    ZuLinkType(ZuLinkType(kLinkOffsetBase, Zu::kCurve3d, Zu::kCurve3d, 0, -1, 0, -1, 1, 0),
+               &sLibraryKinds[1]),
+    ZuLinkType(
+        ZuLinkType(kLinkOffsetSurfaceBase, Zu::kOffsetSurface, Zu::kSurface, 0, -1, 1, 1, 1, 0),
+        &sLibraryKinds[2]),
+    ZuLinkType(
+        ZuLinkType(kLinkCompositeMember, Zu::kCompositeCurve3d, Zu::kCurve3d, 0, -1, 1, -1, 1, 0),
+        &sLibraryKinds[3]),
+    ZuLinkType(
+        ZuLinkType(kLinkIntersectedCurve, Zu::kCurveCurveInt3d, Zu::kCurve3d, 0, -1, 2, 2, 1, 0),
+        &sLibraryKinds[4]),
+    ZuLinkType(ZuLinkType(kLinkSampleCache, Zu::kCurve3d, Zu::kAugPolyline3d, 0, 1, 0, -1, 1, 1),
+               &sLibraryKinds[5]),
+    ZuLinkType(
+        ZuLinkType(kLinkBoundBlockCache, Zu::kCurve3d, Zu::kIntervalBoundBlock, 0, 1, 0, -1, 1, 1),
+        &sLibraryKinds[6]),
+    ZuLinkType(
+        ZuLinkType(kLinkSampleDataCache, Zu::kCurve3d, Zu::kCurveSampleData, 0, 1, 0, -1, 1, 1),
+        &sLibraryKinds[7]),
+    ZuLinkType(
+        ZuLinkType(kLinkDroppedArc, Zu::kCompositeCurve3d, Zu::kEllipArc3d, 0, -1, 0, -1, 1, 0),
+        &sLibraryKinds[8]),
+    ZuLinkType(
+        ZuLinkType(kLinkExternalObject, Zu::kEntity3d, Zu::kExternalObject, 0, 1, 0, 1, 1, 1),
+        &sLibraryKinds[9]),
+    ZuLinkType(ZuLinkType(kLinkEntityPair, Zu::kEntityPairOwner, Zu::kEntity3d, 0, -1, 2, 2, 1, 0),
+               &sLibraryKinds[10]),
+    ZuLinkType(ZuLinkType(kLinkSurfacePair, Zu::kSurfacePairOwner, Zu::kSurface, 0, -1, 2, 2, 1, 0),
+               &sLibraryKinds[11]),
+    ZuLinkType(ZuLinkType(kLinkG1Junction, Zu::kCurve3d, Zu::kCurve3d, 0, -1, 0, -1, 0, 0),
+               &sLibraryKinds[12]),
+};
+
+// 1. The constant lines come first (they join this file with the line implementation).
+
+// 2. The link-kind table.
+ZuLinkTypeTable ZuLinkTypeTable::kLinkTypeTable(&ZuLinkTypeTable::sLibraryKinds[13]);
+
+// 3. The coordinate planes and the static implementation constants come last (they join this
+// file with the plane and line implementations).

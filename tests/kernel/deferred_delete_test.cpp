@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "ZuImpObject.h"
+#include "ZuLink.h"
+#include "support/CountingHooks.h"
+#include "support/TestObjects.h"
+
+using zutest::CountingHooks;
+using zutest::TestCache;
+using zutest::TestObject;
+
+namespace {
+
+class ZuDeferredDelete : public testing::Test {
+protected:
+    void SetUp() override { TestObject::clearLogs(); }
+};
+
+} // namespace
+
+TEST_F(ZuDeferredDelete, ACacheWaitsOnItsLinkAndGoesWithItsCurve) {
+    TestObject* curve = new TestObject(1);
+    TestCache* cache = new TestCache(2);
+    ASSERT_EQ(curve->createLink(*cache, kLinkSampleCache), 1);
+    EXPECT_EQ(cache->deleteIfNotUsed(), 0);
+    EXPECT_EQ(cache->deleteIfNotUsed(), 0); // asking again changes nothing
+    EXPECT_EQ(TestObject::alive(2), 1);
+    // The curve's own deletion is not held by a cache that is waiting to go.
+    EXPECT_EQ(curve->deleteIfNotUsed(), 1);
+    EXPECT_EQ(TestObject::alive(1), 0);
+    EXPECT_EQ(TestObject::alive(2), 0);
+}
+
+TEST_F(ZuDeferredDelete, DeletingTheCurveOutrightTakesItsPendingCaches) {
+    TestObject* curve = new TestObject(1);
+    for (int id = 2; id <= 4; ++id) {
+        TestCache* cache = new TestCache(id);
+        ASSERT_EQ(curve->createLink(*cache, id == 3 ? kLinkBoundBlockCache : kLinkSampleCache), 1);
+        ASSERT_EQ(cache->deleteIfNotUsed(), 0);
+    }
+    delete curve;
+    EXPECT_EQ(TestObject::destroyed(), (std::vector<int>{1, 4, 3, 2}));
+}
+
+TEST_F(ZuDeferredDelete, AJunctionNeverHoldsEitherEnd) {
+    for (int asker = 0; asker < 2; ++asker) {
+        TestObject* a = new TestObject(1);
+        TestObject* b = new TestObject(2);
+        ASSERT_EQ(a->createLink(*b, kLinkG1Junction), 1);
+        TestObject* going = asker == 0 ? a : b;
+        TestObject* staying = asker == 0 ? b : a;
+        EXPECT_EQ(going->deleteIfNotUsed(), 1);
+        EXPECT_EQ(staying->firstLink(), nullptr);
+        EXPECT_EQ(staying->deleteIfNotUsed(), 1);
+        EXPECT_EQ(TestObject::alive(1) + TestObject::alive(2), 0);
+    }
+}
+
+TEST_F(ZuDeferredDelete, APointOnACurveHoldsTheCurveUntilItLetsGo) {
+    TestObject point(1);
+    TestObject* curve = new TestObject(2);
+    ASSERT_EQ(point.createLink(*curve, kLinkPointOnCurve), 1);
+    EXPECT_EQ(curve->deleteIfNotUsed(), 0);
+    EXPECT_EQ(TestObject::alive(2), 1);
+    // Only the owner depends on a point-on-curve link: the point may go at any time.
+    TestObject* other = new TestObject(3);
+    ASSERT_EQ(other->createLink(*curve, kLinkPointOnCurve), 1);
+    EXPECT_EQ(other->deleteIfNotUsed(), 1);
+    EXPECT_EQ(TestObject::alive(2), 1); // the curve waits on point's link
+    EXPECT_EQ(point.removeLink(*curve, kLinkPointOnCurve), 1);
+    EXPECT_EQ(TestObject::alive(2), 0);
+}
+
+TEST_F(ZuDeferredDelete, ACurveHeldTwiceMovesItsWaitToTheNextLink) {
+    TestObject p(1), q(2);
+    TestObject* curve = new TestObject(3);
+    ASSERT_EQ(p.createLink(*curve, kLinkPointOnCurve), 1);
+    ASSERT_EQ(q.createLink(*curve, kLinkIntersectedCurve), 1);
+    EXPECT_EQ(curve->deleteIfNotUsed(), 0); // waits on q's link, the newest
+    EXPECT_EQ(q.removeLink(*curve, kLinkIntersectedCurve), 1);
+    EXPECT_EQ(TestObject::alive(3), 1); // now it waits on p's
+    EXPECT_EQ(p.removeAllLinks(), 1);
+    EXPECT_EQ(TestObject::alive(3), 0);
+}
+
+TEST_F(ZuDeferredDelete, UndoDeleteWithdrawsTheRequest) {
+    TestObject point(1);
+    TestObject* curve = new TestObject(2);
+    ASSERT_EQ(point.createLink(*curve, kLinkPointOnCurve), 1);
+    ASSERT_EQ(curve->deleteIfNotUsed(), 0);
+    curve->undoDelete();
+    EXPECT_EQ(point.removeLink(*curve, kLinkPointOnCurve), 1);
+    EXPECT_EQ(TestObject::alive(2), 1);
+    delete curve;
+}
+
+TEST_F(ZuDeferredDelete, TheDeletingEndOfADestroyedOwnerGoesWithIt) {
+    TestObject* point = new TestObject(1);
+    TestObject* curve = new TestObject(2);
+    ASSERT_EQ(point->createLink(*curve, kLinkPointOnCurve), 1);
+    ASSERT_EQ(curve->deleteIfNotUsed(), 0);
+    delete point;
+    EXPECT_EQ(TestObject::destroyed(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(ZuDeferredDelete, StackAndStaticObjectsAreNeverReleased) {
+    static TestObject staticObject(-101); // an id no other test uses
+    TestObject stackObject(2);
+    CountingHooks hooks;
+    EXPECT_EQ(staticObject.deleteIfNotUsed(), 0);
+    EXPECT_EQ(stackObject.deleteIfNotUsed(), 0);
+    // Also not when the link that would release them goes.
+    TestObject holder(3);
+    ASSERT_EQ(holder.createLink(stackObject, kLinkPointOnCurve), 1);
+    EXPECT_EQ(stackObject.deleteIfNotUsed(), 0);
+    EXPECT_EQ(holder.removeLink(stackObject, kLinkPointOnCurve), 1);
+    EXPECT_EQ(TestObject::alive(2), 1);
+    // An object constructed in a block of its own (not the library's new) is not released
+    // either.
+    alignas(TestObject) unsigned char storage[sizeof(TestObject)];
+    TestObject* placed = new (storage) TestObject(4);
+    EXPECT_EQ(placed->deleteIfNotUsed(), 0);
+    placed->~TestObject();
+    EXPECT_EQ(TestObject::alive(-101) + TestObject::alive(2), 2);
+    EXPECT_EQ(hooks.frees(), 3);
+    // Heap objects made by the library's new, directly or through copy(), are released.
+    TestObject* heap = new TestObject(5);
+    ZuImpObject* copied = heap->copy();
+    EXPECT_EQ(heap->deleteIfNotUsed(), 1);
+    EXPECT_EQ(copied->deleteIfNotUsed(), 1);
+    EXPECT_EQ(TestObject::alive(5), 0);
+}
+
+TEST_F(ZuDeferredDelete, TheNotedBlockOfANewExpressionSurvivesNestedNews) {
+    // The constructor arguments make further objects of the library before the outer object's
+    // constructor runs; each one still finds its own block.
+    struct Holder : TestObject {
+        Holder(int id, TestObject* a, TestObject* b) : TestObject(id), first(a), second(b) {}
+        ~Holder() override {
+            delete first;
+            delete second;
+        }
+        TestObject* first;
+        TestObject* second;
+    };
+    Holder* h = new Holder(1, new TestObject(2), new TestObject(3));
+    EXPECT_EQ(h->first->deleteIfNotUsed(), 1);
+    h->first = nullptr;
+    EXPECT_EQ(h->deleteIfNotUsed(), 1);
+    EXPECT_EQ(TestObject::alive(1) + TestObject::alive(2) + TestObject::alive(3), 0);
+}
