@@ -1,0 +1,123 @@
+#ifndef ZU_IMPPOINTONCURVE3D_H
+#define ZU_IMPPOINTONCURVE3D_H
+
+#include "Zu.h"
+#include "ZuExport.h"
+#include "ZuImpPointEnt3d.h"
+#include "ZuPoint3d.h"
+#include "ZuPointOnCurve3dData.h"
+#include "ZuVector3d.h"
+
+class ZuImpCurve3d;
+class ZuLink;
+class ZuMatrix3d;
+class ZuTol;
+
+// One parameter on one curve, answering the point, the derivatives up to the third, singularity
+// and curvature there, each computed at most once per parameter: the record keeps what the
+// curve's evaluation filled and a bit per entry. Every generic curve algorithm moves one of
+// these along its curve.
+//
+// The point is a dependant of its curve through a link of kind kLinkPointOnCurve, so it drops
+// its cache when the curve changes and forgets the curve when the curve goes. The library's
+// constant curves are immutable and never go: a point bound to one refers to it without a link,
+// so that unrelated points never share the constant's link chain. A transformation of the point
+// is kept as a pending matrix that the curve's evaluation applies; the curve itself is never
+// changed.
+class ZU_EXPORT ZuImpPointOnCurve3d : public ZuImpPointEnt3d {
+public:
+    // On the constant x axis, at parameter 0.
+    ZuImpPointOnCurve3d();
+    explicit ZuImpPointOnCurve3d(const ZuImpCurve3d& curve);
+    ZuImpPointOnCurve3d(const ZuImpCurve3d& curve, double t);
+    // The same curve (with a link of its own), the same valid entries; no evaluator data, a
+    // copy of the pending matrix, no public object, no other links.
+    ZuImpPointOnCurve3d(const ZuImpPointOnCurve3d& src);
+    ~ZuImpPointOnCurve3d() override;
+    // As the copy constructor over this object, then the modified event. Assigning an object
+    // to itself changes nothing.
+    ZuImpPointOnCurve3d& operator=(const ZuImpPointOnCurve3d& src);
+
+    // Its own code (Zu::kPointOnCurve3d), or the served one for the public view; then the
+    // point-entity levels.
+    int isKindOf(Zu::EntityId id, int flag) const override;
+    Zu::EntityId type(int flag) const override;
+    // A new copy; null when it cannot be allocated.
+    ZuImpObject* copy() const override;
+    // The curve changed: the evaluator data and the cached entries go.
+    void eventModified(const ZuLink& link) override;
+    // The curve goes: the point forgets it and its cached entries.
+    void eventDeleted(const ZuLink& link) override;
+    // Same public kind, same curve (or an equal one), the same pending matrix (the same
+    // pointer, or two equal matrices), and the points equal within tol.
+    int isEqualTo(const ZuImpEntity3d& other, const ZuTol& tol) const override;
+    // pending := m x pending; the cache goes; the dependants hear the transformation.
+    ZuImpEntity3d& transformBy(const ZuMatrix3d& m) override;
+    ZuPoint3d point() const override;
+
+    // Null once the curve has gone.
+    const ZuImpCurve3d* curve() const { return mCurve; }
+    double parameter() const { return mData.parameter; }
+    // The forms with a parameter (and a curve) set them first and then evaluate.
+    ZuPoint3d point(double t);
+    ZuPoint3d point(const ZuImpCurve3d& c, double t);
+    // The derivative of order k, 1 to 3; other orders give the zero vector.
+    ZuVector3d deriv(int k) const;
+    ZuVector3d deriv(int k, double t);
+    ZuVector3d deriv(int k, const ZuImpCurve3d& c, double t);
+    // Whether the first derivative is the zero vector within tol.
+    int isSingular(const ZuTol& tol) const;
+    // 1 with the curvature in k; 0, k untouched, where the first derivative is zero within
+    // ZuContext::gTol. v receives the part of the second derivative normal to the first.
+    int curvature(double& k);
+    int curvature(double t, double& k);
+    int curvature(double& k, ZuVector3d& v);
+    int curvature(double t, double& k, ZuVector3d& v);
+
+    // Binds the curve: a link to it, no pending matrix, no evaluator data, then the modified
+    // event. Nothing at all when c already is the curve.
+    ZuImpPointOnCurve3d& setCurve(const ZuImpCurve3d& c);
+    // Drops the cached entries, keeps the evaluator data, then the modified event.
+    ZuImpPointOnCurve3d& setParameter(double t);
+
+private:
+    friend class ZuImpCurve3d;
+    friend class ZuImpSurface;
+    friend class ZuPointOnCurve2d;
+    friend class ZuPointOnCurve3d;
+
+    // How the point holds its curve.
+    enum Binding : unsigned char {
+        kUnbound,  // no curve (it has gone); queries answer what the record holds
+        kLinked,   // a link of kind kLinkPointOnCurve ties the point to the curve
+        kConstant, // one of the library's constant curves, which never changes nor goes
+        kScratch   // a scratch point of a const query of its curve, gone before it returns
+    };
+    enum ScratchTag { kScratchPoint };
+
+    // A scratch point on c (or unbound for a null c) at parameter 0, without a link: it lives
+    // inside one const query of c, during which c neither changes nor goes. Unbound, it holds
+    // the origin, as a default point at parameter 0 would.
+    ZuImpPointOnCurve3d(ScratchTag, const ZuImpCurve3d* c) noexcept;
+
+    // Binds one of the library's constant curves without a link.
+    void referToConstant(const ZuImpCurve3d& c);
+    // Binds src's curve as src holds it (a scratch binding becomes a link), then takes src's
+    // record with a matrix of its own and no evaluator data; unbound when a block is refused.
+    void takeFrom(const ZuImpPointOnCurve3d& src);
+    void unbind();
+    // Makes the entry of the order valid.
+    void ensurePoint() const;
+    void ensureDeriv(int k) const;
+
+    void setPoint(double t, const ZuPoint3d& p);
+    void deleteTransform();
+    void deleteEvalData();
+    void resetComputedData();
+
+    const ZuImpCurve3d* mCurve;
+    mutable ZuPointOnCurve3dData mData;
+    Binding mBinding;
+};
+
+#endif
