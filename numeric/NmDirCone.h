@@ -1,0 +1,57 @@
+#ifndef NM_DIR_CONE_H
+#define NM_DIR_CONE_H
+
+#include "NmMatrix.h"
+#include "NmVector.h"
+#include "ZuAllocated.h"
+
+class NmPointList;
+
+// A cone of directions: an axis and up to two half-width vectors s_i; its directions are the
+// non-negative combinations of the generators axis - s_i and axis + s_i (with no half-width, the
+// axis direction alone). A cleared cone (empty axis) covers every direction, and every query
+// answers it so: it contains everything, is disjoint from nothing and opens by pi.
+//
+// Whatever cannot be decided (a simplex that gives up, non-finite data, a refused allocation)
+// is answered the same way, or clears the cone: the intersection engine treats disjoint cones as
+// proof that two pieces cross only once, so no answer may claim more than is known.
+class NmDirCone : public ZuAllocated {
+public:
+    NmDirCone();
+    NmDirCone(const NmDirCone& other);
+    ~NmDirCone() = default;
+    NmDirCone& operator=(const NmDirCone& other);
+
+    int dim() const { return axis.dim(); }
+    int isCleared() const { return axis.dim() == 0; }
+    int halfWidthCount() const { return k; }
+    const NmVector& axisVector() const { return axis; }
+    const NmVector& halfWidth(int i) const { return s[i]; }
+
+    void clear();
+    void setAxis(int n, const double* a);
+    void set(int n, const double* a, int count, const double* const* halfWidths);
+    double angle() const;
+    int contains(const double* v, double tol) const;
+    int containsLine(const double* v, double tol) const;
+    NmDirCone negated() const;
+    int isDisjoint(const NmDirCone& other, double tol) const;
+    int isLineDisjoint(const NmDirCone& other, double tol) const;
+    // Cone around the tangents (coordinates n..2n-1) of the samples first..last: 1 when every
+    // tangent points to the side of the first, 0 when some had to be reversed (the cone then
+    // bounds their lines) or when no cone could be fitted (cleared).
+    int fit(NmPointList& samples, int n, int first, int last);
+    void transformBy(const NmMatrix& M);
+
+private:
+    // The generators axis - s_i, axis + s_i into g (2k vectors); false when refused.
+    bool generators(NmVector* g) const;
+    // Refits the cone around the images of its generators under M (fewer rows than dim).
+    void refitProjected(const NmMatrix& M);
+
+    NmVector axis;
+    int k;
+    NmVector s[2];
+};
+
+#endif
