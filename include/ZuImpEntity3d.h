@@ -10,6 +10,7 @@
 class ZuEntity2d;
 class ZuEntity3d;
 class ZuEntityWrapper;
+class ZuImpPlanarEnt;
 class ZuMatrix3d;
 class ZuPoint3d;
 class ZuTol;
@@ -36,6 +37,8 @@ public:
     virtual ZuImpEntity3d& transformBy(const ZuMatrix3d& m) = 0;
     virtual ZuImpEntity3d& translateBy(const ZuVector3d& v);
     virtual ZuImpEntity3d& rotateBy(double angle, const ZuVector3d& axis, const ZuPoint3d& center);
+    // transformBy with the reflection in the plane; the plane is not changed.
+    virtual ZuImpEntity3d& mirror(const ZuImpPlanarEnt& plane);
     virtual ZuImpEntity3d& scaleBy(double factor, const ZuPoint3d& center);
     virtual int isOn(const ZuPoint3d& p, const ZuTol& tol) const = 0;
     // The kind's own extension-library twin; null for kinds that have none.

@@ -8,7 +8,12 @@
 // read its kind.
 
 #include "Zu.h"
+#include "ZuImpLinearEnt3d.h"
+#include "ZuImpPlanarEnt.h"
+#include "ZuLine2d.h"
+#include "ZuLine3d.h"
 #include "ZuLinkTypeTable.h"
+#include "ZuPlane.h"
 
 // Registered 1 to 14, so the list runs from 14 down to 1.
 ZuLinkType ZuLinkTypeTable::sLibraryKinds[14] = {
@@ -50,10 +55,52 @@ ZuLinkType ZuLinkTypeTable::sLibraryKinds[14] = {
                &sLibraryKinds[12]),
 };
 
-// 1. The constant lines come first (they join this file with the line implementation).
+// 1. The constant lines. Their implementations live in static storage beside them, so no
+// allocation can fail at load, and nothing goes back through a hook that the host may have
+// replaced since; the owning wrapper's release leaves a static implementation alone, and the
+// implementation dies right after its wrapper.
+namespace {
+ZuImpLinearEnt3d sLine2dXAxis(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), 0, 0);
+} // namespace
+const ZuLine2d ZuLine2d::kXAxis(sLine2dXAxis);
+namespace {
+ZuImpLinearEnt3d sLine2dYAxis(ZuPoint3d(0, 0, 0), ZuVector3d(0, 1, 0), 0, 0);
+} // namespace
+const ZuLine2d ZuLine2d::kYAxis(sLine2dYAxis);
+namespace {
+ZuImpLinearEnt3d sLine3dXAxis(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), 0, 0);
+} // namespace
+const ZuLine3d ZuLine3d::kXAxis(sLine3dXAxis);
+namespace {
+ZuImpLinearEnt3d sLine3dYAxis(ZuPoint3d(0, 0, 0), ZuVector3d(0, 1, 0), 0, 0);
+} // namespace
+const ZuLine3d ZuLine3d::kYAxis(sLine3dYAxis);
+namespace {
+ZuImpLinearEnt3d sLine3dZAxis(ZuPoint3d(0, 0, 0), ZuVector3d(0, 0, 1), 0, 0);
+} // namespace
+const ZuLine3d ZuLine3d::kZAxis(sLine3dZAxis);
 
 // 2. The link-kind table.
 ZuLinkTypeTable ZuLinkTypeTable::kLinkTypeTable(&ZuLinkTypeTable::sLibraryKinds[13]);
 
-// 3. The coordinate planes and the static implementation constants come last (they join this
-// file with the plane and line implementations).
+// 3. The coordinate planes, over implementations in static storage as the lines are.
+namespace {
+ZuImpPlanarEnt sXYPlane(0.0, 0.0, 1.0, 0.0);
+} // namespace
+const ZuPlane ZuPlane::kXYPlane(sXYPlane);
+namespace {
+ZuImpPlanarEnt sYZPlane(1.0, 0.0, 0.0, 0.0);
+} // namespace
+const ZuPlane ZuPlane::kYZPlane(sYZPlane);
+namespace {
+ZuImpPlanarEnt sZXPlane(0.0, 1.0, 0.0, 0.0);
+} // namespace
+const ZuPlane ZuPlane::kZXPlane(sZXPlane);
+
+// 4. The static implementation twins: of the planes, then of the axis lines.
+const ZuImpPlanarEnt ZuImpPlanarEnt::kXYPlane(0.0, 0.0, 1.0, 0.0);
+const ZuImpPlanarEnt ZuImpPlanarEnt::kYZPlane(1.0, 0.0, 0.0, 0.0);
+const ZuImpPlanarEnt ZuImpPlanarEnt::kZXPlane(0.0, 1.0, 0.0, 0.0);
+const ZuImpLinearEnt3d ZuImpLinearEnt3d::kXAxis(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), 0, 0);
+const ZuImpLinearEnt3d ZuImpLinearEnt3d::kYAxis(ZuPoint3d(0, 0, 0), ZuVector3d(0, 1, 0), 0, 0);
+const ZuImpLinearEnt3d ZuImpLinearEnt3d::kZAxis(ZuPoint3d(0, 0, 0), ZuVector3d(0, 0, 1), 0, 0);

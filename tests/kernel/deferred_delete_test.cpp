@@ -149,3 +149,16 @@ TEST_F(ZuDeferredDelete, TheNotedBlockOfANewExpressionSurvivesNestedNews) {
     EXPECT_EQ(h->deleteIfNotUsed(), 1);
     EXPECT_EQ(TestObject::alive(1) + TestObject::alive(2) + TestObject::alive(3), 0);
 }
+
+TEST_F(ZuDeferredDelete, AnOwnerWaitsWhileAMemberDependsOnIt) {
+    // Cache kinds work both ways: a curve whose live cache still depends on it waits on the
+    // cache's link, and goes when the cache lets go.
+    TestObject* curve = new TestObject(1);
+    TestObject cache(2);
+    ASSERT_EQ(curve->createLink(cache, kLinkSampleDataCache), 1);
+    EXPECT_EQ(curve->deleteIfNotUsed(), 0);
+    EXPECT_EQ(TestObject::alive(1), 1);
+    EXPECT_EQ(cache.removeAllLinks(), 1);
+    EXPECT_EQ(TestObject::alive(1), 0);
+    EXPECT_EQ(cache.firstLink(), nullptr);
+}

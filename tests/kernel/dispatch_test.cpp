@@ -200,3 +200,21 @@ TEST_F(ZuDispatch, WhenTheDispatchListCannotBeAllocatedNobodyHearsAndTheResultSa
     EXPECT_EQ(heard().size(), 9u);
     sender.removeAllLinks();
 }
+
+TEST_F(ZuDispatch, RemoveNotifyListSkipsALinkWithoutRemovingIt) {
+    TestObject sender(1), a(2), b(3);
+    ASSERT_EQ(sender.createLink(b, kLinkSampleCache), 1);
+    ZuLink* toB = sender.firstLink();
+    ASSERT_EQ(sender.createLink(a, kLinkSampleCache), 1);
+    a.setHandler([&](TestObject&, const ZuLink&, char) { sender.removeNotifyList(toB); });
+    EXPECT_EQ(sender.notifyModified(), 1);
+    EXPECT_EQ(heard(), (std::vector<HeardEvent>{{2, 'm', 1}}));
+    EXPECT_EQ(sender.linked(b, kLinkSampleCache), 1);
+    // Outside a dispatch it does nothing.
+    sender.removeNotifyList(toB);
+    heard().clear();
+    a.setHandler(nullptr);
+    EXPECT_EQ(sender.notifyModified(), 1);
+    EXPECT_EQ(heard().size(), 2u);
+    sender.removeAllLinks();
+}

@@ -178,6 +178,24 @@ TEST_F(ZuEntityWrappers, AnImplementationDeletedElsewhereLeavesItsOwningWrapperH
     EXPECT_EQ(hooks.live(), 0);
 }
 
+TEST_F(ZuEntityWrappers, AnOwningWrapperDeletesAWaitingImplementationOnce) {
+    // The implementation waits on a dependant's link; the dependant drops that link when it
+    // hears of the deletion, which must not ask the dying implementation to go once more.
+    CountingHooks hooks;
+    zutest::TestObject point(1);
+    TestWrapper3d* w = new TestWrapper3d;
+    ZuImpEntity3d* imp = w->imp();
+    ASSERT_EQ(point.createLink(*imp, kLinkPointOnCurve), 1);
+    ASSERT_EQ(imp->deleteIfNotUsed(), 0);
+    point.setHandler([&](zutest::TestObject& self, const ZuLink& link, char event) {
+        if (event == 'd')
+            self.removeLink(*link.member(), kLinkPointOnCurve);
+    });
+    delete w;
+    EXPECT_EQ(point.firstLink(), nullptr);
+    EXPECT_EQ(hooks.live(), 0);
+}
+
 TEST_F(ZuEntityWrappers, ProtectedFactoriesMakeOwningAndBorrowingHeapWrappers) {
     CountingHooks hooks;
     TestWrapper3d maker;

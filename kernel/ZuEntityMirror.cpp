@@ -1,12 +1,4 @@
-// Mirroring of entities in a plane (3D) or a line (2D). This file needs the plane and line
-// implementations and the public plane; it joins the build together with them, and with it
-// ZuImpEntity3d.h declares the slot between rotateBy and scaleBy:
-//
-//     virtual ZuImpEntity3d& mirror(const ZuImpPlanarEnt& plane);
-//
-// It assumes of the classes that come with it: ZuImpPlanarEnt (its default construction, copy()
-// and set(origin, normal)), ZuImpLinearEnt3d (pointOnLine() and velocity(), the direction as
-// stored), and a ZuPlane constructor that owns a given implementation.
+// Mirroring of entities in a plane (3D) or a line (2D).
 
 #include "ZuContext.h"
 #include "ZuEntity2d.h"

@@ -1,0 +1,120 @@
+#ifndef ZU_IMPLINEARENT3D_H
+#define ZU_IMPLINEARENT3D_H
+
+#include "WyArray.h"
+#include "Zu.h"
+#include "ZuExport.h"
+#include "ZuImpCurve3d.h"
+#include "ZuImpInterval.h"
+#include "ZuPoint3d.h"
+#include "ZuVector3d.h"
+
+class ZuImpPlanarEnt;
+class ZuMatrix3d;
+class ZuPointOnCurve3dData;
+class ZuTol;
+
+// Every straight curve of the library: lines, rays and segments, in 3D and (z = 0, negated
+// code) behind the 2D classes. The point at t is P + t D with D kept exactly as given, so its
+// length is the speed of the parameterisation; the bound bits of the interval make the kind.
+class ZU_EXPORT ZuImpLinearEnt3d : public ZuImpCurve3d {
+public:
+    // The x axis: an unbounded line through the origin along (1, 0, 0).
+    ZuImpLinearEnt3d() noexcept;
+    // Origin and (1, 0, 0); both flags: [0, 1]; lower only: [0, +inf); upper only: (-inf, 0].
+    ZuImpLinearEnt3d(int lowerBounded, int upperBounded) noexcept;
+    // A lower flag bounds below at 0, an upper flag above at 1.
+    ZuImpLinearEnt3d(const ZuPoint3d& p, const ZuVector3d& d, int lowerBounded,
+                     int upperBounded) noexcept;
+    ZuImpLinearEnt3d(const ZuPoint3d& p, const ZuPoint3d& q, int lowerBounded,
+                     int upperBounded) noexcept;
+    // The code, the geometry and the interval's bounds, tolerance and bound bits.
+    ZuImpLinearEnt3d(const ZuImpLinearEnt3d& src) noexcept;
+    ~ZuImpLinearEnt3d() override;
+
+    // The code, the point, the direction and the whole interval record, then the modified event.
+    ZuImpLinearEnt3d& operator=(const ZuImpLinearEnt3d& src);
+
+    ZuImpLinearEnt3d& set(const ZuPoint3d& p, const ZuVector3d& d, int lowerBounded,
+                          int upperBounded);
+    ZuImpLinearEnt3d& set(const ZuPoint3d& p, const ZuPoint3d& q, int lowerBounded,
+                          int upperBounded);
+    // The target becomes the unbounded line through P along D.
+    void getLine(ZuImpLinearEnt3d& target) const;
+
+    int isKindOf(Zu::EntityId id, int flag) const override;
+    Zu::EntityId type(int flag) const override;
+    // Null when the block cannot be allocated.
+    ZuImpObject* copy() const override;
+    int isEqualTo(const ZuImpEntity3d& other, const ZuTol& tol) const override;
+    int isGeometricallyEqual(const ZuImpEntity3d& other, const ZuTol& tol) const override;
+    ZuImpEntity3d& transformBy(const ZuMatrix3d& m) override;
+    ZuImpEntity3d& translateBy(const ZuVector3d& v) override;
+    int isOn(const ZuPoint3d& p, const ZuTol& tol) const override;
+
+    void getInterval(ZuImpInterval& iv, ZuPoint3d& start, ZuPoint3d& end) const override;
+    void getInterval(ZuImpInterval& iv, int releaseLower, int releaseUpper) const override;
+    ZuImpCurve3d& setInterval() override;
+    ZuImpCurve3d& setInterval(const ZuImpInterval& iv, int notify) override;
+    ZuImpCurve3d& reverseParam() override;
+
+    // The foot of p, clamped to the bounded sides.
+    using ZuImpCurve3d::closestPointTo;
+    ZuPoint3d closestPointTo(const ZuPoint3d& p, double& param, const ZuTol& tol) const;
+    ZuPoint3d closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const;
+    // Within the bounds, or at a bounded end's point within tol.
+    int isOn(double param, const ZuTol& tol) const override;
+    // The unclamped foot parameter; 0 for a zero direction. tol is not used.
+    double paramOf(const ZuPoint3d& p, const ZuTol& tol) const;
+    int isClosed(const ZuTol& tol) const override;
+    int isPeriodic(double& period, int flag) const override;
+    int isDegenerate(ZuImpEntity3d*& result, const ZuTol& tol) const override;
+    int isDegenerate(Zu::EntityId& kind, const ZuTol& tol) const override;
+    void getSplitCurves(double t, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
+    ZuPoint3d evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const override;
+    ZuPoint3d evalPoint(double t) const override;
+    // A straight curve never crosses itself.
+    int isSelfIntersecting(const ZuTol& tol) const;
+
+    // The parameter of the foot of p, clamped to the bounded sides, with the foot out; 0 for a
+    // direction that is zero within tol.
+    double closestParamTo(const ZuPoint3d& p, ZuPoint3d& foot, const ZuTol& tol) const;
+    // Whether the entity lies in the plane within tol (the plane's envelope is not looked at).
+    int isOn(const ZuImpPlanarEnt& plane, const ZuTol& tol) const;
+    // The direction runs along the plane: |u . n| within tol's equalVector.
+    int isParallelTo(const ZuImpPlanarEnt& plane, const ZuTol& tol) const;
+
+    // The points at the stored bounds, whatever the bound bits say.
+    ZuPoint3d startPoint() const;
+    ZuPoint3d endPoint() const;
+    ZuPoint3d midPoint() const;
+    ZuPoint3d baryComb(double x) const;
+
+    ZuPoint3d pointOnLine() const { return mPoint; }
+    ZuVector3d velocity() const { return mDirection; }
+    // D made unit when longer than the default tolerance's equalVector.
+    ZuVector3d direction() const;
+    // Makes D unit and scales the bounded sides by its old length, so the points stay.
+    ZuImpLinearEnt3d& normalizeDirection();
+
+    // The static twins: unbounded lines through the origin along the axes, never linked and
+    // never released before unload.
+    static const ZuImpLinearEnt3d kXAxis;
+    static const ZuImpLinearEnt3d kYAxis;
+    static const ZuImpLinearEnt3d kZAxis;
+
+protected:
+    void evaluate(int order, ZuPointOnCurve3dData& data, int flag) const override;
+
+private:
+    // This implementation's own stored code, as given.
+    void storeCode(Zu::EntityId code) {
+        setEntityType(*this, code, static_cast<Zu::EntityId>(-code));
+    }
+
+    ZuPoint3d mPoint;
+    ZuVector3d mDirection;
+    ZuImpInterval mInterval;
+};
+
+#endif

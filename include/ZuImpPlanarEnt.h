@@ -1,0 +1,145 @@
+#ifndef ZU_IMPPLANARENT_H
+#define ZU_IMPPLANARENT_H
+
+#include <cstdint>
+
+#include "Zu.h"
+#include "ZuExport.h"
+#include "ZuImpSurface.h"
+#include "ZuPoint2d.h"
+#include "ZuPoint3d.h"
+#include "ZuVector3d.h"
+
+class ZuImpCurve3d;
+class ZuImpInterval;
+class ZuImpLinearEnt3d;
+class ZuMatrix3d;
+class ZuPointOnSurfaceData;
+class ZuTol;
+
+// Planes and bounded planes. The point at (u, v) is O + u U + v V with both axes kept exactly
+// as given (neither unit nor perpendicular); the normal is the unit of U x V, turned round when
+// the normal is reversed. A bounded plane is what the bounded sides of the envelope cut out of
+// the plane: every algorithm decides bounded or not by the envelope bits, never by the code.
+class ZU_EXPORT ZuImpPlanarEnt : public ZuImpSurface {
+public:
+    enum EnvelopeBit : std::uint16_t {
+        kUBoundedBelow = 0x1,
+        kUBoundedAbove = 0x2,
+        kVBoundedBelow = 0x4,
+        kVBoundedAbove = 0x8
+    };
+
+    // The XY plane through the origin, unbounded.
+    ZuImpPlanarEnt() noexcept;
+    // As the default; a non-zero flag bounds it to [0, 1] x [0, 1].
+    explicit ZuImpPlanarEnt(int bounded) noexcept;
+    // The code, the normal flag, the geometry, the envelope bits and all four bounds.
+    ZuImpPlanarEnt(const ZuImpPlanarEnt& src) noexcept;
+    ZuImpPlanarEnt(const ZuPoint3d& origin, const ZuVector3d& normal);
+    ZuImpPlanarEnt(const ZuPoint3d& p1, const ZuPoint3d& p2, const ZuPoint3d& p3, int bounded);
+    ZuImpPlanarEnt(const ZuPoint3d& origin, const ZuVector3d& uAxis, const ZuVector3d& vAxis,
+                   int bounded);
+    // The plane a x + b y + c z + d = 0.
+    ZuImpPlanarEnt(double a, double b, double c, double d);
+    ~ZuImpPlanarEnt() override;
+
+    // The code, the normal flag, the origin and the axes; the envelope stays this entity's.
+    ZuImpPlanarEnt& operator=(const ZuImpPlanarEnt& src);
+
+    // U from the orthogonal-vector hook for the normal, V = normal x U, so that the normal
+    // keeps the argument's direction also on a reversed entity; unbounded.
+    ZuImpPlanarEnt& set(const ZuPoint3d& origin, const ZuVector3d& normal);
+    // O = p2, U = p1 - p2, V = p3 - p2 (V turned round on a reversed entity).
+    ZuImpPlanarEnt& set(const ZuPoint3d& p1, const ZuPoint3d& p2, const ZuPoint3d& p3, int bounded);
+    ZuImpPlanarEnt& set(double a, double b, double c, double d);
+    // Stored exactly as given, the normal flag not compensated.
+    ZuImpPlanarEnt& set(const ZuPoint3d& origin, const ZuVector3d& uAxis, const ZuVector3d& vAxis,
+                        int bounded);
+    // Clears the four envelope bits; the bounds and the code stay.
+    ZuImpPlanarEnt& unbound();
+
+    int isKindOf(Zu::EntityId id, int flag) const override;
+    Zu::EntityId type(int flag) const override;
+    // Null when the block cannot be allocated.
+    ZuImpObject* copy() const override;
+    int isEqualTo(const ZuImpEntity3d& other, const ZuTol& tol) const override;
+    ZuImpEntity3d& transformBy(const ZuMatrix3d& m) override;
+    ZuImpEntity3d& translateBy(const ZuVector3d& v) override;
+
+    // The (u, v) of the point's projection along U x V; tol is not used.
+    ZuPoint2d paramOf(const ZuPoint3d& p, const ZuTol& tol) const override;
+    // The lines along the bounded sides, counter-clockwise about U x V: v lower, u upper,
+    // v upper, u lower. An entry that holds a line is filled; a null entry of a bounded side
+    // receives a new line, which the caller deletes; the entry of an unbounded side becomes
+    // null. Non-zero when any side is bounded.
+    int boundary(ZuImpCurve3d* curves[4]) const override;
+    void getEnvelope(ZuImpInterval& u, ZuImpInterval& v) const override;
+    ZuImpSurface& setEnvelope(const ZuImpInterval& u, const ZuImpInterval& v) override;
+    int isPeriodicInU(double& period) const override;
+    int isPeriodicInV(double& period) const override;
+    ZuPoint3d evalPoint(double u, double v) const override;
+
+    ZuPoint3d pointOnPlane() const { return mOrigin; }
+    ZuVector3d normal() const;
+    void get(ZuPoint3d& origin, ZuVector3d& uAxis, ZuVector3d& vAxis) const;
+    // p1 = O + U, p2 = O, p3 = O + V.
+    void get(ZuPoint3d& p1, ZuPoint3d& p2, ZuPoint3d& p3) const;
+    // (a, b, c) the unit normal, d = -(O . n).
+    void getCoefficients(double& a, double& b, double& c, double& d) const;
+    // O, the unit U, and the in-plane unit vector perpendicular to U on the side of V (the same
+    // whether or not the normal is reversed).
+    void getCoordSystem(ZuPoint3d& origin, ZuVector3d& axis1, ZuVector3d& axis2) const;
+
+    // (p - O) . n: positive on the side the normal points to.
+    double signedDistanceTo(const ZuPoint3d& p) const;
+    // Whether the point lies within the envelope, each violated side judged on its own in
+    // space; a point off the plane over the inside is within.
+    int isWithinBounds(const ZuPoint3d& p, const ZuTol& tol) const;
+    // The line runs along the plane: |d . n| within tol's equalVector.
+    int isParallelTo(const ZuImpLinearEnt3d& line, const ZuTol& tol) const;
+    // The unit normals agree up to sign within tol's equalVector.
+    int isParallelTo(const ZuImpPlanarEnt& other, const ZuTol& tol) const;
+    // The two planes, taken without their envelopes, coincide within tol.
+    int isCoplanarTo(const ZuImpPlanarEnt& other, const ZuTol& tol) const;
+    // Non-zero when the line meets the plane within the line's interval and within this
+    // entity's bounds; the point of the carrier line on the plane is written whenever the line
+    // is not parallel.
+    int intersectWith(const ZuImpLinearEnt3d& line, ZuPoint3d& p, const ZuTol& tol) const;
+
+    // The static twins of the coordinate planes, never linked and never released before
+    // unload.
+    static const ZuImpPlanarEnt kXYPlane;
+    static const ZuImpPlanarEnt kYZPlane;
+    static const ZuImpPlanarEnt kZXPlane;
+
+protected:
+    friend class ZuImpLinearEnt3d;
+
+    void evaluate(int order, ZuPointOnSurfaceData& data, int all) const override;
+    void evalNormal(ZuPointOnSurfaceData& data) const override;
+
+    // The closest pair of this entity, which has no envelope bits, and a linear entity: the
+    // point on the plane is returned and the line's point goes out.
+    ZuPoint3d closestPointToLinearEnt(const ZuImpLinearEnt3d& line, ZuPoint3d& linePoint,
+                                      const ZuTol& tol) const;
+
+private:
+    void storeCode(Zu::EntityId code) {
+        setEntityType(*this, code, static_cast<Zu::EntityId>(-code));
+    }
+    void setEnvelopeBits(int bounded);
+    int isBounded() const { return (mEnvelope & 0xF) != 0; }
+    int isReversed() const { return (mSurfaceFlags & kSurfaceNormalReversed) != 0; }
+
+    std::uint16_t mEnvelope;
+    double mULower;
+    double mUUpper;
+    double mVLower;
+    double mVUpper;
+    ZuPoint3d mOrigin;
+    ZuVector3d mVAxis;
+    ZuVector3d mUAxis;
+};
+
+#endif

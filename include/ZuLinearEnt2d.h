@@ -1,0 +1,26 @@
+#ifndef ZU_LINEARENT2D_H
+#define ZU_LINEARENT2D_H
+
+#include "ZuEntity2d.h"
+#include "ZuExport.h"
+#include "ZuPoint2d.h"
+#include "ZuVector2d.h"
+
+class ZuImpEntity3d;
+
+// The root of the 2D lines, rays and segments, which run on the 3D linear implementation with
+// z = 0.
+class ZU_EXPORT ZuLinearEnt2d : public ZuEntity2d {
+public:
+    // The stored point, the point at parameter 0.
+    ZuPoint2d pointOnLine() const;
+    // x and y of the stored direction divided by its length when that exceeds the default
+    // tolerance's equalVector.
+    ZuVector2d direction() const;
+
+protected:
+    ZuLinearEnt2d() noexcept {}
+    explicit ZuLinearEnt2d(ZuImpEntity3d* imp) noexcept : ZuEntity2d(imp) {}
+};
+
+#endif

@@ -1,0 +1,29 @@
+#ifndef ZU_PLANARENT_H
+#define ZU_PLANARENT_H
+
+#include "ZuEntity3d.h"
+#include "ZuExport.h"
+#include "ZuPoint3d.h"
+#include "ZuVector3d.h"
+
+class ZuImpEntity3d;
+
+// The root of the planes and bounded planes: an origin and two axes over one planar
+// implementation.
+class ZU_EXPORT ZuPlanarEnt : public ZuEntity3d {
+public:
+    // The origin and the two axes as stored, neither unit nor necessarily perpendicular.
+    void get(ZuPoint3d& origin, ZuVector3d& uAxis, ZuVector3d& vAxis) const;
+    // The unit of u axis x v axis, turned round when the normal is reversed.
+    ZuVector3d normal() const;
+    ZuPoint3d pointOnPlane() const;
+    // The origin, the unit u axis, and the in-plane unit vector perpendicular to it on the side
+    // of the v axis (the same whether or not the normal is reversed).
+    void getCoordSystem(ZuPoint3d& origin, ZuVector3d& axis1, ZuVector3d& axis2) const;
+
+protected:
+    ZuPlanarEnt() noexcept {}
+    explicit ZuPlanarEnt(ZuImpEntity3d* imp) noexcept : ZuEntity3d(imp) {}
+};
+
+#endif
