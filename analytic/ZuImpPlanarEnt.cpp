@@ -499,6 +499,10 @@ int ZuImpPlanarEnt::intersectWith(const ZuImpLinearEnt3d& line, ZuPoint3d& p,
     const ZuPoint3d base = line.pointOnLine();
     const double t = (mOrigin - base).dotProduct(n) / d.dotProduct(n);
     p = base + t * d;
+    // A point that is no number (a NaN in the line) meets nothing, though every bound test
+    // would let it through.
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        return 0;
     return line.isOn(line.paramOf(p, tol), tol) && isWithinBounds(p, tol) ? 1 : 0;
 }
 

@@ -1,7 +1,7 @@
 #ifndef ZU_LINEARENT2D_H
 #define ZU_LINEARENT2D_H
 
-#include "ZuEntity2d.h"
+#include "ZuCurve2d.h"
 #include "ZuExport.h"
 #include "ZuPoint2d.h"
 #include "ZuVector2d.h"
@@ -10,7 +10,7 @@ class ZuImpEntity3d;
 
 // The root of the 2D lines, rays and segments, which run on the 3D linear implementation with
 // z = 0.
-class ZU_EXPORT ZuLinearEnt2d : public ZuEntity2d {
+class ZU_EXPORT ZuLinearEnt2d : public ZuCurve2d {
 public:
     // The stored point, the point at parameter 0.
     ZuPoint2d pointOnLine() const;
@@ -20,7 +20,7 @@ public:
 
 protected:
     ZuLinearEnt2d() noexcept {}
-    explicit ZuLinearEnt2d(ZuImpEntity3d* imp) noexcept : ZuEntity2d(imp) {}
+    explicit ZuLinearEnt2d(ZuImpEntity3d* imp) noexcept : ZuCurve2d(imp) {}
 };
 
 #endif

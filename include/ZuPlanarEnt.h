@@ -1,16 +1,16 @@
 #ifndef ZU_PLANARENT_H
 #define ZU_PLANARENT_H
 
-#include "ZuEntity3d.h"
 #include "ZuExport.h"
 #include "ZuPoint3d.h"
+#include "ZuSurface.h"
 #include "ZuVector3d.h"
 
 class ZuImpEntity3d;
 
 // The root of the planes and bounded planes: an origin and two axes over one planar
 // implementation.
-class ZU_EXPORT ZuPlanarEnt : public ZuEntity3d {
+class ZU_EXPORT ZuPlanarEnt : public ZuSurface {
 public:
     // The origin and the two axes as stored, neither unit nor necessarily perpendicular.
     void get(ZuPoint3d& origin, ZuVector3d& uAxis, ZuVector3d& vAxis) const;
@@ -23,7 +23,7 @@ public:
 
 protected:
     ZuPlanarEnt() noexcept {}
-    explicit ZuPlanarEnt(ZuImpEntity3d* imp) noexcept : ZuEntity3d(imp) {}
+    explicit ZuPlanarEnt(ZuImpEntity3d* imp) noexcept : ZuSurface(imp) {}
 };
 
 #endif

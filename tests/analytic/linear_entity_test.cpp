@@ -789,9 +789,14 @@ TEST(LinearEntityTest, PublicLinesForwardInTwoAndThreeDimensions) {
         EXPECT_TRUE(near(l.direction(), ZuVector2d(0, 1), 0.0));
         l.set(ZuPoint2d(0, 0), ZuVector2d(1e-13, 0));
         EXPECT_TRUE(near(l.direction(), ZuVector2d(1e-13, 0), 0.0));
+        // A direction that short is no direction for the foot: only the base point is on it.
+        EXPECT_FALSE(l.isOn(ZuPoint2d(5, 0), ZuTol()));
+        EXPECT_TRUE(l.isOn(ZuPoint2d(0, 0), ZuTol()));
+        l.set(ZuPoint2d(0, 0), ZuVector2d(0.5, 0));
         const ZuLine2d copy(l);
         EXPECT_EQ(stored(*static_cast<ZuImpLinearEnt3d*>(impOf(&copy))), -18);
         EXPECT_TRUE(copy.isOn(ZuPoint2d(5, 0), ZuTol()));
+        EXPECT_FALSE(copy.isOn(ZuPoint2d(5, 1e-9), ZuTol()));
 
         ZuLine3d m(ZuPoint3d(), ZuVector3d(1, 0, 0));
         m.set(ZuPoint3d(1, 1, 1), ZuPoint3d(1, 1, 2));

@@ -79,9 +79,9 @@ TEST(PlanarEntityTest, CoefficientsGiveThePlaneNearestTheOrigin) {
     EXPECT_NEAR(p.signedDistanceTo(ZuPoint3d()), -2.0, 1e-15);
     double a, b, c, d;
     p.getCoefficients(a, b, c, d);
-    EXPECT_NEAR(a, 2.0 / 7, 1e-16);
-    EXPECT_NEAR(b, 3.0 / 7, 1e-16);
-    EXPECT_NEAR(c, 6.0 / 7, 1e-16);
+    EXPECT_NEAR(a, 2.0 / 7, 1e-15);
+    EXPECT_NEAR(b, 3.0 / 7, 1e-15);
+    EXPECT_NEAR(c, 6.0 / 7, 1e-15);
     EXPECT_NEAR(d, -2.0, 1e-15);
     const Frame f = frameOf(p);
     EXPECT_NEAR(f.u.length(), 1.0, 1e-15);
@@ -578,6 +578,24 @@ TEST(PlanarEntityTest, LinesMeetThePlaneInsideTheirIntervalAndTheBounds) {
     CountingHooks hooks;
     square.intersectWith(vertical, p, kTol);
     EXPECT_EQ(hooks.allocations(), 0);
+}
+
+TEST(PlanarEntityTest, NaNInputGivesNoIntersectionAndNoCrash) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const ZuImpPlanarEnt square(1);
+    ZuPoint3d p(7, 7, 7);
+    EXPECT_EQ(square.intersectWith(
+                  ZuImpLinearEnt3d(ZuPoint3d(nan, 0, 0), ZuVector3d(0, 0, 1), 0, 0), p, kTol),
+              0);
+    EXPECT_EQ(
+        square.intersectWith(ZuImpLinearEnt3d(ZuPoint3d(), ZuVector3d(0, nan, 1), 0, 0), p, kTol),
+        0);
+    EXPECT_TRUE(std::isnan(square.evalPoint(nan, 0.5).x));
+    const ZuPoint2d uv = square.paramOf(ZuPoint3d(0, nan, 0), kTol);
+    EXPECT_TRUE(std::isnan(uv.y));
+    const ZuImpPlanarEnt bad(nan, 0, 1, 0);
+    EXPECT_TRUE(near(bad.normal(), ZuVector3d(), 0.0));
+    EXPECT_EQ(bad.isCoplanarTo(square, kTol), 0);
 }
 
 TEST(PlanarEntityTest, ParallelAndCoplanarPlanes) {

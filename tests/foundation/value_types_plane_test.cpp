@@ -171,3 +171,36 @@ TEST(ValueTypesOnPlanesTest, NothingAllocatesBeyondThePlanes) {
     q.mirror(line);
     EXPECT_EQ(hooks.allocations(), 0);
 }
+
+TEST(ValueTypesOnPlanesTest, LocalConversionMapsPlaneCoordinatesToTheImagePlane) {
+    // The plane (normal, elev) has the frame of a plane through normal * elev with that normal;
+    // the 2D matrix takes coordinates in it to coordinates of the image in the image plane's
+    // frame.
+    const ZuMatrix3d mirrorX =
+        ZuMatrix3d::mirroring(ZuPlane(ZuPoint3d(1, 0, 0), ZuVector3d(1, 0, 0)));
+    const ZuMatrix3d matrices[] = {
+        ZuMatrix3d::translation(ZuVector3d(1, -2, 3)) *
+            ZuMatrix3d::rotation(0.7, ZuVector3d(1, 2, -2), ZuPoint3d(0.5, 0, 1)),
+        mirrorX,
+        ZuMatrix3d::scaling(2.5, ZuPoint3d(1, 1, 1)) *
+            ZuMatrix3d::rotation(-1.2, ZuVector3d(0, 0, 1), ZuPoint3d()),
+    };
+    const ZuVector3d normals[] = {ZuVector3d(0, 0, 1), ZuVector3d(1, 2, -2) / 3.0,
+                                  ZuVector3d(0, -1, 0)};
+    const ZuPoint2d coords[] = {{0, 0}, {1, 0}, {0, 1}, {-2.5, 3.25}};
+    for (const ZuMatrix3d& m : matrices)
+        for (const ZuVector3d& n0 : normals) {
+            const double elev0 = 1.5;
+            const ZuPlane before(ZuPoint3d(0, 0, 0) + elev0 * n0, n0);
+            ZuVector3d n = n0;
+            double elev = elev0;
+            const ZuMatrix2d local = m.convertToLocal(n, elev);
+            EXPECT_NEAR(n.length(), 1.0, 1e-14);
+            const ZuPlane after(ZuPoint3d(0, 0, 0) + elev * n, n);
+            for (const ZuPoint2d& uv : coords) {
+                const ZuPoint3d image = m * ZuPoint3d(before, uv);
+                EXPECT_NEAR(distanceToPlane(image, after), 0.0, 1e-13);
+                EXPECT_TRUE(near(image.convert2d(after), local * uv, 1e-13));
+            }
+        }
+}
