@@ -43,6 +43,9 @@ public:
     virtual int isOn(const ZuPoint3d& p, const ZuTol& tol) const = 0;
     // The kind's own extension-library twin; null for kinds that have none.
     virtual void* getExternalEntity() const;
+    // The extension-library handle cached for this entity, made on first use; any change of the
+    // entity drops it (defined with the extension bridge).
+    virtual void* getLinkedExternalEntity() const;
 
     int operator==(const ZuImpEntity3d& other) const;
     int operator!=(const ZuImpEntity3d& other) const;

@@ -1,0 +1,7 @@
+#include "ZuFiler.h"
+
+ZuFiler::~ZuFiler() {}
+
+WyDbDwgFiler* ZuFiler::dwgFiler() {
+    return nullptr;
+}
