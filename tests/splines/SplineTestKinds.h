@@ -142,6 +142,12 @@ public:
     const ZuImpCurve3d* source() const { return mSource; }
     int storedD1() const { return mD1.length(); }
     int storedD2() const { return mD2.length(); }
+    // The same for any augmented polyline (a copy is not a view).
+    static int storedD1(const ZuImpAugPolyline3d& a) { return (a.*(&AugView::mD1)).length(); }
+    static int storedD2(const ZuImpAugPolyline3d& a) { return (a.*(&AugView::mD2)).length(); }
+    static const ZuImpCurve3d* source(const ZuImpAugPolyline3d& a) {
+        return a.*(&AugView::mSource);
+    }
     std::uint16_t flags() const { return mFlags; }
     const ZuImpInterval& storedInterval() const { return mInterval; }
 };
