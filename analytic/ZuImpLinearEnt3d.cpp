@@ -13,6 +13,7 @@
 #include "ZuPointOnCurve3dData.h"
 #include "ZuTol.h"
 #include "analytic/ZuLineEvalData.h"
+#include "kernel/ZuExternalBridge.h"
 
 namespace {
 
@@ -141,6 +142,10 @@ Zu::EntityId ZuImpLinearEnt3d::type(int flag) const {
 
 ZuImpObject* ZuImpLinearEnt3d::copy() const {
     return new ZuImpLinearEnt3d(*this);
+}
+
+void* ZuImpLinearEnt3d::getExternalEntity() const {
+    return zuiCreateExternalCurve(kZuExtCreateCurveLinear, *this);
 }
 
 // ---------------------------------------------------------------------------------------------

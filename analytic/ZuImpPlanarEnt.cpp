@@ -14,6 +14,7 @@
 #include "ZuPointOnSurfaceData.h"
 #include "ZuTol.h"
 #include "analytic/ZuPlaneEvalData.h"
+#include "kernel/ZuExternalBridge.h"
 
 namespace {
 
@@ -190,6 +191,10 @@ Zu::EntityId ZuImpPlanarEnt::type(int flag) const {
 
 ZuImpObject* ZuImpPlanarEnt::copy() const {
     return new ZuImpPlanarEnt(*this);
+}
+
+void* ZuImpPlanarEnt::getExternalEntity() const {
+    return zuiCreateExternalSurface(*this);
 }
 
 // ---------------------------------------------------------------------------------------------

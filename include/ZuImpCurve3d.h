@@ -203,6 +203,10 @@ public:
     // project(plane, n, tol) with n the plane's normal as ZuImpPlanarEnt::normal gives it.
     ZuImpEntity3d* orthoProject(const ZuImpPlanarEnt& plane, const ZuTol& tol) const;
 
+    // Hands the handle of an external curve back to the extension library; nothing when the
+    // library or its delete entry is missing.
+    static void deleteExternalEntity(void* handle);
+
 protected:
     friend class ZuImpPointOnCurve3d;
 

@@ -9,6 +9,7 @@
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
 
+class ZuImpBoundBlock3d;
 class ZuImpPlanarEnt;
 class ZuMatrix3d;
 class ZuPointOnCurve3dData;
@@ -51,6 +52,9 @@ public:
     ZuImpEntity3d& transformBy(const ZuMatrix3d& m) override;
     ZuImpEntity3d& translateBy(const ZuVector3d& v) override;
     int isOn(const ZuPoint3d& p, const ZuTol& tol) const override;
+    // A new handle of this curve from the extension library on each call; null while the
+    // library or its entry is missing.
+    void* getExternalEntity() const override;
 
     void getInterval(ZuImpInterval& iv, ZuPoint3d& start, ZuPoint3d& end) const override;
     void getInterval(ZuImpInterval& iv, int releaseLower, int releaseUpper) const override;
@@ -79,6 +83,9 @@ public:
     // The parameter of the foot of p, clamped to the bounded sides, with the foot out; 0 for a
     // direction that is zero within tol.
     double closestParamTo(const ZuPoint3d& p, ZuPoint3d& foot, const ZuTol& tol) const;
+    // The smallest interval, bounded on both sides, that holds the clamped foot parameters of
+    // the block's eight corners.
+    void projectBlockTo(const ZuImpBoundBlock3d& block, ZuImpInterval& range) const;
     // Whether the entity lies in the plane within tol (the plane's envelope is not looked at).
     int isOn(const ZuImpPlanarEnt& plane, const ZuTol& tol) const;
     // The direction runs along the plane: |u . n| within tol's equalVector.

@@ -66,6 +66,9 @@ public:
     int isEqualTo(const ZuImpEntity3d& other, const ZuTol& tol) const override;
     ZuImpEntity3d& transformBy(const ZuMatrix3d& m) override;
     ZuImpEntity3d& translateBy(const ZuVector3d& v) override;
+    // A new handle of this surface from the extension library on each call; null while the
+    // library or its entry is missing.
+    void* getExternalEntity() const override;
 
     // The (u, v) of the point's projection along U x V; tol is not used.
     ZuPoint2d paramOf(const ZuPoint3d& p, const ZuTol& tol) const override;

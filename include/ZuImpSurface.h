@@ -91,6 +91,10 @@ public:
     int isClosedInU(const ZuTol& tol) const;
     int isClosedInV(const ZuTol& tol) const;
 
+    // Hands the handle of an external surface back to the extension library; nothing when the
+    // library or its delete entry is missing.
+    static void deleteExternalEntity(void* handle);
+
 protected:
     friend class ZuImpPointOnSurface;
     friend class ZuSurface;

@@ -1,12 +1,16 @@
-// Principal-axis blocks of point sets.
+// Principal-axis blocks of point sets, and the clipping of a line to a block.
 
 #include <cmath>
+#include <cstdlib>
 
 #include "NmMatrix.h"
 #include "NmVector.h"
 #include "ZuBoundBlock3d.h"
 #include "ZuContext.h"
 #include "ZuImpBoundBlock3d.h"
+#include "ZuImpInterval.h"
+#include "ZuImpLinearEnt3d.h"
+#include "ZuImpPlanarEnt.h"
 #include "ZuUtil.h"
 #include "foundation/ZuUtilInternal.h"
 
@@ -73,4 +77,64 @@ ZuBoundBlock3d createBoundBlock3d(const WyArray<ZuPoint3d>& points) {
     ZuVector3d d1, d2, d3;
     block.get(base, d1, d2, d3);
     return ZuBoundBlock3d(base, d1, d2, d3);
+}
+
+int ZuImpBoundBlock3d::trimLine(const ZuImpLinearEnt3d& line, ZuImpLinearEnt3d& result,
+                                double tol) const {
+    // At most the two ends and the six face crossings: a fixed list that cannot fail to grow.
+    double params[8];
+    int count = 0;
+    ZuImpInterval iv;
+    line.getInterval(iv, 0, 0);
+    if (iv.isBoundedBelow() && contains(line.evalPoint(iv.lowerBound()), tol))
+        params[count++] = iv.lowerBound();
+    if (iv.isBoundedAbove() && contains(line.evalPoint(iv.upperBound()), tol))
+        params[count++] = iv.upperBound();
+
+    ZuVector3d u[3];
+    double len[3];
+    getDirections(u, len);
+    ZuImpPlanarEnt face;
+    for (int k = 0; k < 3; ++k) {
+        // The faces of edge k span the other two edges. Their normal is u[k] itself only when
+        // the edges are perpendicular (boxes, principal-axis and swelled blocks); a skewed
+        // block needs the cross product, or its faces would be missed.
+        ZuVector3d normal = u[(k + 1) % 3].crossProduct(u[(k + 2) % 3]);
+        const double nlen = normal.length();
+        normal = nlen > 1e-12 ? normal / nlen : u[k];
+        for (int side = 0; side < 2; ++side) {
+            face.set(side ? mBase + u[k] * len[k] : mBase, normal);
+            ZuPoint3d p;
+            if (face.intersectWith(line, p, ZuContext::gTol) && contains(p, tol))
+                params[count++] = line.paramOf(p, ZuContext::gTol);
+        }
+    }
+    if (count < 2)
+        return 0;
+    double tmin = params[0], tmax = params[0];
+    for (int i = 1; i < count; ++i) {
+        if (params[i] < tmin)
+            tmin = params[i];
+        else if (params[i] > tmax)
+            tmax = params[i];
+    }
+    const ZuPoint3d a = line.evalPoint(tmin), b = line.evalPoint(tmax);
+    if (a.isEqualTo(b, ZuContext::gTol))
+        return 0;
+
+    // The segment from a to b over [0, 1], with the result's own interval tolerance, written in
+    // one assignment so that the result is heard once, complete. A 2D result keeps its 2D code.
+    ZuImpInterval unit;
+    result.getInterval(unit, 0, 0);
+    unit.set(0.0, 1.0);
+    ZuImpLinearEnt3d segment(a, b - a, 1, 1);
+    segment.setInterval(unit, 0);
+    const int kind = std::abs(static_cast<int>(result.entityType()));
+    if (kind == Zu::kLineSeg3d || kind == Zu::kLineSeg2d)
+        result.setEntityType(segment, static_cast<Zu::EntityId>(kind),
+                             static_cast<Zu::EntityId>(kind));
+    else
+        result.setEntityType(segment, Zu::kLineSeg3d, Zu::kLineSeg2d);
+    result = segment;
+    return 1;
 }

@@ -7,35 +7,14 @@
 #include <new>
 
 #include "ZuContext.h"
+#include "numeric/NmFinite.h"
 #include "numeric/NmPointList.h"
 
 namespace {
 
-inline double absVal(double x) {
-    return x < 0 ? -x : x;
-}
-
-bool allFinite(const double* x, int n) {
-    for (int i = 0; i < n; ++i)
-        if (!std::isfinite(x[i]))
-            return false;
-    return true;
-}
-
-bool allFinite(const NmVector& v) {
-    for (int i = 0; i < v.dim(); ++i)
-        if (!std::isfinite(v[i]))
-            return false;
-    return true;
-}
-
-double largestAbs(const NmVector& v) {
-    double big = 0.0;
-    for (int i = 0; i < v.dim(); ++i)
-        if (absVal(v[i]) > big)
-            big = absVal(v[i]);
-    return big;
-}
+using nmi::absVal;
+using nmi::allFinite;
+using nmi::largestAbs;
 
 // Kinds of the tableau variables (see NmMatrix::feasible).
 enum { kEquation = 0, kNonNegativeRow = 1, kNonNegativeColumn = 3 };

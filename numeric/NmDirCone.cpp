@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "numeric/NmBoundBlock.h"
+#include "numeric/NmFinite.h"
 #include "numeric/NmPointList.h"
 
 namespace {
@@ -11,31 +12,9 @@ const double kPi = 3.14159265358979323846;
 // Tangents spread by more than this sine from the cone's axis (almost 90 degrees) give no cone.
 const double kMaxSpread = 0.9999999;
 
-inline double absVal(double x) {
-    return x < 0 ? -x : x;
-}
-
-bool allFinite(const double* x, int n) {
-    for (int i = 0; i < n; ++i)
-        if (!std::isfinite(x[i]))
-            return false;
-    return true;
-}
-
-bool allFinite(const NmVector& v) {
-    for (int i = 0; i < v.dim(); ++i)
-        if (!std::isfinite(v[i]))
-            return false;
-    return true;
-}
-
-double largestAbs(const NmVector& v) {
-    double big = 0.0;
-    for (int i = 0; i < v.dim(); ++i)
-        if (absVal(v[i]) > big)
-            big = absVal(v[i]);
-    return big;
-}
+using nmi::absVal;
+using nmi::allFinite;
+using nmi::largestAbs;
 
 enum { kEquation = 0, kNonNegativeColumn = 3 };
 

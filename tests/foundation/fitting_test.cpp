@@ -10,6 +10,11 @@
 #include "NmVector.h"
 #include "WyArray.h"
 #include "ZuContext.h"
+#include "ZuImpEntity3d.h"
+#include "ZuLine2d.h"
+#include "ZuLine3d.h"
+#include "ZuMatrix3d.h"
+#include "ZuPlane.h"
 #include "ZuPoint2d.h"
 #include "ZuPoint3d.h"
 #include "ZuUtil.h"
@@ -33,6 +38,33 @@ WyArray<ZuPoint2d> points2d(std::initializer_list<ZuPoint2d> list) {
     for (const ZuPoint2d& p : list)
         a.append(p);
     return a;
+}
+
+void expectNear(const ZuPoint3d& p, const ZuPoint3d& q, double eps = 1e-12) {
+    EXPECT_NEAR(p.x, q.x, eps);
+    EXPECT_NEAR(p.y, q.y, eps);
+    EXPECT_NEAR(p.z, q.z, eps);
+}
+
+// The unit vectors agree up to sign.
+void expectSameAxis(const ZuVector3d& v, const ZuVector3d& w, double eps = 1e-12) {
+    EXPECT_NEAR(std::fabs(v.dotProduct(w)), 1.0, eps) << v.x << " " << v.y << " " << v.z;
+}
+
+double distanceToLine(const ZuPoint3d& p, const ZuLine3d& line) {
+    const ZuVector3d d = line.direction();
+    return (p - line.pointOnLine()).crossProduct(d).length() / d.length();
+}
+
+double distanceToPlane(const ZuPoint3d& p, const ZuPlane& plane) {
+    return std::fabs((p - plane.pointOnPlane()).dotProduct(plane.normal()));
+}
+
+WyArray<ZuPoint3d> transformed(const WyArray<ZuPoint3d>& pts, const ZuMatrix3d& m) {
+    WyArray<ZuPoint3d> out;
+    for (int i = 0; i < pts.length(); ++i)
+        out.append(m * pts[i]);
+    return out;
 }
 
 void expectNear(const ZuVector3d& v, const ZuVector3d& w, double eps = 1e-12) {
@@ -231,4 +263,196 @@ TEST(ZuUtilPrincipalAxes, DecomposesTheCovarianceAndReportsRefusedStorage) {
         }
     });
     EXPECT_GE(refused, 1);
+}
+
+TEST(ZuUtilLineFit, TheStripTestOfThe2dFit) {
+    const WyArray<ZuPoint2d> pts = points2d({{0, 0}, {1, 0.1}, {2, 0.1}, {3, 0}});
+    ZuLine2d line(ZuPoint2d(7, 7), ZuVector2d(0, 1));
+    // The offsets across the fitted direction are +-0.05: a strip 0.1 wide.
+    EXPECT_EQ(ZuUtil::getLineDefinedBy(pts, line, 0.04), 0);
+    EXPECT_EQ(line.pointOnLine().x, 7.0);
+    EXPECT_EQ(line.direction().y, 1.0);
+    EXPECT_EQ(ZuUtil::getLineDefinedBy(pts, line, 0.06), 1);
+    EXPECT_NEAR(line.pointOnLine().x, 1.5, 1e-12);
+    EXPECT_NEAR(line.pointOnLine().y, 0.05, 1e-12);
+    EXPECT_NEAR(std::fabs(line.direction().x), 1.0, 1e-12);
+    EXPECT_NEAR(line.direction().y, 0.0, 1e-12);
+    EXPECT_EQ(line.type(), Zu::kLine2d);
+
+    // A tilted strip: the middle line is the one the points straddle symmetrically.
+    const double c = std::cos(0.3), s = std::sin(0.3);
+    WyArray<ZuPoint2d> tilted;
+    for (int i = 0; i < pts.length(); ++i)
+        tilted.append(ZuPoint2d(5 + c * pts[i].x - s * pts[i].y, -2 + s * pts[i].x + c * pts[i].y));
+    EXPECT_EQ(ZuUtil::getLineDefinedBy(tilted, line, 0.06), 1);
+    EXPECT_NEAR(std::fabs(line.direction().x * s - line.direction().y * c), 0.0, 1e-12);
+    const ZuPoint2d mid(5 + c * 1.5 - s * 0.05, -2 + s * 1.5 + c * 0.05);
+    const ZuVector2d off = mid - line.pointOnLine();
+    EXPECT_NEAR(off.x * line.direction().y - off.y * line.direction().x, 0.0, 1e-12);
+}
+
+TEST(ZuUtilLineFit, The3dFitSetsItsLineBeforeTesting) {
+    const ZuMatrix3d m = ZuMatrix3d::rotation(0.7, ZuVector3d(1, 2, 3), ZuPoint3d(1, -1, 2)) *
+                         ZuMatrix3d::translation(ZuVector3d(3, 0, 1));
+    const WyArray<ZuPoint3d> pts =
+        transformed(points3d({{0, 0, 0}, {1, 0, 0}, {2.5, 0, 0}, {4, 0, 0}}), m);
+    const ZuVector3d axis = (m * ZuVector3d(1, 0, 0)).normal(ZuContext::gTol);
+    ZuLine3d line(ZuPoint3d(9, 9, 9), ZuVector3d(0, 0, 1));
+    EXPECT_EQ(ZuUtil::getLineDefinedBy(pts, line, 1e-10), 1);
+    expectSameAxis(line.direction(), axis);
+    expectNear(line.pointOnLine(), m * ZuPoint3d(1.875, 0, 0));
+    for (int i = 0; i < pts.length(); ++i)
+        EXPECT_LT(distanceToLine(pts[i], line), 1e-12);
+
+    // One point 1e-3 off: 0, but the line is already the fitted one through the centroid.
+    WyArray<ZuPoint3d> outlier = pts;
+    outlier.append(m * ZuPoint3d(2, 1e-3, 0));
+    ZuLine3d other(ZuPoint3d(9, 9, 9), ZuVector3d(0, 0, 1));
+    EXPECT_EQ(ZuUtil::getLineDefinedBy(outlier, other, 1e-4), 0);
+    expectNear(other.pointOnLine(), ZuUtil::centroidOf(outlier));
+    expectSameAxis(other.direction(), axis, 1e-6);
+    EXPECT_EQ(ZuUtil::getLineDefinedBy(outlier, other, 1e-2), 1);
+}
+
+TEST(ZuUtilLineFit, TheExtremePointLine) {
+    const WyArray<ZuPoint3d> pts = points3d({{2, 2, 2}, {0, 0, 0}, {5, 5, 5}, {1, 1, 1}});
+    ZuLine3d line(ZuPoint3d(9, 9, 9), ZuVector3d(0, 0, 1));
+    EXPECT_TRUE(ZuUtil::getLineFromPoints(pts, line, 1e-10));
+    EXPECT_EQ(line.type(), Zu::kLine3d);
+    expectNear(line.pointOnLine(), ZuPoint3d(0, 0, 0));
+    const double r = 1.0 / std::sqrt(3.0);
+    expectNear(line.direction(), ZuVector3d(r, r, r));
+
+    WyArray<ZuPoint3d> bent = pts;
+    bent.append(ZuPoint3d(3, 3, 3.01));
+    ZuLine3d kept(ZuPoint3d(9, 9, 9), ZuVector3d(0, 0, 1));
+    EXPECT_FALSE(ZuUtil::getLineFromPoints(bent, kept, 1e-3));
+    expectNear(kept.pointOnLine(), ZuPoint3d(9, 9, 9));
+    EXPECT_TRUE(ZuUtil::getLineFromPoints(bent, kept, 1e-2));
+
+    // A refused copy leaves the caller's line as it was and reports it.
+    zutest::forEachAllocationFailure([&] {
+        ZuLine3d target(ZuPoint3d(9, 9, 9), ZuVector3d(0, 0, 1));
+        if (!ZuImpEntity3d::impEntity3d(target))
+            return;
+        const bool ok = ZuUtil::getLineFromPoints(pts, target, 1e-10);
+        expectNear(target.pointOnLine(), ok ? ZuPoint3d(0, 0, 0) : ZuPoint3d(9, 9, 9));
+    });
+}
+
+TEST(ZuUtilPlaneFit, TheEigenvectorPlaneSetsItsPlaneBeforeTesting) {
+    const ZuMatrix3d m = ZuMatrix3d::rotation(1.1, ZuVector3d(-1, 2, 0.5), ZuPoint3d(0, 3, 1));
+    const WyArray<ZuPoint3d> pts =
+        transformed(points3d({{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {1, 3, 0}}), m);
+    const ZuVector3d normal = m * ZuVector3d(0, 0, 1);
+    ZuPlane plane(ZuPoint3d(5, 5, 5), ZuVector3d(1, 0, 0));
+    EXPECT_EQ(ZuUtil::getPlaneDefinedBy(pts, plane, 1e-10), 1);
+    expectNear(plane.pointOnPlane(), ZuUtil::centroidOf(pts));
+    expectSameAxis(plane.normal(), normal);
+    for (int i = 0; i < pts.length(); ++i)
+        EXPECT_LT(distanceToPlane(pts[i], plane), 1e-12);
+
+    WyArray<ZuPoint3d> outlier = pts;
+    outlier.append(m * ZuPoint3d(2, 1, 0.01));
+    ZuPlane other(ZuPoint3d(5, 5, 5), ZuVector3d(1, 0, 0));
+    EXPECT_EQ(ZuUtil::getPlaneDefinedBy(outlier, other, 1e-3), 0);
+    expectNear(other.pointOnPlane(), ZuUtil::centroidOf(outlier));
+    EXPECT_EQ(ZuUtil::getPlaneDefinedBy(outlier, other, 1e-1), 1);
+
+    // Weighted points p / w give the same plane.
+    WyArray<ZuPoint3d> scaled;
+    WyArray<double> weights;
+    for (int i = 0; i < pts.length(); ++i) {
+        const double w = 0.5 + i;
+        scaled.append(pts[i] * w);
+        weights.append(w);
+    }
+    ZuPlane weighted(ZuPoint3d(5, 5, 5), ZuVector3d(1, 0, 0));
+    EXPECT_EQ(ZuUtil::getPlaneDefinedByHomogeneous(scaled, weights, weighted, 1e-10), 1);
+    expectNear(weighted.pointOnPlane(), ZuUtil::centroidOf(pts));
+    expectSameAxis(weighted.normal(), normal);
+    // Fewer weights than points, or a zero weight: no plane.
+    weights.removeAt(weights.length() - 1);
+    EXPECT_EQ(ZuUtil::getPlaneDefinedByHomogeneous(scaled, weights, weighted, 1e-10), 0);
+    weights.append(0.0);
+    EXPECT_EQ(ZuUtil::getPlaneDefinedByHomogeneous(scaled, weights, weighted, 1e-10), 0);
+}
+
+TEST(ZuUtilPlaneFit, TheThreePointPlaneUsesTheCentroidOfAllPoints) {
+    // Five coplanar points, spread unevenly, in a tilted plane: the plane must hold them all.
+    const ZuMatrix3d m = ZuMatrix3d::rotation(0.8, ZuVector3d(1, 1, 0), ZuPoint3d(2, 0, 1));
+    const WyArray<ZuPoint3d> pts =
+        transformed(points3d({{0, 0, 0}, {10, 0, 0}, {9, 1, 0}, {8, 0.5, 0}, {3, 4, 0}}), m);
+    ZuPlane plane(ZuPoint3d(5, 5, 5), ZuVector3d(1, 0, 0));
+    EXPECT_TRUE(ZuUtil::getPlaneFromPoints(pts, plane, 1e-9));
+    EXPECT_EQ(plane.type(), Zu::kPlane);
+    expectSameAxis(plane.normal(), m * ZuVector3d(0, 0, 1));
+    for (int i = 0; i < pts.length(); ++i)
+        EXPECT_LT(distanceToPlane(pts[i], plane), 1e-12);
+    expectNear(plane.pointOnPlane(), ZuUtil::centroidOf(pts));
+
+    WyArray<ZuPoint3d> off = pts;
+    off.append(m * ZuPoint3d(5, 2, 0.1));
+    ZuPlane kept(ZuPoint3d(5, 5, 5), ZuVector3d(1, 0, 0));
+    EXPECT_FALSE(ZuUtil::getPlaneFromPoints(off, kept, 1e-3));
+    expectNear(kept.pointOnPlane(), ZuPoint3d(5, 5, 5));
+
+    zutest::forEachAllocationFailure([&] {
+        ZuPlane target(ZuPoint3d(5, 5, 5), ZuVector3d(1, 0, 0));
+        if (!ZuImpEntity3d::impEntity3d(target))
+            return;
+        const bool ok = ZuUtil::getPlaneFromPoints(pts, target, 1e-9);
+        if (!ok)
+            expectNear(target.pointOnPlane(), ZuPoint3d(5, 5, 5));
+    });
+}
+
+TEST(ZuUtilFits, CollinearPointsMakeLinesButNoPlaneNorPolygon) {
+    const WyArray<ZuPoint3d> pts = points3d({{0, 0, 0}, {1, 2, 3}, {2, 4, 6}});
+    ZuLine3d line(ZuPoint3d(9, 9, 9), ZuVector3d(0, 0, 1));
+    ZuLine2d line2d(ZuPoint2d(9, 9), ZuVector2d(0, 1));
+    ZuPlane plane(ZuPoint3d(5, 5, 5), ZuVector3d(1, 0, 0));
+    ZuVector3d normal;
+    EXPECT_EQ(ZuUtil::computePolygonNormal(pts, normal), 0);
+    EXPECT_FALSE(ZuUtil::getPlaneFromPoints(pts, plane, 1e-10));
+    EXPECT_TRUE(ZuUtil::getLineFromPoints(pts, line, 1e-10));
+    EXPECT_EQ(ZuUtil::getLineDefinedBy(pts, line, 1e-10), 1);
+    EXPECT_EQ(ZuUtil::getLineDefinedBy(points2d({{0, 0}, {1, 2}, {2, 4}}), line2d, 1e-10), 1);
+    EXPECT_NEAR(line2d.direction().x * 2 - line2d.direction().y, 0.0, 1e-12);
+}
+
+TEST(ZuUtilFits, EmptySingleAndBadSetsAreRefusedOrDefined) {
+    const WyArray<ZuPoint3d> none;
+    const WyArray<ZuPoint2d> none2d;
+    const WyArray<ZuPoint3d> nan = points3d({{0, 0, 0}, {1, kNaN, 0}, {2, 0, 1}, {0, 1, 1}});
+    const WyArray<ZuPoint2d> nan2d = points2d({{0, 0}, {kNaN, 1}, {2, 0}});
+    ZuLine3d line(ZuPoint3d(9, 9, 9), ZuVector3d(0, 0, 1));
+    ZuLine2d line2d(ZuPoint2d(9, 9), ZuVector2d(0, 1));
+    ZuPlane plane(ZuPoint3d(5, 5, 5), ZuVector3d(1, 0, 0));
+    // No points and NaN points: refused, outputs untouched.
+    for (int round = 0; round < 2; ++round) {
+        const WyArray<ZuPoint3d>& p = round ? nan : none;
+        const WyArray<ZuPoint2d>& p2 = round ? nan2d : none2d;
+        EXPECT_EQ(ZuUtil::getLineDefinedBy(p2, line2d, 1.0), 0);
+        EXPECT_EQ(ZuUtil::getLineDefinedBy(p, line, 1.0), 0);
+        EXPECT_FALSE(ZuUtil::getLineFromPoints(p, line, 1.0));
+        EXPECT_EQ(ZuUtil::getPlaneDefinedBy(p, plane, 1.0), 0);
+        EXPECT_FALSE(ZuUtil::getPlaneFromPoints(p, plane, 1.0));
+        EXPECT_EQ(ZuUtil::getPlaneDefinedByHomogeneous(p, WyArray<double>(), plane, 1.0), 0);
+        EXPECT_EQ(line2d.pointOnLine().x, 9.0);
+        EXPECT_EQ(line.pointOnLine().x, 9.0);
+        EXPECT_EQ(plane.pointOnPlane().x, 5.0);
+    }
+    // One point, or coincident points: a line and a plane through them; no extreme-point fit.
+    const WyArray<ZuPoint3d> same = points3d({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}});
+    EXPECT_EQ(ZuUtil::getLineDefinedBy(same, line, 0.0), 1);
+    expectNear(line.pointOnLine(), ZuPoint3d(1, 2, 3));
+    EXPECT_GT(line.direction().length(), 0.5);
+    EXPECT_EQ(ZuUtil::getPlaneDefinedBy(same, plane, 0.0), 1);
+    expectNear(plane.pointOnPlane(), ZuPoint3d(1, 2, 3));
+    EXPECT_EQ(ZuUtil::getLineDefinedBy(points2d({{4, 5}}), line2d, 0.0), 1);
+    EXPECT_NEAR(line2d.pointOnLine().x, 4.0, 1e-15);
+    EXPECT_FALSE(ZuUtil::getLineFromPoints(same, line, 0.0));
+    EXPECT_FALSE(ZuUtil::getPlaneFromPoints(same, plane, 0.0));
+    EXPECT_FALSE(ZuUtil::getLineFromPoints(points3d({{1, 2, 3}}), line, 0.0));
 }

@@ -60,7 +60,11 @@ void budgetFree(void* p) {
 // reach the interesting paths. The end of the input fails every read.
 class Source {
 public:
-    Source(const std::uint8_t* d, std::size_t n) : mData(d), mSize(n) {}
+    // failAt: the read (1 for the first) that fails as a host failure would; 0 for none.
+    Source(const std::uint8_t* d, std::size_t n, int failAt)
+        : mData(d), mSize(n), mFailAt(failAt) {}
+    // One read operation of a filer begins; false when it is the one to fail.
+    bool begin() { return ++mReads != mFailAt; }
     bool byte(std::uint8_t& b) {
         if (mPos >= mSize)
             return false;
@@ -116,6 +120,8 @@ private:
     const std::uint8_t* mData;
     std::size_t mSize;
     std::size_t mPos = 0;
+    int mFailAt;
+    int mReads = 0;
 };
 
 const Pemo::ErrorStatus kEnd = static_cast<Pemo::ErrorStatus>(404);
@@ -129,6 +135,8 @@ public:
     explicit FuzzZuFiler(Source& s) : src(s) {}
     Source& src;
     Pemo::ErrorStatus readBoolean(int* v) override {
+        if (!src.begin())
+            return kEnd;
         std::int32_t x;
         bool got = src.int32(x);
         if (got)
@@ -137,6 +145,8 @@ public:
     }
     Pemo::ErrorStatus writeBoolean(int) override { return Pemo::kOk; }
     Pemo::ErrorStatus readBool(bool* v) override {
+        if (!src.begin())
+            return kEnd;
         std::uint8_t b;
         bool got = src.byte(b);
         if (got)
@@ -144,11 +154,17 @@ public:
         return ok(got);
     }
     Pemo::ErrorStatus writeBool(bool) override { return Pemo::kOk; }
-    Pemo::ErrorStatus readLong(std::int32_t* v) override { return ok(src.int32(*v)); }
+    Pemo::ErrorStatus readLong(std::int32_t* v) override {
+        return src.begin() ? ok(src.int32(*v)) : kEnd;
+    }
     Pemo::ErrorStatus writeLong(std::int32_t) override { return Pemo::kOk; }
-    Pemo::ErrorStatus readByte(std::uint8_t* v) override { return ok(src.byte(*v)); }
+    Pemo::ErrorStatus readByte(std::uint8_t* v) override {
+        return src.begin() ? ok(src.byte(*v)) : kEnd;
+    }
     Pemo::ErrorStatus writeByte(std::uint8_t) override { return Pemo::kOk; }
-    Pemo::ErrorStatus readDouble(double* v) override { return ok(src.real(*v)); }
+    Pemo::ErrorStatus readDouble(double* v) override {
+        return src.begin() ? ok(src.real(*v)) : kEnd;
+    }
     Pemo::ErrorStatus writeDouble(double) override { return Pemo::kOk; }
     Pemo::ErrorStatus readPoint2d(ZuPoint2d* v) override { return two(v); }
     Pemo::ErrorStatus writePoint2d(const ZuPoint2d&) override { return Pemo::kOk; }
@@ -162,6 +178,8 @@ public:
     Pemo::ErrorStatus writeBytes(const void*, std::uint32_t) override { return Pemo::kOk; }
 
     template <class T> Pemo::ErrorStatus two(T* v) {
+        if (!src.begin())
+            return kEnd;
         double x, y;
         bool got = src.real(x) && src.real(y);
         if (got)
@@ -169,6 +187,8 @@ public:
         return ok(got);
     }
     template <class T> Pemo::ErrorStatus three(T* v) {
+        if (!src.begin())
+            return kEnd;
         double x, y, z;
         bool got = src.real(x) && src.real(y) && src.real(z);
         if (got)
@@ -218,7 +238,7 @@ public:
     }
     Pemo::ErrorStatus readGroup(DxfGroupRecord* r) override {
         std::uint8_t kind;
-        bool got = src.byte(kind);
+        bool got = src.begin() && src.byte(kind);
         if (got) {
             switch (kind % 4) {
             case 0: {
@@ -390,7 +410,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ZuContext::gFreeMem = &budgetFree;
         installed = true;
     }
-    if (size < 2)
+    if (size < 3)
         return 0;
     const int type = data[0] % kTypes;
     const int road = data[1] % 3;
@@ -398,7 +418,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The generic road takes its version bytes from the input: the outcome must not depend on
     // them as long as they are not a sentinel's.
     ZuLibVersion generic(data[1] & 0x7F, 1, 2, 3);
-    Source src(data + 2, size - 2);
+    // One read in four runs into a host failure somewhere in the sequence.
+    const int failAt = data[2] % 4 == 0 ? data[2] / 4 : 0;
+    Source src(data + 3, size - 3, failAt);
     const long liveBefore = gLive;
     {
         FuzzZuFiler g(src);

@@ -1,0 +1,46 @@
+#ifndef ZU_KERNEL_INTERVALBOUNDBLOCK_H
+#define ZU_KERNEL_INTERVALBOUNDBLOCK_H
+
+#include "Zu.h"
+#include "ZuImpBoundBlock3d.h"
+#include "ZuImpInterval.h"
+#include "ZuImpObject.h"
+
+class ZuLink;
+class ZuMatrix3d;
+
+// A curve's bound block over one parameter interval, kept as a cache linked to the curve
+// (kLinkBoundBlockCache, the curve the owner). It lives as long as its link: a modification of
+// the curve deletes it, a transformation of the curve transforms the block in place, and
+// deleting the curve removes the link and with it the pending cache.
+class ZuIntervalBoundBlock : public ZuImpObject {
+public:
+    ZuIntervalBoundBlock(const ZuImpBoundBlock3d& block, const ZuImpInterval& interval);
+    ZuIntervalBoundBlock(const ZuIntervalBoundBlock& src);
+    ~ZuIntervalBoundBlock() override;
+
+    int isKindOf(Zu::EntityId id, int flag) const override;
+    Zu::EntityId type(int flag) const override;
+    // Null when the object cannot be allocated.
+    ZuImpObject* copy() const override;
+    void eventModified(const ZuLink& link) override;
+    void eventDeleted(const ZuLink& link) override;
+    // A matrix that the block cannot follow (projective or degenerate) deletes the cache, as a
+    // modification does, rather than leaving a block that no longer bounds the curve.
+    void eventTransformed(const ZuLink& link, const ZuMatrix3d& m) override;
+    void eventSetInterval(const ZuLink& link) override;
+
+    const ZuImpBoundBlock3d& block() const { return mBlock; }
+    const ZuImpInterval& interval() const { return mInterval; }
+
+private:
+    ZuIntervalBoundBlock& operator=(const ZuIntervalBoundBlock&) = delete;
+
+    ZuImpBoundBlock3d mBlock;
+    ZuImpInterval mInterval;
+};
+
+// A new block implementation, a copy of the cache's block, handed out by value.
+ZuImpBoundBlock3d zuiCopyLinkedBoundBlock(const ZuIntervalBoundBlock& cache);
+
+#endif

@@ -1,0 +1,373 @@
+// The generic bodies of the abstract surface and the public surface class, driven by the test
+// surface kind; and the orthogonal projection of curves onto planes.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "ZuImpCurve3d.h"
+#include "ZuImpInterval.h"
+#include "ZuImpPlanarEnt.h"
+#include "ZuImpPointOnCurve3d.h"
+#include "ZuImpPointOnSurface.h"
+#include "ZuInterval.h"
+#include "ZuMatrix3d.h"
+#include "ZuPointOnSurface.h"
+#include "ZuTol.h"
+#include "support/TestCurves.h"
+#include "support/TestObjects.h"
+
+using zutest::TestSurface;
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+void expectNear(const ZuVector3d& a, const ZuVector3d& b, double eps = 1e-14) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TestSurface unitSquare() {
+    return TestSurface(
+        zutest::makePlaneSurface(ZuPoint3d(), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0)),
+        ZuImpInterval(0.0, 1.0), ZuImpInterval(0.0, 1.0));
+}
+
+// A surface level that keeps a bit of its own in the flag word.
+class FlaggedSurface : public TestSurface {
+public:
+    explicit FlaggedSurface(int reversed)
+        : TestSurface(zutest::makeSaddleSurface(), ZuImpInterval(), ZuImpInterval(), reversed) {}
+    void setOwnBit() { mSurfaceFlags |= 0x8; }
+    int flags() const { return mSurfaceFlags; }
+    void assignBase(const ZuImpSurface& src) { ZuImpSurface::operator=(src); }
+};
+
+} // namespace
+
+TEST(SurfaceBase, KindCodeAndNormalFlag) {
+    FlaggedSurface s(1);
+    EXPECT_EQ(s.entityType(), Zu::kSurface);
+    EXPECT_EQ(s.isNormalReversed(), 1);
+    struct Case {
+        Zu::EntityId id;
+        int flag, expected;
+    } cases[] = {{Zu::kSurface, 0, 1},  {Zu::kSurface, 1, 1},   {Zu::kEntity3d, 0, 1},
+                 {Zu::kEntity3d, 1, 1}, {Zu::kImpObject, 1, 1}, {Zu::kEntity2d, 1, 0},
+                 {Zu::kCurve3d, 0, 0},  {Zu::kPlanarEnt, 0, 0}};
+    for (const Case& k : cases)
+        EXPECT_EQ(s.isKindOf(k.id, k.flag) != 0, k.expected != 0) << k.id;
+
+    // Copies and assignment carry the normal flag only; a derived level's bits stay its own.
+    s.setOwnBit();
+    FlaggedSurface copy(s);
+    EXPECT_EQ(copy.flags(), 1);
+    FlaggedSurface plain(0);
+    plain.setOwnBit();
+    plain.assignBase(s);
+    EXPECT_EQ(plain.flags(), 0x9);
+    FlaggedSurface back(0);
+    s.assignBase(back);
+    EXPECT_EQ(s.flags(), 0x8);
+}
+
+TEST(SurfaceBase, ReverseNormalTogglesAndNotifiesEachTime) {
+    TestSurface s = unitSquare();
+    zutest::TestObject watcher(1);
+    ASSERT_TRUE(watcher.createLink(s, kLinkPointOnSurface));
+    zutest::TestObject::clearLogs();
+    s.reverseNormal();
+    EXPECT_EQ(s.isNormalReversed(), 1);
+    s.reverseNormal();
+    EXPECT_EQ(s.isNormalReversed(), 0);
+    ASSERT_EQ(zutest::TestObject::heard().size(), 2u);
+    EXPECT_EQ(zutest::TestObject::heard()[0].event, 'm');
+    EXPECT_EQ(zutest::TestObject::heard()[1].event, 'm');
+    watcher.removeAllLinks();
+}
+
+TEST(SurfaceBase, OrientationReversingTransformationsTurnTheNormal) {
+    struct Case {
+        ZuMatrix3d m;
+        int reversed;
+    } cases[] = {
+        {ZuMatrix3d::rotation(1.0, ZuVector3d(1, 2, 3), ZuPoint3d(4, 5, 6)), 0},
+        {ZuMatrix3d::translation(ZuVector3d(1, 1, 1)), 0},
+        {ZuMatrix3d::scaling(-1.0, ZuPoint3d()), 1}, // a point reflection in 3D reverses
+        {ZuMatrix3d::scaling(2.0, ZuPoint3d(1, 0, 0)), 0},
+    };
+    for (const Case& k : cases) {
+        TestSurface s = unitSquare();
+        s.transformBy(k.m);
+        EXPECT_EQ(s.isNormalReversed(), k.reversed);
+    }
+    // A mirror (one axis negated) reverses; a second one restores.
+    ZuMatrix3d mirror;
+    mirror(2, 2) = -1.0;
+    TestSurface s = unitSquare();
+    s.transformBy(mirror);
+    EXPECT_EQ(s.isNormalReversed(), 1);
+    s.transformBy(mirror);
+    EXPECT_EQ(s.isNormalReversed(), 0);
+    // A NaN matrix has no orientation to reverse.
+    ZuMatrix3d bad;
+    bad(0, 0) = kNaN;
+    s.transformBy(bad);
+    EXPECT_EQ(s.isNormalReversed(), 0);
+}
+
+TEST(SurfaceBase, EqualityComparesKindFlagAndEnvelopes) {
+    const ZuTol tol;
+    TestSurface a = unitSquare();
+    TestSurface b = unitSquare();
+    EXPECT_EQ(a.ZuImpSurface::isEqualTo(a, tol), 1);
+    EXPECT_EQ(a.ZuImpSurface::isEqualTo(b, tol), 1);
+    b.reverseNormal();
+    EXPECT_EQ(a.ZuImpSurface::isEqualTo(b, tol), 0);
+    b.reverseNormal();
+    b.setEnvelope(ZuImpInterval(0.0, 1.0), ZuImpInterval(1, 0.0));
+    EXPECT_EQ(a.ZuImpSurface::isEqualTo(b, tol), 0);
+    TestSurface c = unitSquare();
+    c.setEnvelope(ZuImpInterval(0.0, 1.0 + 1e-13), ZuImpInterval(0.0, 1.0));
+    EXPECT_EQ(a.ZuImpSurface::isEqualTo(c, tol), 1); // within the intervals' tolerance
+    zutest::TestCurve curve(zutest::makeCircle(), ZuImpInterval());
+    EXPECT_EQ(a.ZuImpSurface::isEqualTo(curve, tol), 0);
+}
+
+TEST(SurfaceBase, ClosednessNeedsABoundedDirectionAndMatchingEdges) {
+    const ZuTol tol;
+    const double twoPi = 2 * kPi;
+    struct Case {
+        ZuImpInterval u, v;
+        int inU, inV;
+        bool evaluatesInU;
+    } cases[] = {
+        {ZuImpInterval(0.0, twoPi), ZuImpInterval(0.0, 1.0), 1, 0, true},
+        {ZuImpInterval(0.0, twoPi), ZuImpInterval(1, 2.0), 1, 0, true},
+        {ZuImpInterval(0.0, twoPi), ZuImpInterval(0, -3.0), 1, 0, true},
+        {ZuImpInterval(0.0, twoPi), ZuImpInterval(), 1, 0, true},
+        {ZuImpInterval(0.0, kPi), ZuImpInterval(0.0, 1.0), 0, 0, true},
+        {ZuImpInterval(1, 0.0), ZuImpInterval(0.0, 1.0), 0, 0, false}, // bounded below only
+        {ZuImpInterval(0, twoPi), ZuImpInterval(0.0, 1.0), 0, 0, false},
+        {ZuImpInterval(), ZuImpInterval(0.0, 0.0), 0, 1, false}, // a zero-length v interval
+        {ZuImpInterval(kNaN, twoPi), ZuImpInterval(0.0, 1.0), 0, 0, true},
+    };
+    for (const Case& k : cases) {
+        TestSurface cylinder(zutest::makeCylinderSurface(2.0), k.u, k.v);
+        EXPECT_EQ(cylinder.isClosedInU(tol), k.inU);
+        EXPECT_EQ(cylinder.evalPointCalls() > 0, k.evaluatesInU);
+        EXPECT_EQ(cylinder.isClosedInV(tol), k.inV);
+    }
+    // The second pair is compared only when the first one matches: a seam that closes at one
+    // sample only is not closed. The surface (u, v) -> (cos u, sin u, v) with the u range
+    // [0, 2 pi] bent at v = vA: the samples for [0, 1] are vA = 0.6252 and vB = 0.3748.
+    zutest::TestSurfaceShape bent = zutest::makeCylinderSurface(1.0);
+    bent.point = [](const ZuPoint2d& uv) {
+        const double lift = uv.y < 0.5 ? uv.x : 0.0;
+        return ZuPoint3d(std::cos(uv.x), std::sin(uv.x), uv.y + lift);
+    };
+    TestSurface half(bent, ZuImpInterval(0.0, twoPi), ZuImpInterval(0.0, 1.0));
+    EXPECT_EQ(half.isClosedInU(tol), 0);
+    EXPECT_EQ(half.evalPointCalls(), 4);
+}
+
+TEST(SurfaceBase, EnvelopeTestClampsAndComparesPoints) {
+    const ZuTol tol;
+    TestSurface cylinder(zutest::makeCylinderSurface(1.0), ZuImpInterval(0.0, 2 * kPi),
+                         ZuImpInterval(0.0, 1.0));
+    struct Case {
+        double u, v;
+        int within;
+        bool evaluates;
+    } cases[] = {
+        {1.0, 0.5, 1, false},     {0.0, 1.0, 1, false},
+        {4 * kPi, 0.5, 1, true}, // outside, but the clamped twin (2 pi) is the same point
+        {-2 * kPi, 0.5, 1, true}, {7.0, 0.5, 0, true},
+        {1.0, 1.5, 0, true},      {1.0, -1e-3, 0, true},
+        {kNaN, 0.5, 1, false}, // NaN never compares outside
+    };
+    for (const Case& k : cases) {
+        cylinder.resetCounts();
+        EXPECT_EQ(cylinder.withinEnvelope(k.u, k.v, tol), k.within) << k.u << " " << k.v;
+        EXPECT_EQ(cylinder.evalPointCalls() > 0, k.evaluates) << k.u << " " << k.v;
+    }
+}
+
+TEST(SurfaceBase, PointQueriesGoThroughTheKindsClosestPoint) {
+    const ZuTol tol;
+    TestSurface square = unitSquare();
+    square.closestParam = [](const ZuPoint3d& p) { return ZuPoint2d(p.x, p.y); };
+    struct Case {
+        ZuPoint3d p;
+        int on;
+    } cases[] = {{ZuPoint3d(0.25, 0.5, 0), 1},
+                 {ZuPoint3d(0.25, 0.5, 1e-11), 1},
+                 {ZuPoint3d(0.25, 0.5, 1), 0},
+                 {ZuPoint3d(2.0, 0.5, 0), 0}, // on the carrier, outside the envelope
+                 {ZuPoint3d(1.0, 1.0, 0), 1}};
+    for (const Case& k : cases) {
+        ZuPoint2d uv(9, 9);
+        EXPECT_EQ(square.isOn(k.p, uv, tol), k.on);
+        EXPECT_EQ(uv, ZuPoint2d(k.p.x, k.p.y));
+        EXPECT_EQ(square.ZuImpSurface::isOn(k.p, tol), k.on);
+        EXPECT_EQ(square.paramOf(k.p, tol), ZuPoint2d(k.p.x, k.p.y));
+        const ZuPoint3d foot(k.p.x, k.p.y, 0);
+        EXPECT_EQ(square.closestPointTo(k.p, tol), foot);
+        EXPECT_DOUBLE_EQ(square.distanceTo(k.p, tol), std::fabs(k.p.z));
+    }
+    // The kind gave its point with the parameters: nothing is evaluated for the closest point.
+    square.resetCounts();
+    square.closestPointTo(ZuPoint3d(0.5, 0.5, 3), tol);
+    EXPECT_EQ(square.evaluateCalls(), 0);
+
+    // A kind that places nothing: the scratch stays at (0, 0) and the origin.
+    square.closestParam = nullptr;
+    EXPECT_EQ(square.paramOf(ZuPoint3d(0.5, 0.5, 3), tol), ZuPoint2d(0, 0));
+    EXPECT_EQ(square.closestPointTo(ZuPoint3d(0.5, 0.5, 3), tol), ZuPoint3d());
+    EXPECT_EQ(square.isOn(ZuPoint3d(), tol), 1);
+}
+
+TEST(SurfaceBase, ClosestPointsToCurvesAndSurfaces) {
+    const ZuTol tol;
+    TestSurface square = unitSquare();
+    zutest::TestCurve line(zutest::makeLine(ZuPoint3d(0, 0.5, 2), ZuVector3d(1, 0, 0)),
+                           ZuImpInterval());
+    square.closestToCurve = [](const ZuImpCurve3d&, double& t, ZuPoint2d& uv) {
+        t = 0.75;
+        uv = ZuPoint2d(0.75, 0.5);
+    };
+    ZuPoint3d onCurve;
+    EXPECT_EQ(square.closestPointTo(line, onCurve, tol), ZuPoint3d(0.75, 0.5, 0));
+    EXPECT_EQ(onCurve, ZuPoint3d(0.75, 0.5, 2));
+    EXPECT_DOUBLE_EQ(square.distanceTo(line, tol), 2.0);
+    // The curve is asked back through the surface.
+    EXPECT_DOUBLE_EQ(line.distanceTo(square, tol), 2.0);
+
+    // The generic surface has no closest pair with another surface: both points stay at the
+    // origin.
+    TestSurface other = unitSquare();
+    ZuPoint3d onOther(1, 1, 1);
+    EXPECT_EQ(square.closestPointTo(other, onOther, tol), ZuPoint3d());
+    EXPECT_EQ(onOther, ZuPoint3d());
+    EXPECT_EQ(square.distanceTo(other, tol), 0.0);
+    EXPECT_EQ(TestSurface::live(), 2);
+}
+
+TEST(SurfaceBase, SetPointBindsAndStoresAKnownPoint) {
+    TestSurface square = unitSquare();
+    square.closestParam = [](const ZuPoint3d& p) { return ZuPoint2d(p.x, p.y); };
+    ZuPointOnSurface pnt;
+    TestSurface* surfaceImp = new TestSurface(unitSquare());
+    zutest::TestSurfaceWrapper wrapper(surfaceImp);
+    surfaceImp->closestParam = square.closestParam;
+    wrapper.getClosestPointTo(ZuPoint3d(0.5, 0.25, 4), pnt, ZuTol());
+    EXPECT_EQ(pnt.parameter(), ZuPoint2d(0.5, 0.25));
+    surfaceImp->resetCounts();
+    EXPECT_EQ(pnt.point(), ZuPoint3d(0.5, 0.25, 0));
+    EXPECT_EQ(surfaceImp->evaluateCalls(), 0);
+    EXPECT_EQ(pnt.surface(), &wrapper);
+    EXPECT_EQ(surfaceImp->numOwners(kLinkPointOnSurface), 1);
+}
+
+TEST(SurfacePublic, EvalPointGivesTheVectorsInOrderAndTheNormal) {
+    TestSurface* imp =
+        new TestSurface(zutest::makeSaddleSurface(), ZuImpInterval(), ZuImpInterval());
+    zutest::TestSurfaceWrapper saddle(imp);
+    const ZuPoint2d uv(0.5, -0.25);
+    const ZuVector3d su(1, 0, 2 * 0.5 - 0.25), sv(0, 1, 0.5 + 0.5), suu(0, 0, 2), svv(0, 0, -2),
+        suv(0, 0, 1);
+    const ZuVector3d n = su.crossProduct(sv).normal(ZuTol());
+    struct Case {
+        int numDeriv;
+        std::vector<ZuVector3d> expected;
+    } cases[] = {
+        {0, {}},
+        {1, {su, sv}},
+        {2, {su, suu, sv, svv, suv}},
+        {3, {su, suu, sv, svv, suv}}, // the surfaces evaluate up to order 2
+        {-1, {}},
+    };
+    for (const Case& k : cases) {
+        WyArray<ZuVector3d> d;
+        d.append(ZuVector3d(7, 7, 7));
+        ZuVector3d normal;
+        const ZuPoint3d p = saddle.evalPoint(uv, k.numDeriv, d, normal);
+        EXPECT_EQ(p, ZuPoint3d(0.5, -0.25, 0.25 - 0.0625 - 0.125));
+        ASSERT_EQ(d.length(), static_cast<int>(k.expected.size())) << k.numDeriv;
+        for (int i = 0; i < d.length(); ++i)
+            expectNear(d[i], k.expected[i]);
+        expectNear(normal, n);
+        EXPECT_EQ(zutest::TestSurfaceEvalData::live(), 0);
+    }
+    WyArray<ZuVector3d> d;
+    saddle.evalPoint(uv, 1, d);
+    EXPECT_EQ(d.length(), 2);
+    EXPECT_EQ(saddle.evalPoint(uv), ZuPoint3d(0.5, -0.25, 0.25 - 0.0625 - 0.125));
+    // A reversed normal comes out turned round.
+    saddle.reverseNormal();
+    ZuVector3d normal;
+    saddle.evalPoint(uv, 0, d, normal);
+    expectNear(normal, -n);
+    EXPECT_EQ(saddle.isNormalReversed(), 1);
+}
+
+TEST(SurfacePublic, MembersForwardToTheImplementation) {
+    const ZuTol tol;
+    TestSurface* imp = new TestSurface(zutest::makeCylinderSurface(1.0),
+                                       ZuImpInterval(0.0, 2 * kPi), ZuImpInterval(1, 0.5));
+    imp->closestParam = [](const ZuPoint3d& p) { return ZuPoint2d(std::atan2(p.y, p.x), p.z); };
+    zutest::TestSurfaceWrapper s(imp);
+    const ZuPoint3d p(2 * std::cos(1.0), 2 * std::sin(1.0), 3);
+    EXPECT_NEAR(s.paramOf(p, tol).x, 1.0, 1e-15);
+    ZuPoint2d uv;
+    EXPECT_EQ(s.isOn(p, uv, tol), 0);
+    EXPECT_EQ(s.isOn(ZuPoint3d(0, 1, 2), uv, tol), 1);
+    EXPECT_NEAR(s.closestPointTo(p, tol).x, std::cos(1.0), 1e-15);
+    EXPECT_NEAR(s.distanceTo(p, tol), 1.0, 1e-15);
+    EXPECT_EQ(s.isClosedInU(tol), 1);
+    EXPECT_EQ(s.isClosedInV(tol), 0);
+    ZuInterval u, v;
+    s.getEnvelope(u, v);
+    EXPECT_TRUE(u.isBounded());
+    EXPECT_DOUBLE_EQ(u.upperBound(), 2 * kPi);
+    EXPECT_TRUE(v.isBoundedBelow());
+    EXPECT_FALSE(v.isBoundedAbove());
+    EXPECT_EQ(s.reverseNormal().isNormalReversed(), 1);
+}
+
+TEST(SurfacePublic, OrthogonalProjectionOfACurveIsAlongThePlaneNormal) {
+    // A curve kind that projects: it records the direction it is asked to project along.
+    class Projecting : public zutest::TestCurve {
+    public:
+        Projecting() : TestCurve(zutest::makeCircle(), ZuImpInterval()) {}
+        ZuImpEntity3d* project(const ZuImpPlanarEnt&, const ZuVector3d& dir,
+                               const ZuTol&) const override {
+            asked = dir;
+            ++calls;
+            return static_cast<ZuImpEntity3d*>(copy());
+        }
+        mutable ZuVector3d asked;
+        mutable int calls = 0;
+    };
+    Projecting c;
+    ZuImpPlanarEnt plane(ZuPoint3d(1, 2, 3), ZuVector3d(0, 3, 4));
+    ZuImpEntity3d* result = c.orthoProject(plane, ZuTol());
+    ASSERT_NE(result, nullptr);
+    delete result;
+    expectNear(c.asked, ZuVector3d(0, 0.6, 0.8));
+    plane.reverseNormal();
+    delete c.orthoProject(plane, ZuTol());
+    expectNear(c.asked, ZuVector3d(0, -0.6, -0.8));
+    // A plane whose axes are parallel has no normal: no projection.
+    ZuImpPlanarEnt flat(ZuPoint3d(), ZuVector3d(1, 0, 0), ZuVector3d(2, 0, 0), 0);
+    EXPECT_EQ(c.orthoProject(flat, ZuTol()), nullptr);
+    EXPECT_EQ(c.calls, 2);
+    // The generic curve projects nothing.
+    zutest::TestCurve plain(zutest::makeCircle(), ZuImpInterval());
+    EXPECT_EQ(plain.orthoProject(plane, ZuTol()), nullptr);
+    EXPECT_EQ(plain.project(plane, ZuVector3d(0, 0, 1), ZuTol()), nullptr);
+}
