@@ -1,0 +1,197 @@
+#ifndef ZU_IMPELLIPARC3D_H
+#define ZU_IMPELLIPARC3D_H
+
+#include "WyArray.h"
+#include "Zu.h"
+#include "ZuExport.h"
+#include "ZuImpCurve3d.h"
+#include "ZuPoint3d.h"
+#include "ZuVector3d.h"
+
+class ZuEllipEvalData;
+class ZuImpInterval;
+class ZuImpLinearEnt3d;
+class ZuMatrix3d;
+class ZuPointOnCurve3dData;
+class ZuTol;
+
+// Every circular and elliptical arc of the library, bounded or a full turn: a centre O, two axis
+// directions U and V with the radii R (along U) and r (along V), a parameter range [s, e] and a
+// parameter offset. The point at parameter t is O + R cos(t + off) U + r sin(t + off) V; the
+// angle of a point is its parameter plus the offset. The circular public classes use the same
+// record with a code of their own, and the 2D classes run on it with z = 0 and a negated code.
+//
+// The range always has e >= s and may exceed a turn (such an arc repeats points). The axes are
+// unit after every setter but are not made perpendicular, and a general affine transformation
+// leaves them neither unit nor perpendicular: evaluation stays exact for every affine matrix.
+class ZU_EXPORT ZuImpEllipArc3d : public ZuImpCurve3d {
+public:
+    // The unit circle in the XY plane: range [0, 2 pi], offset 0.
+    ZuImpEllipArc3d() noexcept;
+    // The source's code and geometry; no links, no public object.
+    ZuImpEllipArc3d(const ZuImpEllipArc3d& src) noexcept;
+    ZuImpEllipArc3d(const ZuPoint3d& center, const ZuVector3d& normal, double radius);
+    ZuImpEllipArc3d(const ZuPoint3d& center, const ZuVector3d& majorAxis,
+                    const ZuVector3d& minorAxis, double majorRadius, double minorRadius);
+    ZuImpEllipArc3d(const ZuPoint3d& center, const ZuVector3d& majorAxis,
+                    const ZuVector3d& minorAxis, double majorRadius, double minorRadius,
+                    double startAngle, double endAngle);
+    ~ZuImpEllipArc3d() override;
+    // The code and the geometry, then the modified event.
+    ZuImpEllipArc3d& operator=(const ZuImpEllipArc3d& src);
+
+    // Zu::kEllipArc3d, or the served code for the public view; then the curve levels. A
+    // circular arc is no elliptical kind when asked as presented.
+    int isKindOf(Zu::EntityId id, int flag) const override;
+    // Zu::kEllipArc3d for flag 0, else the magnitude of the stored code.
+    Zu::EntityId type(int flag) const override;
+    // A new arc; null when it cannot be allocated.
+    ZuImpObject* copy() const override;
+
+    // The centre through the whole matrix, the axes through its linear part, both axes divided
+    // by the length of the image of U and the radii multiplied by it.
+    ZuImpEntity3d& transformBy(const ZuMatrix3d& m) override;
+    ZuImpEntity3d& translateBy(const ZuVector3d& v) override;
+    // Both radii multiplied by the factor as given (a negative factor leaves negative radii).
+    ZuImpEntity3d& scaleBy(double factor, const ZuPoint3d& center) override;
+
+    // start and end are the points at s and e.
+    void getInterval(ZuImpInterval& interval, ZuPoint3d& start, ZuPoint3d& end) const override;
+    // [e - 2 pi, e] when first is non-zero, else [s, s + 2 pi] when second is, else [s, e];
+    // both bound bits set, tolerance untouched.
+    void getInterval(ZuImpInterval& interval, int first, int second) const override;
+    // The natural range [0, 2 pi], offset untouched; the interval event.
+    ZuImpCurve3d& setInterval() override;
+    // setAngles(lower + off, upper + off, notify); the bound bits are not read.
+    ZuImpCurve3d& setInterval(const ZuImpInterval& interval, int notify) override;
+    // The range between the angles of two points (a full turn from point1 when they coincide),
+    // angles near 0, 2 pi and pi snapped to them.
+    ZuImpCurve3d& setInterval(const ZuPoint3d& point1, const ZuPoint3d& point2, int notify,
+                              const ZuTol& tol);
+    // The same arc run from its end to its start: U reversed, the offset moved, s and e kept.
+    ZuImpCurve3d& reverseParam() override;
+
+    ZuPoint3d evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const override;
+    ZuPoint3d evalPoint(double t) const override;
+
+    // The following fill slots of the abstract curve whose generic bodies come with their
+    // algorithms.
+
+    // The parameter of the point's angle about the centre, brought to the range; 0 for a point
+    // on the normal through the centre.
+    double paramOf(const ZuPoint3d& p, const ZuTol& tol) const;
+    // An arc is never a line; the line is left as it is.
+    int isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const;
+    // The signed area between the arc from `from` to `to` and its chord; 0 (value untouched)
+    // when the span exceeds a turn either way.
+    int area(double from, double to, double& value, const ZuTol& tol) const;
+    int isSelfIntersecting(const ZuTol& tol) const;
+
+    // The extension library's handle of this arc, a new one at each call, which the caller
+    // gives back; null while the library or its entry is missing.
+    void* getExternalEntity() const override;
+
+    // Operations that the abstract curve leaves to every kind, each as the arc's queries and
+    // its degeneracy and splitting operations specify it.
+
+    // Same public kind, centres, start and end points equal within tol; then equal normals for
+    // a circular arc, equal (or both opposite) scaled axes for an elliptical one.
+    int isEqualTo(const ZuImpEntity3d& other, const ZuTol& tol) const override;
+    // isOn(p, scratch parameter, tol).
+    int isOn(const ZuPoint3d& p, const ZuTol& tol) const override;
+    // On the arc's plane within tol, on the ellipse at its angle, and within the range by whole
+    // turns or at an end point; param receives the angle's parameter.
+    int isOn(const ZuPoint3d& p, double& param, const ZuTol& tol) const;
+    // Within the range by whole turns, or at an end point within tol.
+    int isOn(double param, const ZuTol& tol) const override;
+    // More than three quarters of a turn with coinciding end points.
+    int isClosed(const ZuTol& tol) const override;
+    // period := 2 pi; the unbounded ellipse (flag non-zero) is periodic, an arc when closed.
+    int isPeriodic(double& period, int flag) const override;
+    // A point kind when both radii vanish or a short arc closes on itself, a segment kind when
+    // one radius vanishes.
+    int isDegenerate(Zu::EntityId& kind, const ZuTol& tol) const override;
+    // As the kind test, with a new position at the start point or a new segment over the
+    // extent the arc reaches; the entity is the caller's. A degenerate arc whose entity cannot
+    // be allocated answers 1 with a null result.
+    int isDegenerate(ZuImpEntity3d*& result, const ZuTol& tol) const override;
+    // Two copies, ending and starting at the parameter; both null when the parameter lies in
+    // the gap outside the arc, at an end point, or a copy cannot be allocated.
+    void getSplitCurves(double param, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
+    // A circular public class, or radii equal within tol.
+    int isCircular(const ZuTol& tol) const;
+
+    // Setters. Each returns the arc, and all but setAngles and setParamOffset send the modified
+    // event. Axes are normalised when longer than the equalVector of ZuContext::gTol; a negative
+    // radius is stored as its magnitude with its axis reversed. Every set form writes offset 0.
+    ZuImpEllipArc3d& set(const ZuPoint3d& center, const ZuVector3d& normal, double radius);
+    ZuImpEllipArc3d& set(const ZuPoint3d& center, const ZuVector3d& majorAxis,
+                         const ZuVector3d& minorAxis, double majorRadius, double minorRadius);
+    ZuImpEllipArc3d& set(const ZuPoint3d& center, const ZuVector3d& majorAxis,
+                         const ZuVector3d& minorAxis, double majorRadius, double minorRadius,
+                         double startAngle, double endAngle);
+    ZuImpEllipArc3d& setCenter(const ZuPoint3d& center);
+    ZuImpEllipArc3d& setRadii(double majorRadius, double minorRadius);
+    // No perpendicularity test.
+    ZuImpEllipArc3d& setAxes(const ZuVector3d& majorAxis, const ZuVector3d& minorAxis);
+    // Angles relative to the present offset; the interval event only with notify.
+    ZuImpEllipArc3d& setAngles(double startAngle, double endAngle, int notify = 1);
+    // The parameters shift so that the angles and the points stay; no event.
+    ZuImpEllipArc3d& setParamOffset(double offset);
+
+    const ZuPoint3d& center() const { return mCenter; }
+    const ZuVector3d& majorAxis() const { return mMajorAxis; }
+    const ZuVector3d& minorAxis() const { return mMinorAxis; }
+    double majorRadius() const { return mMajorRadius; }
+    double minorRadius() const { return mMinorRadius; }
+    double paramOffset() const { return mParamOffset; }
+    // U x V as computed, not normalised.
+    ZuVector3d normal() const { return mMajorAxis.crossProduct(mMinorAxis); }
+    double startAngle() const { return mStartParam + mParamOffset; }
+    double endAngle() const { return mEndParam + mParamOffset; }
+    ZuPoint3d startPoint() const { return evalPoint(mStartParam); }
+    ZuPoint3d endPoint() const { return evalPoint(mEndParam); }
+
+protected:
+    // Whether the point's angle lies in the range, or else whether the point is an end point
+    // within tol. It judges by angle, not by distance from the ellipse.
+    int isWithinBounds(const ZuPoint3d& p, const ZuTol& tol) const;
+
+private:
+    friend struct ZuEllipArcTestAccess; // the tests' view of the private steps
+
+    void evaluate(int order, ZuPointOnCurve3dData& data, int all) const override;
+
+    // The angle x reduced to [-0.1, 2 pi - 0.1) for cosine and sine.
+    static double adjustParam(double x);
+    // atan2(y / r, x / R) - off for the point's coordinates x, y along U and V.
+    double angleParam(const ZuPoint3d& p) const;
+    // A parameter brought to the range by whole turns; one in the gap outside the arc goes to
+    // the nearer end's side, below s on a tie.
+    void normalizeParam(double& t) const;
+    // s into [0, 2 pi], e after it within a turn (a closed arc keeps its full turn).
+    void normalizeAngles();
+
+    // The geometry without an event.
+    void assign(const ZuPoint3d& center, const ZuVector3d& majorAxis, const ZuVector3d& minorAxis,
+                double majorRadius, double minorRadius);
+    // This arc as the matrix (when given) transforms it, with its axes multiplied by its radii:
+    // what evaluation works from.
+    void prepareScaled(ZuImpEllipArc3d& out, const ZuMatrix3d* m) const;
+    // The steps of evaluate after the evaluator data is there.
+    void fillRecord(ZuEllipEvalData& cache, int order, ZuPointOnCurve3dData& data) const;
+
+    ZuPoint3d mCenter;
+    ZuVector3d mMajorAxis;
+    ZuVector3d mMinorAxis;
+    double mMinorRadius;
+    double mMajorRadius;
+    double mStartParam;
+    double mEndParam;
+    double mParamOffset;
+};
+
+// The sine and cosine of the first root of a (cos^2 t - sin^2 t) + b sin t cos t = 0.
+ZU_EXPORT void solveTrigEquation(double a, double b, double tol, double& sinOut, double& cosOut);
+
+#endif
