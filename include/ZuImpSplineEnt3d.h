@@ -14,6 +14,7 @@
 #include "ZuVector2d.h"
 #include "ZuVector3d.h"
 
+class ZuImpLinearEnt3d;
 class ZuImpPlanarEnt;
 class ZuMatrix3d;
 class ZuTol;
@@ -90,11 +91,14 @@ public:
     ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                            const ZuTol& tol) const override = 0;
 
-    // Added with their algorithms (the shape tests, bounds and sampling of the curve base):
-    //   int isPlanar(ZuImpPlanarEnt& plane, const ZuTol& tol) const override;
-    //   int isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const override;
-    //       the tests of the control points, a negative answer remembered until the points
-    //       change.
+    // Whether the control points lie in one plane (on one line) within tol.equalPoint, the
+    // plane (line) filled in through its public object. A negative answer is remembered until
+    // a control point changes; a positive one is worked out again, to fill the plane in. A
+    // rational spline is judged by its Cartesian points.
+    int isPlanar(ZuImpPlanarEnt& plane, const ZuTol& tol) const;
+    int isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const;
+
+    // Added with their algorithms (the bounds and sampling of the curve base):
     //   ZuImpBoundBlock3d boundBlock(int dimension, const ZuImpInterval& range,
     //                                int oriented) const override;
     //       for an axis-aligned request, the curve's box cut by the box of the control points.

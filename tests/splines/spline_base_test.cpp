@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "ZuContext.h"
+#include "ZuImpLinearEnt3d.h"
+#include "ZuImpPlanarEnt.h"
 #include "ZuImpPosition3d.h"
 #include "ZuMatrix3d.h"
 #include "splines/SplineTestKinds.h"
@@ -485,4 +487,106 @@ TEST(ZuSplineBase, ConvertsTwoDimensionalArrays) {
     ZuImpSplineEnt3d::convertPntArr(many, untouched);
     ASSERT_EQ(untouched.length(), 1);
     EXPECT_EQ(untouched[0].x, 7.0);
+}
+
+namespace {
+
+// A rational spline in the homogeneous form: each stored point is the Cartesian point times its
+// weight; controlPointAt divides again.
+class RationalSpline : public TestSpline {
+public:
+    RationalSpline(const std::vector<ZuPoint3d>& cartesian, const std::vector<double>& weights)
+        : TestSpline(weighted(cartesian, weights)), mWeights(weights) {
+        setFlags(kSplineRational);
+    }
+    ZuPoint3d controlPointAt(int i) const override {
+        return TestSpline::controlPointAt(i) / mWeights[static_cast<size_t>(i)];
+    }
+
+private:
+    static WyArray<ZuPoint3d> weighted(const std::vector<ZuPoint3d>& cartesian,
+                                       const std::vector<double>& weights) {
+        WyArray<ZuPoint3d> stored;
+        for (size_t i = 0; i < cartesian.size(); ++i)
+            stored.append(cartesian[i] * weights[i]);
+        return stored;
+    }
+
+    std::vector<double> mWeights;
+};
+
+} // namespace
+
+TEST(ZuSplineBase, PlanarityOfTheControlPointsWithItsRememberedNegativeAnswer) {
+    const ZuTol tol;
+    // A square in a tilted plane.
+    const ZuVector3d u(1, 1, 0), v(0, 1, 1);
+    const ZuPoint3d o(2, -1, 3);
+    zutest::PolylineView square(points3({o, o + u, o + u + v, o + v}), 0);
+    ZuImpPlanarEnt plane;
+    EXPECT_EQ(square.isPlanar(plane, tol), 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(plane.signedDistanceTo(square.fitPointAt(i)), 0.0, 1e-12);
+    EXPECT_TRUE(plane.normal().isParallelTo(u.crossProduct(v), ZuTol()));
+    // A positive answer is worked out again: a second plane is filled in as well.
+    ZuImpPlanarEnt second;
+    EXPECT_EQ(square.isPlanar(second, tol), 1);
+    EXPECT_TRUE(second.isCoplanarTo(plane, tol));
+
+    // Out of the plane: 0, then 0 from memory (the plane is not touched a second time).
+    square.setFitPointAt(2, o + u + v + u.crossProduct(v) * 0.01);
+    ZuImpPlanarEnt fitted;
+    EXPECT_EQ(square.isPlanar(fitted, tol), 0);
+    ZuImpPlanarEnt untouched;
+    EXPECT_EQ(square.isPlanar(untouched, tol), 0);
+    EXPECT_TRUE(untouched.isCoplanarTo(ZuImpPlanarEnt(), tol));
+    ZuTol loose;
+    loose.setEqualPoint(1.0);
+    EXPECT_EQ(square.isPlanar(untouched, loose), 0); // the remembered answer stands
+    // A changed control point forgets it.
+    square.setControlPointAt(2, o + u + v);
+    EXPECT_EQ(square.isPlanar(untouched, tol), 1);
+    EXPECT_FALSE(untouched.isCoplanarTo(ZuImpPlanarEnt(), tol));
+
+    // A projection flattens a spatial net: the remembered answer goes with it.
+    zutest::PolylineView net(
+        points3({ZuPoint3d(0, 0, 0), ZuPoint3d(1, 0, 1), ZuPoint3d(1, 1, 0), ZuPoint3d(0, 1, 2)}),
+        0);
+    EXPECT_EQ(net.isPlanar(plane, tol), 0);
+    ZuMatrix3d flatten;
+    flatten(2, 2) = 0.0;
+    net.transformBy(flatten);
+    EXPECT_EQ(net.isPlanar(plane, tol), 1);
+    EXPECT_TRUE(plane.normal().isParallelTo(ZuVector3d(0, 0, 1), tol));
+    // No points: no plane.
+    EXPECT_EQ(zutest::PolylineView().isPlanar(plane, tol), 0);
+}
+
+TEST(ZuSplineBase, LinearityOfTheControlPoints) {
+    const ZuTol tol;
+    zutest::PolylineView straight(
+        points3({ZuPoint3d(1, 1, 1), ZuPoint3d(2, 3, 4), ZuPoint3d(4, 7, 10)}), 0);
+    ZuImpLinearEnt3d line;
+    EXPECT_EQ(straight.isLinear(line, tol), 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(line.isOn(straight.fitPointAt(i), tol), 1) << i;
+    straight.setFitPointAt(1, ZuPoint3d(2, 3, 4.5));
+    ZuImpLinearEnt3d first;
+    EXPECT_EQ(straight.isLinear(first, tol), 0);
+    ZuImpLinearEnt3d untouched(ZuPoint3d(9, 9, 9), ZuVector3d(0, 0, 1), 0, 0);
+    EXPECT_EQ(straight.isLinear(untouched, tol), 0);
+    EXPECT_TRUE(untouched.pointOnLine().isEqualTo(ZuPoint3d(9, 9, 9), tol));
+    straight.resetLinFlags();
+    straight.setFitPointAt(1, ZuPoint3d(2, 3, 4));
+    EXPECT_EQ(straight.isLinear(untouched, tol), 1);
+
+    // A rational spline is judged by its Cartesian points: weighted, these are not in line.
+    const RationalSpline rational({ZuPoint3d(0, 0, 0), ZuPoint3d(1, 1, 0), ZuPoint3d(2, 2, 0)},
+                                  {1.0, 3.0, 0.5});
+    ZuImpLinearEnt3d onCurve;
+    EXPECT_EQ(rational.isLinear(onCurve, tol), 1);
+    EXPECT_EQ(onCurve.isOn(ZuPoint3d(1, 1, 0), tol), 1);
+    EXPECT_EQ(onCurve.isOn(ZuPoint3d(3, 3, 0), tol), 1);
+    ZuImpPlanarEnt plane;
+    EXPECT_EQ(rational.isPlanar(plane, tol), 1);
 }

@@ -1,8 +1,5 @@
 // The shape tests of the spline base: planarity and linearity of the control points, with the
 // negative answers remembered until the points change.
-//
-// Needs ZuUtil::getPlaneDefinedBy and ZuUtil::getLineDefinedBy, and the isPlanar and isLinear
-// declarations in ZuImpSplineEnt3d (overrides once the curve base has the slots).
 
 #include "ZuImpSplineEnt3d.h"
 
