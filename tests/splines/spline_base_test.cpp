@@ -580,13 +580,18 @@ TEST(ZuSplineBase, LinearityOfTheControlPoints) {
     straight.setFitPointAt(1, ZuPoint3d(2, 3, 4));
     EXPECT_EQ(straight.isLinear(untouched, tol), 1);
 
-    // A rational spline is judged by its Cartesian points: weighted, these are not in line.
-    const RationalSpline rational({ZuPoint3d(0, 0, 0), ZuPoint3d(1, 1, 0), ZuPoint3d(2, 2, 0)},
+    // A rational spline is judged by its Cartesian points: weighted, these are neither in line
+    // nor in a plane.
+    const RationalSpline rational({ZuPoint3d(1, 0, 0), ZuPoint3d(1, 1, 0), ZuPoint3d(1, 2, 0)},
                                   {1.0, 3.0, 0.5});
     ZuImpLinearEnt3d onCurve;
     EXPECT_EQ(rational.isLinear(onCurve, tol), 1);
     EXPECT_EQ(onCurve.isOn(ZuPoint3d(1, 1, 0), tol), 1);
-    EXPECT_EQ(onCurve.isOn(ZuPoint3d(3, 3, 0), tol), 1);
+    EXPECT_EQ(onCurve.isOn(ZuPoint3d(1, 5, 0), tol), 1);
+    const RationalSpline flat(
+        {ZuPoint3d(0, 0, 1), ZuPoint3d(1, 0, 1), ZuPoint3d(0, 1, 1), ZuPoint3d(1, 1, 1)},
+        {1.0, 2.0, 3.0, 4.0});
     ZuImpPlanarEnt plane;
-    EXPECT_EQ(rational.isPlanar(plane, tol), 1);
+    EXPECT_EQ(flat.isPlanar(plane, tol), 1);
+    EXPECT_NEAR(plane.signedDistanceTo(ZuPoint3d(7, -3, 1)), 0.0, 1e-12);
 }
