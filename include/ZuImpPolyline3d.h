@@ -24,9 +24,10 @@ class ZuTol;
 // It serves ZuPolyline3d (code 40) and, with z = 0 and the stored code -34, ZuPolyline2d; the
 // fit data of a NURBS curve and the augmented polyline derive from it.
 //
-// Fewer than two vertices, or fewer knots than vertices, never read beyond the arrays: with no
-// vertex the polyline evaluates to the origin, with one to that vertex, both with zero
-// derivatives; only as many vertices as there are knots take part.
+// Short or inconsistent data never reads beyond the arrays: only as many vertices take part as
+// there are both vertices and knots; with no vertex the polyline evaluates to the origin, with
+// one to that vertex, both with zero derivatives; a segment whose two knots are equal evaluates
+// to its start, moving as the nearest segment that has parameter length.
 class ZU_EXPORT ZuImpPolyline3d : public ZuImpSplineEnt3d {
 public:
     ZuImpPolyline3d();
@@ -92,7 +93,8 @@ public:
     // its interval is its knot range. Both null for a t outside the knot range or a polyline
     // with fewer than two vertices.
     void getSplitCurves(double t, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
-    // The record's evaluator data with a local target; derivatives 1 to numDeriv (at most 3).
+    // Evaluated on a record of its own, as a point on the polyline would be; derivatives 1 to
+    // numDeriv (at most 3).
     ZuPoint3d evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const override;
     using ZuImpCurve3d::evalPoint;
 
