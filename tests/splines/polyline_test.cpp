@@ -508,3 +508,20 @@ TEST(ZuPolylineImp, BadInputGivesDefinedAnswers) {
     EXPECT_EQ(q.getExternalEntity(), nullptr);
     EXPECT_TRUE(near(firstDeriv(q, 11), ZuVector3d(0, 0, 1)));
 }
+
+TEST(ZuPolylineImp, RepeatedEvaluationTakesNoBlocks) {
+    const PolylineView p(elbow(), 0);
+    ZuImpPointOnCurve3d on(p, 1.0);
+    on.transformBy(ZuMatrix3d::rotation(0.3, ZuVector3d(0, 1, 0), ZuPoint3d()));
+    on.point(); // the cache and its transformed copy are made here
+    WyArray<ZuVector3d> derivs(3);
+    zutest::CountingHooks hooks;
+    for (int i = 0; i < 100; ++i) {
+        const double t = 0.17 * i;
+        on.point(t);
+        on.deriv(1);
+        p.evalPoint(t, 3, derivs);
+        p.getPlineClosestPointTo(ZuPoint3d(t, 1, 2), on, ZuTol());
+    }
+    EXPECT_EQ(hooks.allocations(), 0);
+}
