@@ -10,6 +10,7 @@
 
 class ZuEvaluatorDataCurve;
 class ZuImpInterval;
+class ZuImpLinearEnt3d;
 class ZuImpPlanarEnt;
 class ZuImpPointOnCurve3d;
 class ZuImpSurface;
@@ -37,10 +38,8 @@ public:
     // The four events, the equality and the transformations are those of the entity base;
     // isEqualTo and transformBy stay pure.
     //
-    // Added with their algorithms (isOn(point, tol) stays the entity base's pure operation
-    // until then):
-    //   int isOn(const ZuPoint3d& p, const ZuTol& tol) const override;
-    //       isOn(p, param, tol) with a scratch parameter (with the closest point to a point).
+    // isOn(p, param, tol) with a scratch parameter.
+    int isOn(const ZuPoint3d& p, const ZuTol& tol) const override;
 
     // The interval through getInterval(interval, 0, 0), with the points at its bounded ends:
     // both ends bounded gives start and end; one bounded end gives its point in both; an
@@ -59,8 +58,9 @@ public:
     //   virtual double distanceTo(const ZuImpCurve3d& curve, const ZuTol& tol) const;
     //       |closestPointTo(curve, onOther, tol) - onOther| (with the closest points of two
     //       curves).
-    //   virtual double distanceTo(const ZuPoint3d& p, const ZuTol& tol) const;
-    //       |p - closestPointTo(p, tol)| (with the closest point to a point).
+
+    // |p - closestPointTo(p, tol)|.
+    virtual double distanceTo(const ZuPoint3d& p, const ZuTol& tol) const;
 
     // The surface is asked: its closestPointTo(this curve, point on this curve, tol) gives the
     // point on the surface, which goes to onSurface; the point on this curve is the result.
@@ -70,16 +70,26 @@ public:
     // Added with their algorithms:
     //   virtual ZuPoint3d closestPointTo(const ZuImpCurve3d& curve, ZuPoint3d& onOther,
     //                                    const ZuTol& tol) const;
-    //   virtual ZuPoint3d closestPointTo(const ZuPoint3d& p, double& param,
-    //                                    const ZuTol& tol) const;
-    //   virtual ZuPoint3d closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const;
-    //       the previous form with a scratch parameter.
+
+    // The point of the curve nearest to p as getClosestPointTo(p, ...) places it on a fresh
+    // point on this curve; param receives its parameter.
+    virtual ZuPoint3d closestPointTo(const ZuPoint3d& p, double& param, const ZuTol& tol) const;
+    // The previous form with a scratch parameter.
+    virtual ZuPoint3d closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const;
+
+    // Added with their algorithms:
     //   virtual void getClosestPointTo(const ZuImpSurface& surface, ZuImpPointOnCurve3d& onThis,
     //                                  ZuImpPointOnSurface& onSurface, const ZuTol& tol) const;
     //   virtual void getClosestPointTo(const ZuImpCurve3d& curve, ZuImpPointOnCurve3d& onThis,
     //                                  ZuImpPointOnCurve3d& onOther, const ZuTol& tol) const;
-    //   virtual void getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
-    //                                  const ZuTol& tol) const;
+
+    // The global search: onThis is bound to this curve and placed at the nearest of the roots of
+    // the squared distance's slope on the interval (cut into 18 pieces) and the two bounds, the
+    // earliest of equal candidates. Polylines, 2D and 3D, answer through their own search.
+    virtual void getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
+                                   const ZuTol& tol) const;
+
+    // Added with their algorithms:
     //   virtual ZuPoint3d projClosestPointTo(const ZuImpCurve3d& curve, const ZuVector3d& dir,
     //                                        ZuPoint3d& onOther, const ZuTol& tol) const;
     //   virtual ZuPoint3d projClosestPointTo(const ZuPoint3d& p, const ZuVector3d& dir,
@@ -112,33 +122,38 @@ public:
     // else whether K(t) equals a bounded end's point within tol.
     virtual int isOn(double param, const ZuTol& tol) const;
 
+    // A fresh point on this curve placed by getClosestPointTo(p, it, tol); param receives its
+    // parameter; whether its point equals p within tol.
+    virtual int isOn(const ZuPoint3d& p, double& param, const ZuTol& tol) const;
+
     // Added with their algorithms:
-    //   virtual int isOn(const ZuPoint3d& p, double& param, const ZuTol& tol) const;
-    //       a fresh point on this curve placed by getClosestPointTo(p, it, tol); param gets its
-    //       parameter; whether its point equals p within tol (with the closest point to a
-    //       point).
     //   virtual Zu::PointContainment contains(const ZuPoint3d& p, int& counterClockwise,
     //                                         const ZuTol& tol) const;
     //   virtual int isCounterClock() const;
-    //   virtual double paramOf(const ZuPoint3d& p, const ZuTol& tol) const;
-    //       the parameter that closestPointTo(p, param, tol) gives (with the closest point to a
-    //       point).
+
+    // The parameter that closestPointTo(p, param, tol) gives.
+    virtual double paramOf(const ZuPoint3d& p, const ZuTol& tol) const;
 
     // 0 unless the interval is bounded on both sides; then whether K(lower) equals K(upper)
     // within tol.
     virtual int isClosed(const ZuTol& tol) const;
 
-    // Added with their algorithms:
-    //   virtual int isPlanar(ZuImpPlanarEnt& plane, const ZuTol& tol) const;
-    //   virtual int isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const;
+    // Whether 17 equally spaced samples lie in one plane within tol's equalPoint; plane
+    // receives the best-fit plane (also when the answer is 0, unless the fit itself fails).
+    virtual int isPlanar(ZuImpPlanarEnt& plane, const ZuTol& tol) const;
+    // The same with 11 samples and the best-fit line.
+    virtual int isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const;
 
     // The meaning of the int is the kind's; every generic body passes 0.
     virtual int isPeriodic(double& period, int flag) const = 0;
 
-    // Added with their algorithms:
-    //   virtual double length(double from, double to, double tol) const;
-    //   virtual double paramAtLength(double datum, double length, int positiveDirection,
-    //                                double tol) const;
+    // The arc length from `from` to `to` (negative when from > to), integrated to the relative
+    // tolerance tol. Not a number when the integration cannot reach tol.
+    virtual double length(double from, double to, double tol) const;
+    // The parameter at the signed arc length `length` from datum, forward (positiveDirection
+    // non-zero) or backward, to the absolute tolerance tol; datum when it cannot be found.
+    virtual double paramAtLength(double datum, double length, int positiveDirection,
+                                 double tol) const;
 
     virtual int isDegenerate(ZuImpEntity3d*& result, const ZuTol& tol) const = 0;
     virtual int isDegenerate(Zu::EntityId& kind, const ZuTol& tol) const = 0;
@@ -176,13 +191,24 @@ public:
     //                             double offsetDistance, const ZuTol& tol) const;
     //   virtual int isSelfIntersecting(const ZuTol& tol) const;
     //   virtual int unboundedOverlap(const ZuImpCurve3d& curve, int& ..., const ZuTol& tol) const;
-    //   virtual void getSamplePoints(double from, double to, double approxEps,
-    //                                ZuImpPointOnCurve3d& onThis, WyArray<ZuPoint3d>& points,
-    //                                WyArray<double>& params, WyArray<ZuVector3d>* firstDerivs,
-    //                                WyArray<ZuVector3d>* secondDerivs) const;
-    //   virtual void getSamplePoints(int count, WyArray<ZuPoint3d>& points,
-    //                                WyArray<double>* params) const;
-    //   virtual int getFarthestPoint(const ZuVector3d& dir, double& param);
+
+    // Samples of [from, to] in increasing parameter whose chords stay within approxEps of the
+    // curve (spans are halved at most 20 levels deep), with the first and second derivatives
+    // when their arrays are given; onThis is bound to this curve and moved along it. A tolerance
+    // that is not a positive number, or bounds that are not finite, give no samples.
+    virtual void getSamplePoints(double from, double to, double approxEps,
+                                 ZuImpPointOnCurve3d& onThis, WyArray<ZuPoint3d>& points,
+                                 WyArray<double>& params, WyArray<ZuVector3d>* firstDerivs,
+                                 WyArray<ZuVector3d>* secondDerivs) const;
+    // count samples at equal parameter steps over the interval (a side without a bound reaches
+    // 1000 beyond the other one, or [-1000, 1000]); a closed curve that is smooth at its closure
+    // gives count - 1. No samples for a count below 1.
+    virtual void getSamplePoints(int count, WyArray<ZuPoint3d>& points,
+                                 WyArray<double>* params) const;
+    // The parameter where dir . K(t) is largest, from 20 samples refined by minimisation; 0 when
+    // the refinement fails (param then holds the best sample's) or there is nothing to sample.
+    // A value of param strictly inside the refined span serves as the start of the refinement.
+    virtual int getFarthestPoint(const ZuVector3d& dir, double& param);
 
     // The generic curve has nothing to tweak and no tangent breaks: both answer 0 and leave
     // their arguments as they are.
@@ -206,6 +232,22 @@ public:
     // Hands the handle of an external curve back to the extension library; nothing when the
     // library or its delete entry is missing.
     static void deleteExternalEntity(void* handle);
+
+    // The local minimum of the distance to p, starting from onThis's parameter (bound to this
+    // curve already) and kept within range, or within the interval when range is null.
+    void getLocalClosestPoints(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
+                               const ZuImpInterval* range, const ZuTol& tol) const;
+
+    // The adaptive samples of [from, to] through an augmented polyline kept on this curve as its
+    // sample cache (link kind kLinkSampleCache): a cached one of the same interval (within
+    // 1e-10 at both ends) serves unless rebuild is set or it was sampled coarser than approxEps.
+    void getSamplePoints(double from, double to, double approxEps, WyArray<ZuPoint3d>& points,
+                         WyArray<double>& params, WyArray<ZuVector3d>* firstDerivs,
+                         WyArray<ZuVector3d>* secondDerivs, bool rebuild) const;
+
+    // Whether the two curves lie in one plane within tol, which plane receives: the XY plane for
+    // two 2D curves, else from the curves' lines or planes.
+    int isCoplanarWith(const ZuImpCurve3d& other, ZuImpPlanarEnt& plane, const ZuTol& tol) const;
 
 protected:
     friend class ZuImpPointOnCurve3d;

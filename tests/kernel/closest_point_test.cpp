@@ -1,0 +1,364 @@
+// The closest point of a curve to a point: the global search checked against a brute-force
+// minimum (dense samples of the closed form, every local minimum polished, both ends included),
+// the local refinement, the forms built on the search, and bad input.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "ZuContext.h"
+#include "ZuImpCurve3d.h"
+#include "ZuImpInterval.h"
+#include "ZuImpLinearEnt3d.h"
+#include "ZuImpPointOnCurve3d.h"
+#include "ZuMatrix3d.h"
+#include "ZuPoint3d.h"
+#include "ZuTol.h"
+#include "support/CountingHooks.h"
+#include "support/TestCurves.h"
+
+using zutest::TestCurve;
+using zutest::TestShape;
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The brute-force reference: the curve's closed form sampled densely over [a, b]; every sample
+// that is no farther than its neighbours is polished by golden-section search between them.
+class BruteForce {
+public:
+    BruteForce(const TestCurve& c, double a, double b, int n) : mCurve(c), mA(a), mB(b) {
+        for (int i = 0; i <= n; ++i) {
+            const double t = i == n ? b : a + (b - a) * i / n;
+            mT.push_back(t);
+            mP.push_back(c.exactPoint(t));
+        }
+    }
+
+    // The smallest distance from q to the curve.
+    double distance(const ZuPoint3d& q) const {
+        const int n = static_cast<int>(mT.size());
+        std::vector<double> d(n);
+        for (int i = 0; i < n; ++i)
+            d[i] = mP[i].distanceTo(q);
+        double best = std::fmin(d[0], d[n - 1]);
+        for (int i = 0; i < n; ++i) {
+            const bool left = i == 0 || d[i] <= d[i - 1];
+            const bool right = i == n - 1 || d[i] <= d[i + 1];
+            if (left && right)
+                best = std::fmin(best, polish(q, mT[i > 0 ? i - 1 : 0], mT[i < n - 1 ? i + 1 : i]));
+        }
+        return best;
+    }
+
+private:
+    double dist(const ZuPoint3d& q, double t) const { return mCurve.exactPoint(t).distanceTo(q); }
+
+    double polish(const ZuPoint3d& q, double lo, double hi) const {
+        const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+        double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+        double f1 = dist(q, x1), f2 = dist(q, x2);
+        for (int k = 0; k < 100 && hi - lo > 1e-15 * (1.0 + std::fabs(lo)); ++k) {
+            if (f1 < f2) {
+                hi = x2;
+                x2 = x1;
+                f2 = f1;
+                x1 = hi - g * (hi - lo);
+                f1 = dist(q, x1);
+            } else {
+                lo = x1;
+                x1 = x2;
+                f1 = f2;
+                x2 = lo + g * (hi - lo);
+                f2 = dist(q, x2);
+            }
+        }
+        return std::fmin(std::fmin(f1, f2), std::fmin(dist(q, lo), dist(q, hi)));
+    }
+
+    const TestCurve& mCurve;
+    double mA, mB;
+    std::vector<double> mT;
+    std::vector<ZuPoint3d> mP;
+};
+
+// (t, t^2, 0).
+TestShape makeParabola() {
+    TestShape s;
+    s.name = "parabola";
+    s.point = [](double t) { return ZuPoint3d(t, t * t, 0.0); };
+    s.deriv = [](double t, int k) {
+        return k == 1 ? ZuVector3d(1.0, 2.0 * t, 0.0)
+                      : (k == 2 ? ZuVector3d(0.0, 2.0, 0.0) : ZuVector3d());
+    };
+    return s;
+}
+
+// One point for every parameter.
+TestShape makeConstant(const ZuPoint3d& p) {
+    TestShape s;
+    s.name = "constant";
+    s.point = [p](double) { return p; };
+    s.deriv = [](double, int) { return ZuVector3d(); };
+    return s;
+}
+
+// A curve whose evaluation gives no numbers.
+TestShape makeNaNCurve() {
+    TestShape s;
+    s.name = "nan";
+    s.point = [](double) { return ZuPoint3d(kNaN, kNaN, kNaN); };
+    s.deriv = [](double, int) { return ZuVector3d(kNaN, kNaN, kNaN); };
+    return s;
+}
+
+struct CurveCase {
+    const char* name;
+    TestShape shape;
+    double a, b;
+    TestCurve::Fill fill;
+    int samples; // of the brute-force reference
+};
+
+std::vector<CurveCase> curveCases() {
+    return {
+        {"wobbly circle", zutest::makeWobblyCircle(2.0, ZuPoint3d(1, -1, 0)), 0.0, 2 * kPi,
+         TestCurve::kFillAsked, 4000},
+        {"wobbly arc", zutest::makeWobblyCircle(1.0), 0.5, 4.0, TestCurve::kFillAll, 4000},
+        {"sinusoid", zutest::makeSinusoid(0.3, 12.0), 0.0, 2 * kPi, TestCurve::kFillAsked, 8000},
+        {"cusp", zutest::makeCusp(), -1.0, 1.0, TestCurve::kFillAsked, 4000},
+        {"kinked", zutest::makeKinked(), -1.0, 1.5, TestCurve::kFillAll, 4000},
+        {"helix", zutest::makeHelix(1.0, 0.3), 0.0, 4 * kPi, TestCurve::kFillAsked, 8000},
+        {"parabola", makeParabola(), -1.5, 1.0, TestCurve::kFillAll, 4000},
+    };
+}
+
+} // namespace
+
+TEST(CurveClosestPoint, NeverFartherThanTheBruteForceMinimum) {
+    std::mt19937 rng(20240611);
+    for (const CurveCase& cc : curveCases()) {
+        SCOPED_TRACE(cc.name);
+        TestCurve curve(cc.shape, ZuImpInterval(cc.a, cc.b), cc.fill);
+        const BruteForce brute(curve, cc.a, cc.b, cc.samples);
+
+        // Query points in the curve's box widened by half its size on each side.
+        ZuPoint3d lo = curve.exactPoint(cc.a), hi = lo;
+        for (int i = 0; i <= 200; ++i) {
+            const ZuPoint3d p = curve.exactPoint(cc.a + (cc.b - cc.a) * i / 200);
+            for (unsigned k = 0; k < 3; ++k) {
+                lo[k] = std::fmin(lo[k], p[k]);
+                hi[k] = std::fmax(hi[k], p[k]);
+            }
+        }
+        std::uniform_real_distribution<double> u(-0.5, 1.5);
+        int worse = 0;
+        double worst = 0.0;
+        for (int q = 0; q < 600; ++q) {
+            ZuPoint3d p;
+            for (unsigned k = 0; k < 3; ++k)
+                p[k] = lo[k] + u(rng) * (hi[k] - lo[k] + 0.5);
+            ZuImpPointOnCurve3d onCurve;
+            curve.getClosestPointTo(p, onCurve, ZuContext::gTol);
+            ASSERT_EQ(onCurve.curve(), &curve);
+            const double t = onCurve.parameter();
+            ASSERT_GE(t, cc.a);
+            ASSERT_LE(t, cc.b);
+            // The point left in the record is the curve's point at that parameter.
+            const ZuPoint3d found = onCurve.point();
+            EXPECT_LT(found.distanceTo(curve.exactPoint(t)), 1e-12);
+            const double excess = found.distanceTo(p) - brute.distance(p);
+            if (excess > 1e-9)
+                ++worse;
+            worst = std::fmax(worst, excess);
+        }
+        EXPECT_EQ(worse, 0) << "worst excess " << worst;
+    }
+}
+
+TEST(CurveClosestPoint, FindsTheFootInAPieceWithThreeRoots) {
+    // The slope of the squared distance changes sign across the piece [14, 15] * 2 pi / 18 and
+    // has three roots there; the nearest foot is the first of them.
+    TestCurve sinusoid(zutest::makeSinusoid(0.3, 12.0), ZuImpInterval(0.0, 2 * kPi));
+    const ZuPoint3d p(4.85497, -0.015728, 0.0473506);
+    const BruteForce brute(sinusoid, 0.0, 2 * kPi, 20000);
+    double t;
+    const ZuPoint3d q = sinusoid.closestPointTo(p, t, ZuContext::gTol);
+    EXPECT_NEAR(t, 4.969685, 1e-5);
+    EXPECT_LE(q.distanceTo(p), brute.distance(p) + 1e-12);
+}
+
+TEST(CurveClosestPoint, PointsOnTheCurveAreFoundAtTheirParameter) {
+    TestCurve helix(zutest::makeHelix(1.0, 0.3), ZuImpInterval(0.0, 4 * kPi));
+    for (double t : {0.0, 0.3, 2.0, 6.0, 4 * kPi - 1e-3, 4 * kPi}) {
+        const ZuPoint3d p = helix.exactPoint(t);
+        double param = -1.0;
+        const ZuPoint3d q = helix.closestPointTo(p, param, ZuContext::gTol);
+        EXPECT_NEAR(param, t, 1e-8);
+        EXPECT_LT(q.distanceTo(p), 1e-10);
+        EXPECT_NEAR(helix.paramOf(p, ZuContext::gTol), t, 1e-8);
+        EXPECT_LT(helix.ZuImpCurve3d::distanceTo(p, ZuContext::gTol), 1e-10);
+        double onParam = -1.0;
+        EXPECT_EQ(helix.ZuImpCurve3d::isOn(p, onParam, ZuContext::gTol), 1);
+        EXPECT_NEAR(onParam, t, 1e-8);
+        EXPECT_EQ(helix.ZuImpCurve3d::isOn(p, ZuContext::gTol), 1);
+        // Off the curve by 1e-6 along the axis direction, which is never tangent.
+        const ZuPoint3d off = p + ZuVector3d(0, 0, 1e-6);
+        EXPECT_EQ(helix.ZuImpCurve3d::isOn(off, ZuContext::gTol), 0);
+        EXPECT_GT(helix.ZuImpCurve3d::distanceTo(off, ZuContext::gTol), 0.9e-6);
+    }
+}
+
+TEST(CurveClosestPoint, EndsAndTiesFollowTheCandidateOrder) {
+    TestCurve parabola(makeParabola(), ZuImpInterval(-1.0, 1.0));
+    struct Case {
+        ZuPoint3d p;
+        double t;
+    } cases[] = {
+        // The only root is t = 0 at distance 2; both ends are nearer and equally near: the
+        // lower one comes first.
+        {ZuPoint3d(0, 2, 0), -1.0},
+        // No root at all in [-1, 1] (the foot lies at t = 1.2...): the nearer end.
+        {ZuPoint3d(3, 1, 0), 1.0},
+        {ZuPoint3d(-3, 1, 0), -1.0},
+        // Below the vertex: the root t = 0.
+        {ZuPoint3d(0, -1, 0), 0.0},
+    };
+    for (const Case& c : cases) {
+        double t;
+        parabola.closestPointTo(c.p, t, ZuContext::gTol);
+        EXPECT_NEAR(t, c.t, 1e-9) << c.p.x << " " << c.p.y;
+    }
+}
+
+TEST(CurveClosestPoint, StraightSegmentsMatchTheClampedFoot) {
+    const ZuImpLinearEnt3d segment(ZuPoint3d(1, 2, 3), ZuVector3d(2, -1, 0.5), 1, 1);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(-4.0, 6.0);
+    const ZuVector3d d(2, -1, 0.5);
+    for (int i = 0; i < 200; ++i) {
+        const ZuPoint3d p(u(rng), u(rng), u(rng));
+        double foot = (p - ZuPoint3d(1, 2, 3)).dotProduct(d) / d.lengthSqrd();
+        foot = std::fmin(1.0, std::fmax(0.0, foot));
+        ZuImpPointOnCurve3d onLine;
+        segment.ZuImpCurve3d::getClosestPointTo(p, onLine, ZuContext::gTol);
+        EXPECT_NEAR(onLine.parameter(), foot, 1e-9);
+    }
+}
+
+TEST(CurveClosestPoint, KeepsThePendingTransformationOfThePointOnTheCurve) {
+    // A point on the curve that carries a transformation finds the nearest point of the
+    // transformed curve.
+    TestCurve circle(zutest::makeCircle(1.0), ZuImpInterval(0.0, 2 * kPi));
+    ZuImpPointOnCurve3d onCurve(circle, 0.0);
+    onCurve.transformBy(ZuMatrix3d::translation(ZuVector3d(10, 0, 0)));
+    circle.getClosestPointTo(ZuPoint3d(10, 5, 0), onCurve, ZuContext::gTol);
+    EXPECT_NEAR(onCurve.parameter(), kPi / 2, 1e-8);
+    EXPECT_LT(onCurve.point().distanceTo(ZuPoint3d(10, 1, 0)), 1e-9);
+}
+
+TEST(CurveClosestPoint, LocalRefinementStaysInItsRangeAndDescends) {
+    std::mt19937 rng(99);
+    for (const CurveCase& cc : curveCases()) {
+        SCOPED_TRACE(cc.name);
+        TestCurve curve(cc.shape, ZuImpInterval(cc.a, cc.b), cc.fill);
+        std::uniform_real_distribution<double> u(0.0, 1.0);
+        for (int i = 0; i < 200; ++i) {
+            double r1 = cc.a + (cc.b - cc.a) * u(rng), r2 = cc.a + (cc.b - cc.a) * u(rng);
+            const ZuImpInterval range(r1, r2); // given in either order
+            const double lo = std::fmin(r1, r2), hi = std::fmax(r1, r2);
+            const double start = lo + (hi - lo) * u(rng);
+            const ZuPoint3d p = curve.exactPoint(cc.a + (cc.b - cc.a) * u(rng)) +
+                                ZuVector3d(u(rng) - 0.5, u(rng) - 0.5, u(rng) - 0.5);
+            ZuImpPointOnCurve3d onCurve(curve, start);
+            const bool whole = i % 4 == 0; // the curve's own interval when no range is given
+            curve.getLocalClosestPoints(p, onCurve, whole ? nullptr : &range, ZuContext::gTol);
+            const double x = onCurve.parameter();
+            EXPECT_GE(x, whole ? cc.a : lo);
+            EXPECT_LE(x, whole ? cc.b : hi);
+            const double d0 = curve.exactPoint(start).distanceTo(p);
+            const double d = onCurve.point().distanceTo(p);
+            EXPECT_LE(d, d0 + 1e-9);
+        }
+    }
+}
+
+TEST(CurveClosestPoint, LocalRefinementFindsTheNearbyFoot) {
+    TestCurve circle(zutest::makeWobblyCircle(1.0), ZuImpInterval(0.0, 2 * kPi));
+    // The foot of (2 cos 1, 2 sin 1) on the wobbly circle is where the angle t + 0.3 sin t is 1.
+    double foot = 1.0;
+    for (int i = 0; i < 50; ++i)
+        foot -= (foot + 0.3 * std::sin(foot) - 1.0) / (1.0 + 0.3 * std::cos(foot));
+    const ZuPoint3d p(2 * std::cos(1.0), 2 * std::sin(1.0), 0);
+    for (double tol : {1e-10, 0.0}) {
+        ZuImpPointOnCurve3d onCurve(circle, 0.5);
+        const ZuImpInterval range(0.2, 1.6);
+        ZuTol t;
+        t.setEqualPoint(tol);
+        circle.getLocalClosestPoints(p, onCurve, &range, t);
+        EXPECT_NEAR(onCurve.parameter(), foot, 1e-6);
+    }
+}
+
+TEST(CurveClosestPoint, BadInputGivesAPointOfTheCurve) {
+    struct Case {
+        const char* name;
+        TestShape shape;
+        ZuImpInterval interval;
+        ZuPoint3d p;
+        double eqPoint;
+    };
+    const Case cases[] = {
+        {"centre of a circle", zutest::makeCircle(1.0), ZuImpInterval(0.0, 2 * kPi),
+         ZuPoint3d(0, 0, 0), 1e-10},
+        {"centre of a wobbly circle", zutest::makeWobblyCircle(1.0), ZuImpInterval(0.0, 2 * kPi),
+         ZuPoint3d(0, 0, 0), 1e-10},
+        {"NaN point", zutest::makeHelix(), ZuImpInterval(0.0, 3.0), ZuPoint3d(kNaN, 0, 0), 1e-10},
+        {"zero tolerance", zutest::makeSinusoid(0.3, 5.0), ZuImpInterval(0.0, 3.0),
+         ZuPoint3d(1, 1, 0), 0.0},
+        {"NaN tolerance", zutest::makeSinusoid(0.3, 5.0), ZuImpInterval(0.0, 3.0),
+         ZuPoint3d(1, 1, 0), kNaN},
+        {"constant curve", makeConstant(ZuPoint3d(1, 2, 3)), ZuImpInterval(0.0, 1.0),
+         ZuPoint3d(0, 0, 0), 1e-10},
+        {"single parameter", zutest::makeHelix(), ZuImpInterval(1.0, 1.0), ZuPoint3d(0, 0, 0),
+         1e-10},
+        {"curve without numbers", makeNaNCurve(), ZuImpInterval(0.0, 1.0), ZuPoint3d(0, 0, 0),
+         1e-10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zutest::CountingHooks hooks;
+        {
+            TestCurve curve(c.shape, c.interval);
+            ZuTol tol;
+            tol.setEqualPoint(c.eqPoint);
+            double t = kNaN;
+            const ZuPoint3d q = curve.closestPointTo(c.p, t, tol);
+            EXPECT_GE(t, c.interval.lowerBound());
+            EXPECT_LE(t, c.interval.upperBound());
+            if (std::isfinite(curve.exactPoint(t).x)) {
+                EXPECT_LT(q.distanceTo(curve.exactPoint(t)), 1e-12);
+            }
+        }
+        EXPECT_EQ(hooks.live(), 0);
+    }
+}
+
+TEST(CurveClosestPoint, ReleasesEveryBlockWhenAllocationsFail) {
+    TestCurve curve(zutest::makeWobblyCircle(1.0), ZuImpInterval(0.0, 2 * kPi));
+    const ZuPoint3d p(0.3, 1.7, 0.2);
+    double expected;
+    curve.closestPointTo(p, expected, ZuContext::gTol);
+    const long runs = zutest::forEachAllocationFailure([&] {
+        double t = kNaN;
+        curve.closestPointTo(p, t, ZuContext::gTol);
+        EXPECT_GE(t, 0.0);
+        EXPECT_LE(t, 2 * kPi);
+    });
+    EXPECT_GT(runs, 0);
+}
