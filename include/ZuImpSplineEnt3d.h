@@ -16,6 +16,7 @@
 
 class ZuImpLinearEnt3d;
 class ZuImpPlanarEnt;
+class ZuImpPointOnCurve3d;
 class ZuMatrix3d;
 class ZuTol;
 
@@ -95,19 +96,21 @@ public:
     // plane (line) filled in through its public object. A negative answer is remembered until
     // a control point changes; a positive one is worked out again, to fill the plane in. A
     // rational spline is judged by its Cartesian points.
-    int isPlanar(ZuImpPlanarEnt& plane, const ZuTol& tol) const;
-    int isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const;
+    int isPlanar(ZuImpPlanarEnt& plane, const ZuTol& tol) const override;
+    int isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const override;
 
-    // Added with their algorithms (the bounds and sampling of the curve base):
+    // A degree-1 spline with one knot per control point is sampled at its vertices
+    // (zuiSampleSplineVertices; approxEps is not needed); every other one by the generic sampler.
+    void getSamplePoints(double from, double to, double approxEps, ZuImpPointOnCurve3d& onThis,
+                         WyArray<ZuPoint3d>& points, WyArray<double>& params,
+                         WyArray<ZuVector3d>* firstDerivs,
+                         WyArray<ZuVector3d>* secondDerivs) const override;
+    using ZuImpCurve3d::getSamplePoints;
+
+    // Added with the bounds of the curve base:
     //   ZuImpBoundBlock3d boundBlock(int dimension, const ZuImpInterval& range,
     //                                int oriented) const override;
     //       for an axis-aligned request, the curve's box cut by the box of the control points.
-    //   void getSamplePoints(double from, double to, double approxEps,
-    //                        ZuImpPointOnCurve3d& onThis, WyArray<ZuPoint3d>& points,
-    //                        WyArray<double>& params, WyArray<ZuVector3d>* firstDerivs,
-    //                        WyArray<ZuVector3d>* secondDerivs) const override;
-    //       the vertices of a degree-1 spline with one knot per vertex
-    //       (zuiSampleSplineVertices), the generic sampler for every other spline.
 
     // The slots this base adds to the curve's.
     // setInterval().

@@ -1,7 +1,4 @@
 // Augmented polylines sampled from a curve through the curve's own sampling.
-//
-// Needs the virtual ZuImpCurve3d::getSamplePoints(from, to, approxEps, onThis, points, params,
-// firstDerivs, secondDerivs).
 
 #include "ZuAugPolyline3d.h"
 #include "ZuCurve3d.h"
@@ -34,8 +31,8 @@ ZuImpAugPolyline3d::ZuImpAugPolyline3d(const ZuImpCurve3d& curve, double from, d
 ZuAugPolyline3d::ZuAugPolyline3d(const ZuCurve3d& curve, double fromParam, double toParam,
                                  double approxEps)
     : ZuPolyline3d(new ZuImpAugPolyline3d(
-          *static_cast<const ZuImpCurve3d*>(ZuImpEntity3d::impEntity3d(curve)), fromParam,
-          toParam, approxEps, 2)) {
+          *static_cast<const ZuImpCurve3d*>(ZuImpEntity3d::impEntity3d(curve)), fromParam, toParam,
+          approxEps, 2)) {
     if (!impObj)
         return;
     ZuImpAugPolyline3d* imp = static_cast<ZuImpAugPolyline3d*>(impObj);
