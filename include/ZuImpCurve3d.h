@@ -229,6 +229,10 @@ public:
     // project(plane, n, tol) with n the plane's normal as ZuImpPlanarEnt::normal gives it.
     ZuImpEntity3d* orthoProject(const ZuImpPlanarEnt& plane, const ZuTol& tol) const;
 
+    // Hands the handle of an external curve back to the extension library; nothing when the
+    // library or its delete entry is missing.
+    static void deleteExternalEntity(void* handle);
+
     // The local minimum of the distance to p, starting from onThis's parameter (bound to this
     // curve already) and kept within range, or within the interval when range is null.
     void getLocalClosestPoints(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
@@ -244,10 +248,6 @@ public:
     // Whether the two curves lie in one plane within tol, which plane receives: the XY plane for
     // two 2D curves, else from the curves' lines or planes.
     int isCoplanarWith(const ZuImpCurve3d& other, ZuImpPlanarEnt& plane, const ZuTol& tol) const;
-
-    // Hands the handle of an external curve back to the extension library; nothing when the
-    // library or its delete entry is missing.
-    static void deleteExternalEntity(void* handle);
 
 protected:
     friend class ZuImpPointOnCurve3d;

@@ -1,0 +1,90 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "WyArray.h"
+#include "ZuImpPointOnCurve3d.h"
+#include "ZuImpPolyline3d.h"
+#include "ZuMatrix3d.h"
+#include "ZuPoint3d.h"
+#include "ZuTol.h"
+
+namespace {
+
+// A polyline of n vertices along a wavy helix, so that the segments turn in space.
+WyArray<ZuPoint3d> wavyVertices(int n) {
+    WyArray<ZuPoint3d> v;
+    for (int i = 0; i < n; ++i) {
+        const double t = 0.05 * i;
+        v.append(ZuPoint3d(std::cos(t) * (3 + std::sin(5 * t)), std::sin(t) * 3, 0.1 * t));
+    }
+    return v;
+}
+
+std::vector<ZuPoint3d> queries(int count) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(-5.0, 5.0);
+    std::vector<ZuPoint3d> q;
+    for (int i = 0; i < count; ++i)
+        q.emplace_back(u(rng), u(rng), u(rng));
+    return q;
+}
+
+// The closest point of a point to a polyline of range(0) vertices, the queries cycling through
+// a fixed set.
+void BM_PolylineClosestPoint(benchmark::State& state) {
+    const ZuImpPolyline3d p(wavyVertices(static_cast<int>(state.range(0))), 0);
+    const std::vector<ZuPoint3d> q = queries(256);
+    ZuImpPointOnCurve3d on(p);
+    const ZuTol tol;
+    size_t i = 0;
+    for (auto _ : state) {
+        p.getPlineClosestPointTo(q[i++ & 255], on, tol);
+        benchmark::DoNotOptimize(on.parameter());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PolylineClosestPoint)->Arg(1000)->Arg(100000);
+
+// Evaluation with the first derivative at parameters spread over the whole polyline.
+void BM_PolylineEvalPoint(benchmark::State& state) {
+    const ZuImpPolyline3d p(wavyVertices(1000), 0);
+    const double end = p.endParam();
+    WyArray<ZuVector3d> derivs;
+    double t = 0.0;
+    for (auto _ : state) {
+        t += 0.6180339887498949 * end;
+        if (t > end)
+            t -= end;
+        const ZuPoint3d pt = p.evalPoint(t, 1, derivs);
+        benchmark::DoNotOptimize(pt.x);
+        benchmark::DoNotOptimize(derivs[0].x);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PolylineEvalPoint);
+
+// The same through a point on the polyline, which keeps the evaluator data between parameters;
+// range(0) 1 gives the point a pending rotation (the transformed copy is made once).
+void BM_PolylinePointOnCurve(benchmark::State& state) {
+    const ZuImpPolyline3d p(wavyVertices(1000), 0);
+    const double end = p.endParam();
+    ZuImpPointOnCurve3d on(p);
+    if (state.range(0))
+        on.transformBy(ZuMatrix3d::rotation(0.4, ZuVector3d(1, 1, 0), ZuPoint3d()));
+    double t = 0.0;
+    for (auto _ : state) {
+        t += 0.6180339887498949 * end;
+        if (t > end)
+            t -= end;
+        const ZuPoint3d pt = on.point(t);
+        benchmark::DoNotOptimize(pt.x);
+        benchmark::DoNotOptimize(on.deriv(1).x);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PolylinePointOnCurve)->Arg(0)->Arg(1);
+
+} // namespace
