@@ -23,12 +23,14 @@ ZuMatrix3d projective() {
     return m;
 }
 
+// The input is the same point at every run (the matrix scales, so transforming the result again
+// would run into infinities); DoNotOptimize keeps the compiler from hoisting the product.
 void BM_PointTransformAffine(benchmark::State& state) {
     const ZuMatrix3d m = affine();
-    ZuPoint3d p(0.3, -8, 2.5);
+    ZuPoint3d p(0.3, -8, 2.5), q;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(p.setToProduct(m, p));
-        benchmark::ClobberMemory();
+        benchmark::DoNotOptimize(p);
+        benchmark::DoNotOptimize(q.setToProduct(m, p));
     }
 }
 BENCHMARK(BM_PointTransformAffine);
@@ -45,10 +47,10 @@ BENCHMARK(BM_PointTransformProjective);
 
 void BM_VectorTransform(benchmark::State& state) {
     const ZuMatrix3d m = affine();
-    ZuVector3d v(0.3, -8, 2.5);
+    ZuVector3d v(0.3, -8, 2.5), w;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(v.transformBy(m));
-        benchmark::ClobberMemory();
+        benchmark::DoNotOptimize(v);
+        benchmark::DoNotOptimize(w.setToProduct(m, v));
     }
 }
 BENCHMARK(BM_VectorTransform);

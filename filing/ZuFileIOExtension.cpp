@@ -4,8 +4,8 @@
 
 // The extension library's classes are filed by that library. Each writer and reader has one
 // cached entry, shared with the DWG and DXF entry points, which reach it through these same
-// functions with their sentinel versions. The filer and the object pass through unchanged and the
-// entry's status comes back unchanged.
+// functions with their sentinel versions. The filer and the object pass through unchanged (a null
+// filer too: this library does not use it here), and the entry's status comes back unchanged.
 
 namespace {
 
@@ -13,8 +13,6 @@ template <class X>
 Pemo::ErrorStatus forwardOut(ZuExtEntry entry, ZuFiler* filer, const X& value,
                              const ZuLibVersion& version) {
     typedef Pemo::ErrorStatus (*Entry)(ZuFiler*, const X&, const ZuLibVersion&);
-    if (!filer)
-        return Pemo::kInvalidInput;
     Entry fn = zuiExtFunction<Entry>(entry);
     if (!fn)
         return Pemo::kExtensionMissing;
@@ -25,8 +23,6 @@ template <class X>
 Pemo::ErrorStatus forwardIn(ZuExtEntry entry, ZuFiler* filer, X& value,
                             const ZuLibVersion& version) {
     typedef Pemo::ErrorStatus (*Entry)(ZuFiler*, X&, const ZuLibVersion&);
-    if (!filer)
-        return Pemo::kInvalidInput;
     Entry fn = zuiExtFunction<Entry>(entry);
     if (!fn)
         return Pemo::kExtensionMissing;

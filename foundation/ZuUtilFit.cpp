@@ -38,7 +38,8 @@ template <class W> bool assignNew(W& target, const W& fresh) {
 
 int ZuUtil::getLineDefinedBy(const WyArray<ZuPoint2d>& points, ZuLine2d& line, double tol) {
     const int n = points.length();
-    if (n == 0)
+    // A line without an implementation has nothing to set.
+    if (n == 0 || !ZuImpEntity3d::impEntity3d(line))
         return 0;
     const ZuPoint2d c = centroidOf(points);
     double m[2][2];
@@ -70,7 +71,7 @@ int ZuUtil::getLineDefinedBy(const WyArray<ZuPoint2d>& points, ZuLine2d& line, d
 }
 
 int ZuUtil::getLineDefinedBy(const WyArray<ZuPoint3d>& points, ZuLine3d& line, double tol) {
-    if (points.length() == 0)
+    if (points.length() == 0 || !ZuImpEntity3d::impEntity3d(line))
         return 0;
     ZuPoint3d c;
     NmMatrix axes;

@@ -291,6 +291,62 @@ TEST(ZuUtilLineFit, TheStripTestOfThe2dFit) {
     EXPECT_NEAR(off.x * line.direction().y - off.y * line.direction().x, 0.0, 1e-12);
 }
 
+TEST(ZuUtilFits, AWrapperWithoutImplementationIsRefused) {
+    // Wrappers whose implementation could not be allocated: the fits that set their output
+    // answer 0 instead of writing through the missing implementation.
+    const WyArray<ZuPoint2d> pts2d = points2d({{0, 0}, {1, 0}, {2, 0}});
+    const WyArray<ZuPoint3d> pts = points3d({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    zutest::CountingHooks hooks;
+    hooks.failAt(1);
+    ZuLine2d line2d(ZuPoint2d(9, 9), ZuVector2d(0, 1));
+    hooks.failAt(1);
+    ZuLine3d line(ZuPoint3d(9, 9, 9), ZuVector3d(0, 0, 1));
+    hooks.failAt(1);
+    ZuPlane plane(ZuPoint3d(5, 5, 5), ZuVector3d(1, 0, 0));
+    ASSERT_EQ(ZuImpEntity3d::impEntity3d(line2d), nullptr);
+    ASSERT_EQ(ZuImpEntity3d::impEntity3d(line), nullptr);
+    ASSERT_EQ(ZuImpEntity3d::impEntity3d(plane), nullptr);
+    EXPECT_EQ(ZuUtil::getLineDefinedBy(pts2d, line2d, 1.0), 0);
+    EXPECT_EQ(ZuUtil::getLineDefinedBy(pts, line, 1.0), 0);
+    EXPECT_EQ(ZuUtil::getPlaneDefinedBy(pts, plane, 1.0), 0);
+    EXPECT_EQ(ZuImpEntity3d::impEntity3d(line2d), nullptr);
+    EXPECT_EQ(ZuImpEntity3d::impEntity3d(line), nullptr);
+    // The extreme-point fits replace the implementation by assignment: the wrapper gets one.
+    EXPECT_TRUE(ZuUtil::getLineFromPoints(pts, line, 1e-10));
+    ASSERT_NE(ZuImpEntity3d::impEntity3d(line), nullptr);
+    EXPECT_NEAR(line.direction().x, 1.0, 1e-15);
+    const WyArray<ZuPoint3d> square = points3d({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    EXPECT_TRUE(ZuUtil::getPlaneFromPoints(square, plane, 1e-10));
+    ASSERT_NE(ZuImpEntity3d::impEntity3d(plane), nullptr);
+    EXPECT_NEAR(std::fabs(plane.normal().z), 1.0, 1e-15);
+}
+
+TEST(ZuUtilFits, EqualEigenvaluesKeepTheStatedAxis) {
+    // The moment matrices below are diagonal, so the decomposition leaves the world axes as its
+    // eigenvectors, in order; only the rule for equal eigenvalues picks the axis.
+    // 2D square: both eigenvalues 4; a tie takes column 1, the y axis.
+    const WyArray<ZuPoint2d> square = points2d({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+    ZuLine2d line2d(ZuPoint2d(9, 9), ZuVector2d(1, 1));
+    ASSERT_EQ(ZuUtil::getLineDefinedBy(square, line2d, 1.0), 1);
+    EXPECT_NEAR(line2d.direction().x, 0.0, 1e-15);
+    EXPECT_NEAR(std::fabs(line2d.direction().y), 1.0, 1e-15);
+    EXPECT_NEAR(line2d.pointOnLine().x, 1.0, 1e-15);
+    EXPECT_NEAR(line2d.pointOnLine().y, 1.0, 1e-15);
+
+    // 3D cross in the XY plane: eigenvalues 2, 2, 0; the largest ties and index 0 wins.
+    const WyArray<ZuPoint3d> cross = points3d({{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}});
+    ZuLine3d line(ZuPoint3d(9, 9, 9), ZuVector3d(1, 1, 1));
+    ASSERT_EQ(ZuUtil::getLineDefinedBy(cross, line, 2.0), 1);
+    expectSameAxis(line.direction(), ZuVector3d(1, 0, 0), 1e-15);
+
+    // Two points on the Z axis: eigenvalues 0, 0, 2; the smallest ties and index 0 wins.
+    const WyArray<ZuPoint3d> pole = points3d({{0, 0, 1}, {0, 0, -1}});
+    ZuPlane plane(ZuPoint3d(5, 5, 5), ZuVector3d(1, 1, 1));
+    ASSERT_EQ(ZuUtil::getPlaneDefinedBy(pole, plane, 2.0), 1);
+    expectSameAxis(plane.normal(), ZuVector3d(1, 0, 0), 1e-15);
+    expectNear(plane.pointOnPlane(), ZuPoint3d(0, 0, 0), 1e-15);
+}
+
 TEST(ZuUtilLineFit, The3dFitSetsItsLineBeforeTesting) {
     const ZuMatrix3d m = ZuMatrix3d::rotation(0.7, ZuVector3d(1, 2, 3), ZuPoint3d(1, -1, 2)) *
                          ZuMatrix3d::translation(ZuVector3d(3, 0, 1));

@@ -381,6 +381,12 @@ TEST(ZuImpIntervalTest, OverlapAtUpper) {
             EXPECT_EQ(r.tolerance(), 3.0);
         }
     }
+    // Whether O is a singleton is judged with O's own tolerance: [1.95, 2.05] runs past [0, 2]
+    // but is one point within 0.125.
+    ZuImpInterval result(3.0);
+    EXPECT_EQ(ZuImpInterval(0.0, 2.0).isOverlapAtUpper(ZuImpInterval(1.95, 2.05, 0.125), result),
+              0);
+    EXPECT_EQ(ZuImpInterval(0.0, 2.0).isOverlapAtUpper(ZuImpInterval(1.95, 2.05), result), 1);
     ZuImpInterval t(0.0, 2.0), o(1.0, 3.0);
     EXPECT_EQ(t.isOverlapAtUpper(o, o), 1);
     expectRange(o, {1, 2});

@@ -51,6 +51,11 @@ TEST(ZuKnotVectorTest, Queries) {
     for (const ByValue& c : byValue)
         EXPECT_EQ(k.multiplicityAt(c.x), c.m) << c.x;
 
+    // The scan by value stops at the first knot beyond x: a knot equal to x that follows it in
+    // an unsorted vector is not counted, while smaller knots before x are passed over.
+    EXPECT_EQ(vectorOf({0, 5, 1}).multiplicityAt(1.0), 0);
+    EXPECT_EQ(vectorOf({0, 0.5, 1, 1, 0.25}).multiplicityAt(1.0), 2);
+
     EXPECT_TRUE(k.isOn(1 + 5e-10));
     EXPECT_FALSE(k.isOn(1 + 2e-9));
     EXPECT_FALSE(ZuKnotVector().isOn(0.0));

@@ -58,6 +58,10 @@ TEST(ZuTolTest, AssignmentCopiesTheRelativeFlag) {
 TEST(ZuContextTest, InitialValues) {
     EXPECT_EQ(ZuContext::gTol.equalPoint(), 1e-10);
     EXPECT_EQ(ZuContext::gTol.equalVector(), 1e-12);
+    // The default tolerance is absolute: its flag shows through a relative probe assigned from it.
+    ZuTolA probe;
+    probe = ZuContext::gTol;
+    EXPECT_EQ(probe.isRelativeTol(), 0);
     EXPECT_EQ(ZuContext::gErrorFunc, &zuiDefaultErrorFunc);
     EXPECT_EQ(ZuContext::gOrthoVector, &zuiDefaultOrthoVector);
     ZuContext::gErrorFunc(); // returns at once
@@ -69,7 +73,7 @@ TEST(ZuContextTest, InitialValues) {
 TEST(ZuContextTest, AssignmentChangesNothing) {
     ZuContext a, b;
     ZuTol saved = ZuContext::gTol;
-    a = b;
+    EXPECT_EQ(&(a = b), &a);
     EXPECT_EQ(ZuContext::gTol.equalPoint(), saved.equalPoint());
 }
 

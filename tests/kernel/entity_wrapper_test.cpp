@@ -6,6 +6,7 @@
 #include "ZuEntity2d.h"
 #include "ZuEntity3d.h"
 #include "ZuImpEntity3d.h"
+#include "ZuLine2d.h"
 #include "ZuMatrix2d.h"
 #include "ZuMatrix3d.h"
 #include "ZuPoint2d.h"
@@ -480,4 +481,34 @@ TEST_F(ZuEntityWrappers, TheTwoDimensionalMatrixIsLiftedWithItsZScale) {
             for (int j = 0; j < 4; ++j)
                 EXPECT_EQ(l(i, j), expected[i][j]) << i << j;
     }
+}
+
+TEST_F(ZuEntityWrappers, TwoDimensionalMirrorGoesThroughThePlaneOfTheLine) {
+    // Images of (1, 2) in lines through (0, 1).
+    struct Row {
+        ZuVector2d dir;
+        ZuPoint2d image;
+    };
+    const Row rows[] = {
+        {ZuVector2d(1, 0), ZuPoint2d(1, 0)},   // y = 1
+        {ZuVector2d(-3, 0), ZuPoint2d(1, 0)},  // the same line, its direction made unit first
+        {ZuVector2d(0, 2), ZuPoint2d(-1, 2)},  // x = 0
+        {ZuVector2d(1, 1), ZuPoint2d(1, 2)},   // y = x + 1 holds (1, 2)
+        {ZuVector2d(1, -1), ZuPoint2d(-1, 0)}, // y = 1 - x
+    };
+    for (const Row& r : rows) {
+        TestWrapper2d w(ZuPoint3d(1, 2, 0));
+        TestEntity* imp = static_cast<TestEntity*>(w.imp());
+        const ZuLine2d line(ZuPoint2d(0, 1), r.dir);
+        EXPECT_EQ(&w.mirror(line), &w);
+        EXPECT_EQ(imp->transforms, 1);
+        EXPECT_NEAR(imp->point.x, r.image.x, 1e-14) << r.dir.x << " " << r.dir.y;
+        EXPECT_NEAR(imp->point.y, r.image.y, 1e-14) << r.dir.x << " " << r.dir.y;
+        EXPECT_NEAR(imp->point.z, 0.0, 1e-15);
+    }
+    // A direction shorter than equalVector is not made unit but still used: the entity is
+    // transformed, not refused.
+    TestWrapper2d w(ZuPoint3d(1, 2, 0));
+    w.mirror(ZuLine2d(ZuPoint2d(0, 1), ZuVector2d(1e-13, 0)));
+    EXPECT_EQ(static_cast<TestEntity*>(w.imp())->transforms, 1);
 }

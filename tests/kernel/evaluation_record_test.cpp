@@ -4,10 +4,13 @@
 
 #include "ZuEvaluatorDataCurve.h"
 #include "ZuEvaluatorDataSurface.h"
+#include "ZuImpPointOnCurve3d.h"
 #include "ZuMatrix3d.h"
 #include "ZuPointOnCurve3dData.h"
 #include "ZuPointOnSurfaceData.h"
+#include "kernel/ZuCompCrvEvalData.h"
 #include "support/CountingHooks.h"
+#include "support/TestCurves.h"
 
 using zutest::CountingHooks;
 
@@ -177,5 +180,50 @@ TEST(ZuEvaluationRecords, CopiesShareThePointersAndOwnNothing) {
     EXPECT_EQ(scopy.parameter.y, 0.75);
     EXPECT_EQ(scopy.computedMask, 0x40);
     delete srec.evaluatorData;
+    EXPECT_EQ(hooks.live(), 0);
+}
+
+TEST(ZuEvaluationRecords, CompositeEvaluatorDataDeletesTheSegmentPointsItHolds) {
+    CountingHooks hooks;
+    zutest::TestCurve first(zutest::makeCircle(), ZuImpInterval(0.0, 1.0));
+    zutest::TestCurve third(zutest::makeCircle(2.0), ZuImpInterval(0.0, 1.0));
+    ZuEvaluatorDataCurve* data = nullptr;
+    {
+        ZuCompCrvEvalData* comp = new ZuCompCrvEvalData;
+        ASSERT_NE(comp, nullptr);
+        EXPECT_EQ(comp->segmentPoints.growLength(), 8);
+        EXPECT_EQ(comp->currentSegmentPoint, nullptr);
+        ZuImpPointOnCurve3d* a = new ZuImpPointOnCurve3d(first, 0.5);
+        ZuImpPointOnCurve3d* c = new ZuImpPointOnCurve3d(third, 0.25);
+        ASSERT_TRUE(a && c);
+        comp->segmentPoints.append(a);
+        comp->segmentPoints.append(nullptr);
+        comp->segmentPoints.append(c);
+        ASSERT_EQ(comp->segmentPoints.logicalLength(), 3);
+        comp->currentSegmentPoint = c;
+        EXPECT_EQ(first.numOwners(kLinkPointOnCurve), 1);
+        EXPECT_EQ(third.numOwners(kLinkPointOnCurve), 1);
+        data = comp;
+    }
+    // The holder deletes it through the root, as it deletes any kind's evaluator data.
+    delete data;
+    EXPECT_EQ(first.firstLink(), nullptr);
+    EXPECT_EQ(third.firstLink(), nullptr);
+    // The two points, their links and link blocks, the array's buffer and the data itself.
+    EXPECT_EQ(hooks.live(), 0);
+
+    // Only the first logical-length entries are the array's: a slot beyond them is not
+    // deleted, even when it still holds a point.
+    ZuCompCrvEvalData* shortened = new ZuCompCrvEvalData;
+    ASSERT_NE(shortened, nullptr);
+    ZuImpPointOnCurve3d* kept = new ZuImpPointOnCurve3d(first, 0.0);
+    ZuImpPointOnCurve3d* beyond = new ZuImpPointOnCurve3d(third, 0.0);
+    shortened->segmentPoints.append(kept);
+    shortened->segmentPoints.append(beyond);
+    shortened->segmentPoints.setLogicalLength(1);
+    delete static_cast<ZuEvaluatorDataCurve*>(shortened);
+    EXPECT_EQ(first.firstLink(), nullptr);
+    EXPECT_EQ(third.numOwners(kLinkPointOnCurve), 1);
+    delete beyond;
     EXPECT_EQ(hooks.live(), 0);
 }

@@ -265,11 +265,26 @@ TEST(ExtensionFiling, MissingIsLookedUpAgainFoundIsKept) {
     EXPECT_EQ(filer.calls, 0);
 }
 
-TEST(ExtensionFiling, NullFilerIsRefusedBeforeAnything) {
+TEST(ExtensionFiling, ANullFilerPassesThroughLikeAnyOther) {
+    // The forwarders never use the filer themselves: it goes to the entry as it is, and without
+    // the entry the answer is the missing-extension status.
     CountedLoader loader;
     ZuTorus torus(3);
-    EXPECT_EQ(ZuFileIO::outFields(nullptr, torus, ZuDwgIO::ZuDwgIOVersion), Pemo::kInvalidInput);
-    EXPECT_EQ(ZuFileIO::inFields(nullptr, torus, ZuLibVersion()), Pemo::kInvalidInput);
-    EXPECT_EQ(gOpens + gLookups, 0);
+    ZuTestExtState* ext = extState();
+    if (ext)
+        ext->fileStatus = 41;
+    const int callsBefore = ext ? ext->fileCalls : 0;
+    const Pemo::ErrorStatus expected = entryPresent(kZuTestExtZuTorus)
+                                           ? static_cast<Pemo::ErrorStatus>(41)
+                                           : Pemo::kExtensionMissing;
+    EXPECT_EQ(ZuFileIO::outFields(nullptr, torus, ZuDwgIO::ZuDwgIOVersion), expected);
+    EXPECT_EQ(ZuFileIO::inFields(nullptr, torus, ZuLibVersion()), expected);
     EXPECT_EQ(torus.mark, 3);
+    if (entryPresent(kZuTestExtZuTorus)) {
+        ASSERT_NE(ext, nullptr);
+        EXPECT_EQ(ext->fileCalls, callsBefore + 2);
+        EXPECT_EQ(ext->lastFiler, nullptr);
+        EXPECT_EQ(ext->lastObject, static_cast<const void*>(&torus));
+        EXPECT_EQ(ext->lastIsOut, 0);
+    }
 }
