@@ -8,6 +8,7 @@
 #include "ZuImpCurve3d.h"
 #include "ZuImpInterval.h"
 #include "ZuImpPointOnCurve3d.h"
+#include "ZuImpPolyline3d.h"
 #include "ZuPoint3d.h"
 #include "ZuTol.h"
 #include "ZuVector3d.h"
@@ -165,6 +166,14 @@ void scanForMissedWells(ZuCurvePointDistance& h, double lo, double hi, const NmV
 
 void ZuImpCurve3d::getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
                                      const ZuTol& tol) const {
+    // Polylines and augmented polylines, 2D and 3D, search their segments themselves.
+    if (isKindOf(Zu::kPolyline2d, 1) || isKindOf(Zu::kPolyline3d, 1) ||
+        isKindOf(Zu::kAugPolyline2d, 1) || isKindOf(Zu::kAugPolyline3d, 1)) {
+        if (const ZuImpPolyline3d* polyline = dynamic_cast<const ZuImpPolyline3d*>(this)) {
+            polyline->getPlineClosestPointTo(p, onThis, tol);
+            return;
+        }
+    }
     onThis.setCurve(*this);
     ZuImpInterval interval;
     getInterval(interval, 0, 0);

@@ -58,6 +58,15 @@ bool makeRoom(WyArray<ZuPoint3d>& points, WyArray<double>* params, int n) {
     return points.physicalLength() >= n && (!params || params->physicalLength() >= n);
 }
 
+// Whether the array, when there is one, has room for n entries, grown when it has not.
+bool hasRoom(WyArray<ZuVector3d>* a, int n) {
+    if (!a)
+        return true;
+    if (a->physicalLength() < n)
+        a->setPhysicalLength(n);
+    return a->physicalLength() >= n;
+}
+
 } // namespace
 
 void ZuImpCurve3d::getSamplePoints(int count, WyArray<ZuPoint3d>& points,
@@ -231,11 +240,8 @@ void ZuImpCurve3d::getSamplePoints(double from, double to, double approxEps,
     zuiAdaptiveSampleSpan(onThis, list, entry, 0, 1, depth, approxEps);
 
     const int n = list.count;
-    bool room = makeRoom(points, &params, n);
-    if (room && firstDerivs)
-        room = firstDerivs->setPhysicalLength(n).physicalLength() >= n;
-    if (room && secondDerivs)
-        room = secondDerivs->setPhysicalLength(n).physicalLength() >= n;
+    const bool room =
+        makeRoom(points, &params, n) && hasRoom(firstDerivs, n) && hasRoom(secondDerivs, n);
     if (!room) {
         points.setLogicalLength(0);
         params.setLogicalLength(0);

@@ -5,17 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
 
+#include "WyArray.h"
 #include "ZuContext.h"
 #include "ZuImpCurve3d.h"
+#include "ZuImpEllipArc3d.h"
 #include "ZuImpInterval.h"
 #include "ZuImpLinearEnt3d.h"
 #include "ZuImpPointOnCurve3d.h"
+#include "ZuImpPolyline3d.h"
 #include "ZuMatrix3d.h"
 #include "ZuPoint3d.h"
+#include "ZuPolyline2d.h"
 #include "ZuTol.h"
 #include "support/CountingHooks.h"
 #include "support/TestCurves.h"
@@ -32,11 +37,15 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 // that is no farther than its neighbours is polished by golden-section search between them.
 class BruteForce {
 public:
-    BruteForce(const TestCurve& c, double a, double b, int n) : mCurve(c), mA(a), mB(b) {
+    typedef std::function<ZuPoint3d(double)> Curve;
+
+    BruteForce(const TestCurve& c, double a, double b, int n)
+        : BruteForce([&c](double t) { return c.exactPoint(t); }, a, b, n) {}
+    BruteForce(const Curve& c, double a, double b, int n) : mCurve(c) {
         for (int i = 0; i <= n; ++i) {
             const double t = i == n ? b : a + (b - a) * i / n;
             mT.push_back(t);
-            mP.push_back(c.exactPoint(t));
+            mP.push_back(c(t));
         }
     }
 
@@ -57,7 +66,7 @@ public:
     }
 
 private:
-    double dist(const ZuPoint3d& q, double t) const { return mCurve.exactPoint(t).distanceTo(q); }
+    double dist(const ZuPoint3d& q, double t) const { return mCurve(t).distanceTo(q); }
 
     double polish(const ZuPoint3d& q, double lo, double hi) const {
         const double g = 0.5 * (std::sqrt(5.0) - 1.0);
@@ -81,8 +90,7 @@ private:
         return std::fmin(std::fmin(f1, f2), std::fmin(dist(q, lo), dist(q, hi)));
     }
 
-    const TestCurve& mCurve;
-    double mA, mB;
+    Curve mCurve;
     std::vector<double> mT;
     std::vector<ZuPoint3d> mP;
 };
@@ -361,4 +369,73 @@ TEST(CurveClosestPoint, ReleasesEveryBlockWhenAllocationsFail) {
         EXPECT_LE(t, 2 * kPi);
     });
     EXPECT_GT(runs, 0);
+}
+
+TEST(CurveClosestPoint, EllipticalArcsMatchTheBruteForceMinimum) {
+    // The arcs' generic search, against their own evaluation sampled densely.
+    const ZuImpEllipArc3d arcs[] = {
+        ZuImpEllipArc3d(ZuPoint3d(1, 2, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 3.0, 1.0),
+        ZuImpEllipArc3d(ZuPoint3d(0, 0, 1), ZuVector3d(1, 1, 0).normal(ZuContext::gTol),
+                        ZuVector3d(0, 0.3, 1).normal(ZuContext::gTol), 2.0, 0.5, 0.4, 4.0),
+        ZuImpEllipArc3d(ZuPoint3d(-1, 0, 0), ZuVector3d(0, 0, 1), 1.5),
+    };
+    std::mt19937 rng(4242);
+    std::uniform_real_distribution<double> u(-4.0, 4.0);
+    for (const ZuImpEllipArc3d& arc : arcs) {
+        ZuImpInterval interval;
+        arc.getInterval(interval, 0, 0);
+        const double a = interval.lowerBound(), b = interval.upperBound();
+        const BruteForce brute([&arc](double t) { return arc.evalPoint(t); }, a, b, 4000);
+        int worse = 0;
+        for (int q = 0; q < 300; ++q) {
+            const ZuPoint3d p(u(rng), u(rng), u(rng));
+            ZuImpPointOnCurve3d onArc;
+            arc.ZuImpCurve3d::getClosestPointTo(p, onArc, ZuContext::gTol);
+            EXPECT_GE(onArc.parameter(), a);
+            EXPECT_LE(onArc.parameter(), b);
+            if (onArc.point().distanceTo(p) > brute.distance(p) + 1e-9)
+                ++worse;
+        }
+        EXPECT_EQ(worse, 0);
+    }
+}
+
+TEST(CurveClosestPoint, PolylinesAnswerThroughTheirOwnSearch) {
+    WyArray<ZuPoint3d> vertices;
+    for (const ZuPoint3d& v : {ZuPoint3d(0, 0, 0), ZuPoint3d(2, 0, 1), ZuPoint3d(2, 3, 0),
+                               ZuPoint3d(-1, 1, 2), ZuPoint3d(0, -2, 0)})
+        vertices.append(v);
+    const ZuImpPolyline3d polyline(vertices, 0);
+    WyArray<ZuPoint2d> flat;
+    for (int i = 0; i < vertices.length(); ++i)
+        flat.append(ZuPoint2d(vertices[i].x, vertices[i].y));
+    const ZuPolyline2d polyline2d(flat);
+    const ZuImpCurve3d& flatImp =
+        *static_cast<const ZuImpCurve3d*>(ZuImpEntity3d::impEntity3d(polyline2d));
+
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(-3.0, 4.0);
+    for (const ZuImpCurve3d* curve : {static_cast<const ZuImpCurve3d*>(&polyline), &flatImp}) {
+        const bool is2d = curve == &flatImp;
+        for (int q = 0; q < 200; ++q) {
+            const ZuPoint3d p(u(rng), u(rng), is2d ? 0.0 : u(rng));
+            // The nearest point of the segments themselves.
+            double best = 1e300;
+            for (int i = 0; i + 1 < vertices.length(); ++i) {
+                ZuPoint3d a = vertices[i], b = vertices[i + 1];
+                if (is2d)
+                    a.z = b.z = 0.0;
+                const ZuVector3d ab = b - a;
+                const double s =
+                    std::fmin(1.0, std::fmax(0.0, (p - a).dotProduct(ab) / ab.lengthSqrd()));
+                best = std::fmin(best, p.distanceTo(a + ab * s));
+            }
+            ZuImpPointOnCurve3d generic, own;
+            curve->ZuImpCurve3d::getClosestPointTo(p, generic, ZuContext::gTol);
+            static_cast<const ZuImpPolyline3d*>(curve)->getPlineClosestPointTo(p, own,
+                                                                               ZuContext::gTol);
+            EXPECT_EQ(generic.parameter(), own.parameter());
+            EXPECT_NEAR(generic.point().distanceTo(p), best, 1e-12);
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "ZuImpCurve3d.h"
+#include "ZuImpEllipArc3d.h"
 #include "ZuImpInterval.h"
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
@@ -265,4 +266,14 @@ TEST(CurveParamAtLength, SidesWithoutBoundsReachFar) {
     EXPECT_NEAR(ray.paramAtLength(3.0, 1e6, 1, 1e-9), 3.0 + 5e5, 1e-6);
     TestCurve line(zutest::makeLine(ZuPoint3d(), ZuVector3d(0, 0, 4)), ZuImpInterval());
     EXPECT_NEAR(line.paramAtLength(0.0, 40.0, 0, 1e-9), -10.0, 1e-9);
+}
+
+TEST(CurveLength, EllipticalArcAgainstTheSeries) {
+    // The generic length on the elliptical arc kind, and its parameter at half the perimeter.
+    const ZuImpEllipArc3d ellipse(ZuPoint3d(1, 2, 3), ZuVector3d(0, 1, 0), ZuVector3d(0, 0, 1), 4.0,
+                                  1.5);
+    const double P = ellipsePerimeter(4.0, 1.5);
+    EXPECT_NEAR(ellipse.ZuImpCurve3d::length(0.0, 2 * kPi, 1e-12), P, 1e-10 * P);
+    // By symmetry half the perimeter is reached at pi.
+    EXPECT_NEAR(ellipse.ZuImpCurve3d::paramAtLength(0.0, P / 2, 1, 1e-11), kPi, 1e-10);
 }

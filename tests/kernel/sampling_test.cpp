@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "WyArray.h"
+#include "ZuImpAugPolyline3d.h"
 #include "ZuImpCurve3d.h"
 #include "ZuImpInterval.h"
 #include "ZuImpPointOnCurve3d.h"
+#include "ZuLinkName.h"
+#include "ZuMatrix3d.h"
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
 #include "support/CountingHooks.h"
@@ -333,4 +336,203 @@ TEST(CurveAdaptiveSamples, RefusedBlocksLeaveConsistentResults) {
         }
     });
     EXPECT_GT(runs, 0);
+}
+
+namespace {
+
+int cacheCount(const ZuImpCurve3d& c) {
+    return c.numMembers(kLinkSampleCache);
+}
+
+struct Samples {
+    WyArray<ZuPoint3d> points;
+    WyArray<double> params;
+    WyArray<ZuVector3d> d1, d2;
+};
+
+void cached(const TestCurve& c, double from, double to, double eps, Samples& s, bool derivs,
+            bool rebuild = false) {
+    c.ZuImpCurve3d::getSamplePoints(from, to, eps, s.points, s.params, derivs ? &s.d1 : nullptr,
+                                    derivs ? &s.d2 : nullptr, rebuild);
+}
+
+} // namespace
+
+TEST(CurveSampleCache, ServesTheSameIntervalUntilAFinerToleranceOrARebuild) {
+    zutest::CountingHooks hooks;
+    {
+        TestCurve curve(zutest::makeWobblyCircle(2.0), ZuImpInterval(0.0, 2 * kPi));
+        Samples first;
+        cached(curve, 0.5, 4.0, 1e-4, first, false);
+        EXPECT_EQ(cacheCount(curve), 1);
+        // The same samples as the adaptive sampler gives.
+        ZuImpPointOnCurve3d onCurve;
+        Samples direct;
+        curve.getSamplePoints(0.5, 4.0, 1e-4, onCurve, direct.points, direct.params, nullptr,
+                              nullptr);
+        ASSERT_EQ(first.params.length(), direct.params.length());
+        for (int i = 0; i < direct.params.length(); ++i) {
+            EXPECT_EQ(first.params[i], direct.params[i]);
+            EXPECT_EQ(first.points[i].distanceTo(direct.points[i]), 0.0);
+        }
+
+        // The same interval within 1e-10 at both ends and a coarser tolerance: no evaluation.
+        curve.resetCounts();
+        Samples again;
+        cached(curve, 0.5 + 5e-11, 4.0 - 5e-11, 1e-3, again, false);
+        EXPECT_EQ(curve.evaluateCalls(), 0);
+        ASSERT_EQ(again.params.length(), first.params.length());
+        EXPECT_EQ(cacheCount(curve), 1);
+
+        // Derivatives asked later are filled from the curve, the samples stay.
+        curve.resetCounts();
+        cached(curve, 0.5, 4.0, 1e-4, again, true);
+        EXPECT_EQ(curve.evaluateCalls(0), 0);
+        ASSERT_EQ(again.d1.length(), first.params.length());
+        ASSERT_EQ(again.d2.length(), first.params.length());
+        for (int i = 0; i < again.params.length(); ++i) {
+            EXPECT_LT((again.d1[i] - curve.exactDeriv(again.params[i], 1)).length(), 1e-12);
+            EXPECT_LT((again.d2[i] - curve.exactDeriv(again.params[i], 2)).length(), 1e-12);
+        }
+
+        // A finer tolerance resamples in place of the old cache.
+        curve.resetCounts();
+        Samples finer;
+        cached(curve, 0.5, 4.0, 1e-5, finer, false);
+        EXPECT_GT(curve.evaluateCalls(), 0);
+        EXPECT_GT(finer.params.length(), first.params.length());
+        EXPECT_EQ(cacheCount(curve), 1);
+
+        // So does a rebuild, whatever the tolerance.
+        curve.resetCounts();
+        cached(curve, 0.5, 4.0, 1e-3, again, false, true);
+        EXPECT_GT(curve.evaluateCalls(), 0);
+        EXPECT_LT(again.params.length(), finer.params.length());
+        EXPECT_EQ(cacheCount(curve), 1);
+
+        // Another interval has a cache of its own.
+        cached(curve, 0.0, 1.0, 1e-3, again, false);
+        EXPECT_EQ(cacheCount(curve), 2);
+        EXPECT_EQ(again.params[0], 0.0);
+        EXPECT_EQ(again.params[again.params.length() - 1], 1.0);
+    }
+    // The curve's caches go with it.
+    EXPECT_EQ(hooks.live(), 0);
+}
+
+TEST(CurveSampleCache, ModificationDropsItAndRigidMotionMovesIt) {
+    zutest::CountingHooks hooks;
+    {
+        TestCurve curve(zutest::makeHelix(1.0, 0.2), ZuImpInterval(0.0, 6.0));
+        {
+            Samples s;
+            cached(curve, 0.0, 6.0, 1e-4, s, true);
+            cached(curve, 1.0, 2.0, 1e-4, s, false);
+        }
+        ASSERT_EQ(cacheCount(curve), 2);
+        curve.notifyModified();
+        EXPECT_EQ(cacheCount(curve), 0);
+        EXPECT_EQ(hooks.live(), 0);
+        Samples s;
+
+        // A rotation and a translation: the cache follows the curve without resampling.
+        cached(curve, 0.0, 6.0, 1e-4, s, true);
+        const int n = s.params.length();
+        const ZuMatrix3d rigid = ZuMatrix3d::translation(ZuVector3d(1, -2, 3)) *
+                                 ZuMatrix3d::rotation(1.1, ZuVector3d(0, 0.6, 0.8), ZuPoint3d());
+        curve.transformBy(rigid);
+        EXPECT_EQ(cacheCount(curve), 1);
+        curve.resetCounts();
+        Samples moved;
+        cached(curve, 0.0, 6.0, 1e-4, moved, true);
+        EXPECT_EQ(curve.evaluateCalls(), 0);
+        ASSERT_EQ(moved.params.length(), n);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(moved.params[i], s.params[i]);
+            EXPECT_LT(moved.points[i].distanceTo(curve.exactPoint(s.params[i])), 1e-12);
+            EXPECT_LT((moved.d1[i] - curve.exactDeriv(s.params[i], 1)).length(), 1e-12);
+            EXPECT_LT((moved.d2[i] - curve.exactDeriv(s.params[i], 2)).length(), 1e-12);
+        }
+
+        // A scale up to 1.1 keeps it; beyond, the chords would no longer be within the
+        // tolerance: it goes.
+        curve.transformBy(ZuMatrix3d::scaling(1.05, ZuPoint3d(1, 1, 1)));
+        EXPECT_EQ(cacheCount(curve), 1);
+        curve.transformBy(ZuMatrix3d::scaling(1.2, ZuPoint3d(1, 1, 1)));
+        EXPECT_EQ(cacheCount(curve), 0);
+        curve.resetCounts();
+        cached(curve, 0.0, 6.0, 1e-4, moved, false);
+        EXPECT_GT(curve.evaluateCalls(), 0);
+        for (int i = 0; i < moved.params.length(); ++i)
+            EXPECT_LT(moved.points[i].distanceTo(curve.exactPoint(moved.params[i])), 1e-12);
+    }
+    EXPECT_EQ(hooks.live(), 0);
+}
+
+TEST(CurveSampleCache, BadToleranceMakesNoCache) {
+    TestCurve curve(zutest::makeHelix(), ZuImpInterval(0.0, 6.0));
+    Samples s;
+    for (double eps : {0.0, -1.0, kNaN}) {
+        cached(curve, 0.0, 6.0, eps, s, true);
+        EXPECT_EQ(s.points.length(), 0);
+        EXPECT_EQ(s.params.length(), 0);
+        EXPECT_EQ(s.d1.length(), 0);
+        EXPECT_EQ(cacheCount(curve), 0);
+    }
+    cached(curve, kNaN, 6.0, 1e-3, s, false);
+    EXPECT_EQ(s.points.length(), 0);
+    EXPECT_EQ(cacheCount(curve), 0);
+}
+
+TEST(CurveSampleCache, RefusedBlocksLeaveNothingBehind) {
+    const long runs = zutest::forEachAllocationFailure([] {
+        TestCurve curve(zutest::makeWobblyCircle(), ZuImpInterval(0.0, 2 * kPi));
+        Samples s;
+        for (int call = 0; call < 2; ++call) {
+            cached(curve, 0.0, 3.0, 1e-3, s, true);
+            EXPECT_EQ(s.points.length(), s.params.length());
+            EXPECT_EQ(s.d1.length(), s.params.length());
+            EXPECT_EQ(s.d2.length(), s.params.length());
+            EXPECT_LE(cacheCount(curve), 1);
+        }
+    });
+    EXPECT_GT(runs, 0);
+}
+
+TEST(CurveSampleCache, AugmentedPolylineSampledFromACurve) {
+    // The polyline of a curve's adaptive samples: its points and knots are the samples, its
+    // derivative vectors the curve's at them.
+    zutest::CountingHooks hooks;
+    {
+        TestCurve curve(zutest::makeWobblyCircle(1.5), ZuImpInterval(0.0, 2 * kPi));
+        for (int derivatives : {0, 1, 2}) {
+            SCOPED_TRACE(derivatives);
+            ZuImpAugPolyline3d aug(curve, 0.2, 5.0, 1e-4, derivatives);
+            EXPECT_EQ(aug.approxTol(), 1e-4);
+            const int n = aug.knots().length();
+            ASSERT_GT(n, 10);
+            EXPECT_EQ(aug.knots()[0], 0.2);
+            EXPECT_EQ(aug.knots()[n - 1], 5.0);
+            WyArray<ZuPoint3d> points;
+            WyArray<ZuVector3d> d1, d2;
+            aug.getPoints(points);
+            aug.getD1Vectors(d1);
+            aug.getD2Vectors(d2);
+            ASSERT_EQ(points.length(), n);
+            ASSERT_EQ(d1.length(), n);
+            ASSERT_EQ(d2.length(), n);
+            for (int i = 0; i < n; ++i) {
+                const double t = aug.knots()[i];
+                EXPECT_LT(points[i].distanceTo(curve.exactPoint(t)), 1e-12);
+                EXPECT_LT((d1[i] - curve.exactDeriv(t, 1)).length(), 1e-12);
+                EXPECT_LT((d2[i] - curve.exactDeriv(t, 2)).length(), 1e-12);
+                if (i > 0) {
+                    EXPECT_LE(
+                        chordDeviation(curve, aug.knots()[i - 1], t, points[i - 1], points[i]),
+                        1e-4);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(hooks.live(), 0);
 }

@@ -1,0 +1,101 @@
+// The adaptive samples of a curve cached on it as augmented polylines, one per sampled interval.
+
+#include <cmath>
+
+#include "WyArray.h"
+#include "ZuImpAugPolyline3d.h"
+#include "ZuImpCurve3d.h"
+#include "ZuImpInterval.h"
+#include "ZuKnotVector.h"
+#include "ZuLink.h"
+#include "ZuPoint3d.h"
+#include "ZuVector3d.h"
+
+namespace {
+
+const double kCacheIntervalTol = 1e-10;
+
+void clearResults(WyArray<ZuPoint3d>& points, WyArray<double>& params,
+                  WyArray<ZuVector3d>* firstDerivs, WyArray<ZuVector3d>* secondDerivs) {
+    points.setLogicalLength(0);
+    params.setLogicalLength(0);
+    if (firstDerivs)
+        firstDerivs->setLogicalLength(0);
+    if (secondDerivs)
+        secondDerivs->setLogicalLength(0);
+}
+
+// The cache's samples; when an array cannot hold them, every array is left empty. The second
+// derivatives are filled first: that fills the first ones on the way.
+void copyResults(const ZuImpAugPolyline3d& cache, WyArray<ZuPoint3d>& points,
+                 WyArray<double>& params, WyArray<ZuVector3d>* firstDerivs,
+                 WyArray<ZuVector3d>* secondDerivs) {
+    clearResults(points, params, firstDerivs, secondDerivs);
+    cache.getPoints(points);
+    const ZuKnotVector& knots = cache.knots();
+    const int n = knots.length();
+    if (params.physicalLength() < n)
+        params.setPhysicalLength(n);
+    if (params.physicalLength() >= n) {
+        params.setLogicalLength(n);
+        for (int i = 0; i < n; ++i)
+            params[i] = knots[i];
+    }
+    if (secondDerivs)
+        cache.getD2Vectors(*secondDerivs);
+    if (firstDerivs)
+        cache.getD1Vectors(*firstDerivs);
+    // All or nothing: a refused copy leaves no array out of step with the others.
+    if (points.length() != n || params.length() != n ||
+        (firstDerivs && firstDerivs->length() != n) ||
+        (secondDerivs && secondDerivs->length() != n))
+        clearResults(points, params, firstDerivs, secondDerivs);
+}
+
+} // namespace
+
+void ZuImpCurve3d::getSamplePoints(double from, double to, double approxEps,
+                                   WyArray<ZuPoint3d>& points, WyArray<double>& params,
+                                   WyArray<ZuVector3d>* firstDerivs,
+                                   WyArray<ZuVector3d>* secondDerivs, bool rebuild) const {
+    // Adaptive sampling gives nothing for these (see the adaptive form); no cache is made.
+    if (!(approxEps > 0.0) || !std::isfinite(from) || !std::isfinite(to)) {
+        clearResults(points, params, firstDerivs, secondDerivs);
+        return;
+    }
+    ZuImpAugPolyline3d* cache = nullptr;
+    for (ZuLink* l = firstLink(kLinkSampleCache); l; l = nextLink(l, kLinkSampleCache)) {
+        if (l->owner() != this)
+            continue;
+        ZuImpAugPolyline3d* candidate = static_cast<ZuImpAugPolyline3d*>(l->member());
+        ZuImpInterval interval;
+        candidate->getInterval(interval, 0, 0);
+        if (std::fabs(interval.lowerBound() - from) < kCacheIntervalTol &&
+            std::fabs(interval.upperBound() - to) < kCacheIntervalTol) {
+            cache = candidate;
+            break;
+        }
+    }
+    if (cache && (rebuild || cache->approxTol() > approxEps)) {
+        delete cache;
+        cache = nullptr;
+    }
+    if (!cache) {
+        const int derivatives = secondDerivs ? 2 : (firstDerivs ? 1 : 0);
+        cache = new ZuImpAugPolyline3d(*this, from, to, approxEps, derivatives);
+        if (!cache) {
+            clearResults(points, params, firstDerivs, secondDerivs);
+            return;
+        }
+        const ZuImpInterval interval(from, to);
+        cache->setInterval(interval, 1);
+        if (!createLink(*cache, kLinkSampleCache)) {
+            // Nothing holds the samples: they are handed out and go with the polyline.
+            copyResults(*cache, points, params, firstDerivs, secondDerivs);
+            delete cache;
+            return;
+        }
+        cache->deleteIfNotUsed();
+    }
+    copyResults(*cache, points, params, firstDerivs, secondDerivs);
+}
