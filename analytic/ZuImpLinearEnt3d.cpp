@@ -8,6 +8,7 @@
 
 #include "ZuContext.h"
 #include "ZuImpPlanarEnt.h"
+#include "ZuImpPointOnCurve3d.h"
 #include "ZuImpPosition3d.h"
 #include "ZuMatrix3d.h"
 #include "ZuPointOnCurve3dData.h"
@@ -392,6 +393,21 @@ ZuPoint3d ZuImpLinearEnt3d::closestPointTo(const ZuPoint3d& p, const ZuTol& tol)
 
 int ZuImpLinearEnt3d::isOn(const ZuPoint3d& p, const ZuTol& tol) const {
     return p.isEqualTo(closestPointTo(p, tol), tol) ? 1 : 0;
+}
+
+void ZuImpLinearEnt3d::getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
+                                         const ZuTol& tol) const {
+    ZuPoint3d foot;
+    const double t = closestParamTo(p, foot, tol);
+    onThis.setCurve(*this);
+    setPoint(onThis, t, foot);
+}
+
+int ZuImpLinearEnt3d::isOn(const ZuPoint3d& p, double& param, const ZuTol& tol) const {
+    if (!isOn(p, tol))
+        return 0;
+    param = paramOf(p, ZuContext::gTol);
+    return 1;
 }
 
 int ZuImpLinearEnt3d::isOn(double param, const ZuTol& tol) const {

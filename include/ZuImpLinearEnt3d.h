@@ -66,6 +66,11 @@ public:
     using ZuImpCurve3d::closestPointTo;
     ZuPoint3d closestPointTo(const ZuPoint3d& p, double& param, const ZuTol& tol) const override;
     ZuPoint3d closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const override;
+    // onThis bound to this entity at the clamped foot, the foot stored as its point.
+    void getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
+                           const ZuTol& tol) const override;
+    // On the entity within tol; param then receives the unclamped foot parameter.
+    int isOn(const ZuPoint3d& p, double& param, const ZuTol& tol) const override;
     // Within the bounds, or at a bounded end's point within tol.
     int isOn(double param, const ZuTol& tol) const override;
     // The unclamped foot parameter; 0 for a zero direction. tol is not used.

@@ -665,6 +665,33 @@ TEST(LinearEntityTest, PointQueriesThroughTheAbstractCurveReachTheClosedForms) {
     }
 }
 
+TEST(LinearEntityTest, PlacedPointsAndMembershipUseTheFootOnUnboundedLines) {
+    // The stored bounds of an unbounded line (0, 0) play no part: the foot is the closed form.
+    const ZuImpLinearEnt3d axis(ZuPoint3d(), ZuVector3d(2, 0, 0), 0, 0);
+    const ZuImpLinearEnt3d ray(ZuPoint3d(1, 0, 0), ZuVector3d(0, 1, 0), 1, 0);
+    const struct {
+        const ZuImpCurve3d& c;
+        ZuPoint3d p, foot;
+        double t;
+        int on;
+        double param; // written only when on
+    } cases[] = {
+        {axis, {6, 0, 0}, {6, 0, 0}, 3.0, 1, 3.0},
+        {axis, {-8, 1, 0}, {-8, 0, 0}, -4.0, 0, 0.0},
+        {ray, {1, 7, 0}, {1, 7, 0}, 7.0, 1, 7.0},
+        {ray, {1, -2, 0}, {1, 0, 0}, 0.0, 0, 0.0}, // beyond the bounded side: clamped, not on
+    };
+    for (const auto& k : cases) {
+        ZuImpPointOnCurve3d onCurve;
+        k.c.getClosestPointTo(k.p, onCurve, ZuTol());
+        EXPECT_EQ(onCurve.parameter(), k.t);
+        EXPECT_TRUE(near(onCurve.point(), k.foot, 0.0));
+        double param = -123.0;
+        EXPECT_EQ(k.c.isOn(k.p, param, ZuTol()), k.on);
+        EXPECT_EQ(param, k.on ? k.param : -123.0);
+    }
+}
+
 TEST(LinearEntityTest, OnByParameterAcceptsTheEndsWithinTolerance) {
     const ZuImpLinearEnt3d seg(ZuPoint3d(), ZuVector3d(2, 0, 0), 1, 1);
     const ZuTol tol;
