@@ -10,7 +10,7 @@
 
 #include "ZuImpPointOnCurve3d.h"
 // The test curve kind is shared with the test suites; its source is compiled in here.
-#include "tests/support/TestCurves.cpp"
+#include "tests/support/TestCurves.h"
 
 namespace {
 

@@ -38,7 +38,9 @@ public:
                      double tol) const;
 
 protected:
-    // Bisection on the sign of f'; always returns 1.
+    // Bisection on the sign of f'; always returns 1, except where the end slopes do not enclose
+    // the minimum but the inner point is below both ends: the parabolic steps of NmFunc then
+    // search it, and give their result.
     int minInBracket(double& a, double& x, double& b, double& fx, double tol) const override;
 
 private:

@@ -104,21 +104,33 @@ int NmFunc::minInBracket(double& a, double& x, double& b, double& fx, double tol
         else if (u > upper)
             u = upper;
         // The vertex reproduces x to the resolution of doubles (or the three points no longer
-        // define a parabola): x is the minimum. Going on would squeeze an end onto x, after which
-        // the parabolas are not numbers.
+        // define a parabola). Going on would squeeze an end onto x, after which the parabolas
+        // are not numbers.
         const double resolution =
             4.0 * kEps * std::fmax(std::fabs(x), std::fmax(std::fabs(a), std::fabs(b)));
-        if (std::isnan(u) || std::fabs(u - x) <= resolution)
-            return 1;
-        double fu = compute(u);
-        // A vertex next to x whose value f cannot tell from fx reproduces x as far as the values
-        // go: the far end would otherwise never move and the search never end.
-        if (std::fabs(u - x) <= kReproduceWidth * (b - a) && std::fabs(fu - fx) <= tol) {
-            if (fu < fx) {
-                x = u;
-                fx = fu;
+        double fu;
+        if (std::isnan(u) || std::fabs(u - x) <= resolution) {
+            // That is the minimum when f rises on both sides of x. Three points placed
+            // symmetrically about a point that is no minimum (level ends about the midpoint)
+            // have their vertex there as well, so x is compared with two neighbours first.
+            const double d = kReproduceWidth * (b - a);
+            const double l = std::fmax(x - d, lower), r = std::fmin(x + d, upper);
+            const double fl = compute(l), fr = compute(r);
+            if (!(fl < fx) && !(fr < fx))
+                return 1;
+            u = fl < fr ? l : r;
+            fu = fl < fr ? fl : fr;
+        } else {
+            fu = compute(u);
+            // A vertex next to x whose value f cannot tell from fx reproduces x as far as the
+            // values go: the far end would otherwise never move and the search never end.
+            if (std::fabs(u - x) <= kReproduceWidth * (b - a) && std::fabs(fu - fx) <= tol) {
+                if (fu < fx) {
+                    x = u;
+                    fx = fu;
+                }
+                return 1;
             }
-            return 1;
         }
         if (!(fu < fx)) {
             if (u < x) {
@@ -178,6 +190,11 @@ int NmFuncC1::minimum(double& a, double& x, double& b, double& fx, double tol) c
         if (!minInBracket(a, x, b, fx, tol))
             return 0;
         if (fx > fa) {
+            // a is lower; where f falls from a into the bracket a point between is lower still.
+            if (da < 0.0) {
+                double lo = aBefore, hi = x;
+                return minimumTowardEnd(lo, x, hi, fx, fa, fx, tol);
+            }
             x = aBefore;
             fx = fa;
         }
@@ -196,6 +213,10 @@ int NmFuncC1::minimum(double& a, double& x, double& b, double& fx, double tol) c
     if (!minInBracket(a, x, b, fx, tol))
         return 0;
     if (fx > fb) {
+        if (db > 0.0) {
+            double lo = x, hi = bBefore;
+            return minimumTowardEnd(lo, x, hi, fx, fx, fb, tol);
+        }
         x = bBefore;
         fx = fb;
     }
@@ -221,6 +242,20 @@ int NmFuncC1::minInBracket(double& a, double& x, double& b, double& fx, double t
         const double fa = compute(a);
         const double fb = compute(b);
         if (std::fabs(fa) > tol || std::fabs(fb) > tol) {
+            // The end slopes do not enclose a minimum, but an inner point of the caller's below
+            // both ends does; the lower end is then no minimum, and the values alone find one.
+            if (haveStart) {
+                const double fs = compute(start);
+                if (fs < fa && fs < fb)
+                    return NmFunc::minInBracket(a, x, b, fx, tol);
+                // Nor is the lower end a minimum where f falls from it into the bracket: the
+                // points between the start and that end are probed for one below it.
+                if (fb < fa ? db >= tol : da <= -tol) {
+                    x = start;
+                    fx = fs;
+                    return minimumTowardEnd(a, x, b, fx, fa, fb, tol);
+                }
+            }
             takeLowerEnd(a, x, b, fx, fa, fb);
             return 1;
         }
@@ -239,7 +274,10 @@ int NmFuncC1::minInBracket(double& a, double& x, double& b, double& fx, double t
         const double d = slope(x);
         if (b - a < tol)
             break;
-        if (std::fabs(d) < s) {
+        // At the caller's own point a vanishing slope may as well mark the maximum between two
+        // wells: the search goes on to one side, and the start is kept when it stays lowest.
+        const bool atStart = haveStart && iteration == 0;
+        if (!atStart && std::fabs(d) < s) {
             if (!haveStart)
                 break;
             if (!haveStartValue) {

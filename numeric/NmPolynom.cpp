@@ -1,5 +1,6 @@
 #include "NmPolynom.h"
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 
@@ -505,6 +506,15 @@ NmPolynom& NmPolynom::operator/=(const NmPolynom& p) {
 }
 
 int NmPolynom::root(double& x) const {
+    // A bound of the rounding error of Horner's scheme at t: the degree times epsilon times the
+    // evaluation of the coefficients' magnitudes at |t|, with a safety factor.
+    const auto hornerRounding = [this](double t) {
+        double magnitude = 0.0;
+        const double at = std::fabs(t);
+        for (int k = mDegree; k >= 0; --k)
+            magnitude = magnitude * at + std::fabs(mCoeff[k]);
+        return 4.0 * (mDegree + 1) * DBL_EPSILON * magnitude;
+    };
     // Newton from an infinite start, or one that runs off to infinity, "converges" only in the
     // sense that x no longer moves: that is no root.
     if (!std::isfinite(x))
@@ -514,8 +524,13 @@ int NmPolynom::root(double& x) const {
     for (int step = 0; step < kNewtonSteps; ++step) {
         double v, s;
         d1value(x, v, s);
-        if (x == xp || v == vp || std::fabs(v) < kNegligibleValue)
+        if (x == xp || std::fabs(v) < kNegligibleValue)
             return std::isfinite(x) ? 1 : 0;
+        // Equal values at two points are the rounding plateau of a root only at the rounding
+        // level of the evaluation. Above it Newton is hopping across a minimum of |P| that does
+        // not reach zero (t^2 + t + 1 from -2 visits -1 and 0, both of value 1): no root there.
+        if (v == vp)
+            return std::isfinite(x) && std::fabs(v) <= hornerRounding(x) ? 1 : 0;
         if (opposite(v, vp)) {
             // The plain step crossed a root. After an accelerated jump over an even number of
             // roots that step can start far from any root, so the crossing point may be no root

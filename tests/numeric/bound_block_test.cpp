@@ -752,6 +752,51 @@ TEST(NmBoundBlockTest, BadSetterInputLeavesTheBlock) {
     EXPECT_FALSE(e.isBox());
 }
 
+TEST(NmBoundBlockTest, SettersReplaceTheKindOfTheBlock) {
+    // setBase drops the edges of a parallelepiped: what remains is the point block at the base.
+    NmBoundBlock p = para({0, 0, 0}, {{1, 0, 0}, {0, 1, 0}});
+    const double base[] = {0.25, 0.5, 0};
+    ASSERT_EQ(p.setBase(3, base), 1);
+    EXPECT_FALSE(p.isBox());
+    EXPECT_EQ(p.edgeCount(), 0);
+    const double inside[] = {0.5, 0.5, 0};
+    EXPECT_EQ(p.contains(base, 0.0), 1);
+    EXPECT_EQ(p.contains(inside, 1e-9), 0); // inside the old face, not at the point
+    // On a box setBase leaves the upper corner alone: a box from the new lower corner.
+    NmBoundBlock b = box({0, 0}, {2, 2});
+    const double corner[] = {1, 1};
+    ASSERT_EQ(b.setBase(2, corner), 1);
+    ASSERT_TRUE(b.isBox());
+    EXPECT_EQ(b.lower()[0], 1.0);
+    EXPECT_EQ(b.upper()[1], 2.0);
+    const double old[] = {0.5, 0.5}, kept[] = {1.5, 1.5};
+    EXPECT_EQ(b.contains(old, 0.0), 0);
+    EXPECT_EQ(b.contains(kept, 0.0), 1);
+    // setMinMax turns a parallelepiped into the box of the two corners, without its edges.
+    NmBoundBlock q = para({0, 0}, {{1, 1}, {-1, 1}});
+    const double c1[] = {3, -1}, c2[] = {1, 4};
+    ASSERT_EQ(q.setMinMax(2, c1, c2), 1);
+    ASSERT_TRUE(q.isBox());
+    EXPECT_EQ(q.edgeCount(), 0);
+    EXPECT_EQ(q.lower()[0], 1.0);
+    EXPECT_EQ(q.lower()[1], -1.0);
+    EXPECT_EQ(q.upper()[0], 3.0);
+    EXPECT_EQ(q.upper()[1], 4.0);
+    const double diamondTop[] = {0, 2}; // in the old diamond, outside the new box
+    EXPECT_EQ(q.contains(diamondTop, 1e-9), 0);
+    // setParallelepiped empties the upper corner of a box.
+    NmBoundBlock r = box({0, 0}, {1, 1});
+    const double e[] = {0, 3};
+    const double* rows[] = {e};
+    ASSERT_EQ(r.setParallelepiped(2, corner, 1, rows), 1);
+    EXPECT_FALSE(r.isBox());
+    EXPECT_EQ(r.upper().dim(), 0);
+    const double onSegment[] = {1, 3.5}, offSegment[] = {0.5, 0.5};
+    EXPECT_EQ(r.contains(onSegment, 1e-9), 1);
+    EXPECT_EQ(r.contains(offSegment, 1e-9), 0);
+    EXPECT_EQ(r.size(), 3.0);
+}
+
 TEST(NmBoundBlockTest, RefusedAllocationsLeaveTheBlockAsItWas) {
     const NmBoundBlock flat = para({0, 0, 0}, {{1, 0, 0}, {0, 1, 0}});
     const NmBoundBlock cube = box({0, 0, 0}, {1, 2, 3});

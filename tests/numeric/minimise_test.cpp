@@ -138,6 +138,86 @@ TEST(NmFuncMinimumTest, DerivativeAidedMinimumOfADoubleWellFromItsMaximum) {
     EXPECT_NEAR(std::fabs(x), 1.0, 1e-6);
 }
 
+TEST(NmFuncMinimumTest, DerivativeAidedMinimumWhenTheEndSlopesDoNotEncloseIt) {
+    // -cos(2 pi (t - 0.3)) on [0, 1]: least -1 at 0.3, greatest at 0.8, falling at both ends,
+    // which are level. The start (the midpoint) is below both ends, the end slopes do not change
+    // sign; the minimum is at 0.3, not at an end.
+    Fn fn{[](double t) { return -std::cos(2 * kPi * (t - 0.3)); },
+          [](double t) { return 2 * kPi * std::sin(2 * kPi * (t - 0.3)); }};
+    NmFuncC1 f(&fn, value, slope, 0, 1);
+    double a = 0, b = 1, x = -1, fx = kNaN;
+    ASSERT_EQ(f.minimum(a, x, b, fx, 1e-14), 1);
+    EXPECT_NEAR(x, 0.3, 1e-6);
+    EXPECT_NEAR(fx, -1.0, 1e-12);
+    // The slope bisection on its own, from an inner point below both ends.
+    SlopeSearch search(&fn);
+    a = 0, x = 0.5, b = 1;
+    ASSERT_EQ(search.minInBracket(a, x, b, fx, 1e-14), 1);
+    EXPECT_NEAR(x, 0.3, 1e-6);
+    EXPECT_NEAR(fx, -1.0, 1e-12);
+}
+
+TEST(NmFuncMinimumTest, DerivativeAidedMinimumNotTakenAtAnEndWhereFFallsInward) {
+    // f' = (t - 0.3)(t - 0.63)(t - 0.97) on [0, 1]: wells at 0.3 and 0.97, and f rises at 1,
+    // so f(1) is above the well at 0.97 and below the one at 0.3, which the start 0.618 (on the
+    // rising slope) leads to first. The end 1 is no minimum.
+    const double c2 = -(0.3 + 0.63 + 0.97), c1 = 0.3 * 0.63 + 0.3 * 0.97 + 0.63 * 0.97,
+                 c0 = -0.3 * 0.63 * 0.97;
+    Fn fn{
+        [=](double t) { return t * t * t * t / 4 + c2 * t * t * t / 3 + c1 * t * t / 2 + c0 * t; },
+        [](double t) { return (t - 0.3) * (t - 0.63) * (t - 0.97); }};
+    NmFuncC1 f(&fn, value, slope, 0, 1);
+    double a = 0, b = 1, x = -1, fx = kNaN;
+    ASSERT_EQ(f.minimum(a, x, b, fx, 1e-14), 1);
+    EXPECT_NEAR(x, 0.97, 1e-7);
+    EXPECT_LT(fx, fn.f(1.0) - 1e-4);
+    EXPECT_EQ(fx, fn.f(x));
+}
+
+TEST(NmFuncMinimumTest, SlopeBisectionNotEndedAtAnEndWhereFFallsInward) {
+    // f' = (t - 0.2)(t - 0.9): rising at both ends, a maximum at 0.2 and the minimum at 0.9, below
+    // f(1). The end slopes do not enclose the minimum and the inner point 0.5 lies above f(1).
+    Fn fn{[](double t) { return t * t * t / 3 - 0.55 * t * t + 0.18 * t; },
+          [](double t) { return (t - 0.2) * (t - 0.9); }};
+    SlopeSearch search(&fn);
+    double a = 0, x = 0.5, b = 1, fx = kNaN;
+    ASSERT_EQ(search.minInBracket(a, x, b, fx, 1e-14), 1);
+    EXPECT_NEAR(x, 0.9, 1e-7);
+    EXPECT_EQ(fx, fn.f(x));
+    // Without an inner point nothing tells the end from a minimum: the lower end, as before.
+    a = 0, x = -1, b = 1;
+    ASSERT_EQ(search.minInBracket(a, x, b, fx, 1e-14), 1);
+    EXPECT_EQ(x, 1.0);
+}
+
+TEST(NmFuncMinimumTest, ParabolaThroughSymmetricPointsIsNoProofOfAMinimum) {
+    // (t^2 - 1/4)^2 on [-1, 1]: level ends, and the midpoint 0 below them is the maximum between
+    // the minima at -1/2 and 1/2. The parabola through the three points has its vertex at 0.
+    Fn well{[](double t) { return (t * t - 0.25) * (t * t - 0.25); },
+            [](double t) { return 4 * t * (t * t - 0.25); }};
+    NmFuncC1 c1(&well, value, slope, -1, 1);
+    double a = -1, b = 1, x = 5, fx = kNaN;
+    ASSERT_EQ(c1.minimum(a, x, b, fx, 1e-14), 1);
+    EXPECT_NEAR(std::fabs(x), 0.5, 1e-6);
+    EXPECT_NEAR(fx, 0.0, 1e-12);
+    // From values alone the steps toward a well with the far end fixed at the other end of the
+    // bracket converge slowly and may spend all 44 iterations; either way the search leaves the
+    // maximum for a well and reports no minimum where there is none.
+    NmFunc plain(&well, value, -1, 1);
+    for (double start : {5.0, 0.0}) {
+        SCOPED_TRACE(start);
+        a = -1, b = 1, x = start, fx = kNaN;
+        const int r = start == 0.0 ? ValueSearch(&well).minInBracket(a, x, b, fx, 1e-14)
+                                   : plain.minimum(a, x, b, fx, 1e-14);
+        EXPECT_LT(fx, 1e-8);
+        EXPECT_NEAR(std::fabs(x), 0.5, 1e-4);
+        EXPECT_EQ(fx, well.f(x));
+        if (r == 1) {
+            EXPECT_NEAR(std::fabs(x), 0.5, 1e-6);
+        }
+    }
+}
+
 TEST(NmFuncMinimumTest, StartChoiceAndStoredBracket) {
     // Level ends and a start outside: the midpoint, which here is the minimum itself.
     Fn fn = square(0.5);

@@ -345,6 +345,14 @@ TEST(NmPolynomTest, NewtonRoot) {
     EXPECT_EQ(poly({1, 0, 1}).root(x), 0); // t^2 + 1: the slope vanishes at the start
     x = 3.0;
     EXPECT_EQ(poly({1, 0, 1}).root(x), 0); // no real root: the search gives up
+    // t^2 + t + 1 (discriminant -3) from -2: Newton visits -1 and then 0, where the value is 1
+    // again. Two equal values far above rounding are no root.
+    x = -2.0;
+    EXPECT_EQ(poly({1, 1, 1}).root(x), 0);
+    // A root reached to rounding still counts when Newton stalls there on equal values.
+    x = 0.3;
+    ASSERT_EQ(poly({-1, 0, 3}).root(x), 1);
+    EXPECT_NEAR(x, 1 / std::sqrt(3.0), 1e-15);
     for (double start : {kNaN, kInf, -kInf}) {
         x = start;
         EXPECT_EQ(poly({-2, 0, 1}).root(x), 0);
@@ -420,6 +428,10 @@ TEST(NmPolynomTest, AllRealRoots) {
         {{6, -5, 1, 0, 0}, {2, 3}, true}, // stored degree 4, normalised to the quadratic
         {{-24, 50, -35, 10, -1}, {1, 2, 3, 4}, false},
         {{1, 0, 0, 0, 1}, {}, true},
+        // Real roots beside a complex pair: (t - 1)(t^2 + 1) and (t - 2)(t + 1)(t^2 + t + 1). The
+        // searches from both ends of the root bound reach the same real root; it is found once.
+        {{-1, 1, -1, 1}, {1}, true},
+        {{-2, -3, -2, 0, 1}, {-1, 2}, false},
     };
     for (const Case& c : cases) {
         NmVector roots(7, 9.0); // stale values must not survive
