@@ -13,11 +13,6 @@ const double kClosedSpan = 4.71238898038469;
 
 } // namespace
 
-int ZuImpEllipArc3d::isOn(const ZuPoint3d& p, const ZuTol& tol) const {
-    double param = 0.0;
-    return isOn(p, param, tol);
-}
-
 int ZuImpEllipArc3d::isOn(const ZuPoint3d& p, double& param, const ZuTol& tol) const {
     // The plane of the arc: origin O, u axis U, v axis V.
     const ZuImpPlanarEnt plane(mCenter + mMajorAxis, mCenter, mCenter + mMinorAxis, 0);

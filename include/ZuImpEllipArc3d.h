@@ -74,14 +74,15 @@ public:
     ZuPoint3d evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const override;
     ZuPoint3d evalPoint(double t) const override;
 
-    // The following fill slots of the abstract curve whose generic bodies come with their
-    // algorithms.
-
     // The parameter of the point's angle about the centre, brought to the range; 0 for a point
     // on the normal through the centre.
-    double paramOf(const ZuPoint3d& p, const ZuTol& tol) const;
+    double paramOf(const ZuPoint3d& p, const ZuTol& tol) const override;
     // An arc is never a line; the line is left as it is.
-    int isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const;
+    int isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const override;
+
+    // The following answer slots of the abstract curve that come with the curve's area and
+    // intersection algorithms; they become overrides there.
+
     // The signed area between the arc from `from` to `to` and its chord; 0 (value untouched)
     // when the span exceeds a turn either way.
     int area(double from, double to, double& value, const ZuTol& tol) const;
@@ -97,11 +98,11 @@ public:
     // Same public kind, centres, start and end points equal within tol; then equal normals for
     // a circular arc, equal (or both opposite) scaled axes for an elliptical one.
     int isEqualTo(const ZuImpEntity3d& other, const ZuTol& tol) const override;
-    // isOn(p, scratch parameter, tol).
-    int isOn(const ZuPoint3d& p, const ZuTol& tol) const override;
+    // isOn(p, tol) is the abstract curve's, which asks the form with a parameter below.
+    using ZuImpCurve3d::isOn;
     // On the arc's plane within tol, on the ellipse at its angle, and within the range by whole
     // turns or at an end point; param receives the angle's parameter.
-    int isOn(const ZuPoint3d& p, double& param, const ZuTol& tol) const;
+    int isOn(const ZuPoint3d& p, double& param, const ZuTol& tol) const override;
     // Within the range by whole turns, or at an end point within tol.
     int isOn(double param, const ZuTol& tol) const override;
     // More than three quarters of a turn with coinciding end points.
@@ -154,7 +155,8 @@ public:
 
 protected:
     // Whether the point's angle lies in the range, or else whether the point is an end point
-    // within tol. It judges by angle, not by distance from the ellipse.
+    // within tol. It judges by angle, not by distance from the ellipse. The abstract curve's
+    // slot comes with its intersection operations.
     int isWithinBounds(const ZuPoint3d& p, const ZuTol& tol) const;
 
 private:

@@ -64,12 +64,12 @@ public:
 
     // The foot of p, clamped to the bounded sides.
     using ZuImpCurve3d::closestPointTo;
-    ZuPoint3d closestPointTo(const ZuPoint3d& p, double& param, const ZuTol& tol) const;
-    ZuPoint3d closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const;
+    ZuPoint3d closestPointTo(const ZuPoint3d& p, double& param, const ZuTol& tol) const override;
+    ZuPoint3d closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const override;
     // Within the bounds, or at a bounded end's point within tol.
     int isOn(double param, const ZuTol& tol) const override;
     // The unclamped foot parameter; 0 for a zero direction. tol is not used.
-    double paramOf(const ZuPoint3d& p, const ZuTol& tol) const;
+    double paramOf(const ZuPoint3d& p, const ZuTol& tol) const override;
     int isClosed(const ZuTol& tol) const override;
     int isPeriodic(double& period, int flag) const override;
     int isDegenerate(ZuImpEntity3d*& result, const ZuTol& tol) const override;
@@ -77,7 +77,8 @@ public:
     void getSplitCurves(double t, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
     ZuPoint3d evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const override;
     ZuPoint3d evalPoint(double t) const override;
-    // A straight curve never crosses itself.
+    // A straight curve never crosses itself. The abstract curve's slot comes with its
+    // self-intersection test, where this becomes its override.
     int isSelfIntersecting(const ZuTol& tol) const;
 
     // The parameter of the foot of p, clamped to the bounded sides, with the foot out; 0 for a

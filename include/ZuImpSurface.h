@@ -53,9 +53,11 @@ public:
     // queries may pass curves of their own to be filled.
     virtual int boundary(ZuImpCurve3d* curves[4]) const = 0;
 
-    // Added with the closest points of curves, which they ask of the boundary curves:
-    //   virtual ZuPoint3d closestPointToBoundary(const ZuPoint3d& p, const ZuTol& tol) const;
-    //       the nearest point of the boundary curves to p; the origin when there are none.
+    // The nearest point of the boundary curves to p, the earlier curve on equal distances; the
+    // origin when boundary gives none. The curves are made for the call and deleted.
+    virtual ZuPoint3d closestPointToBoundary(const ZuPoint3d& p, const ZuTol& tol) const;
+
+    // Added with the closest points of two curves, which it asks of the boundary curves:
     //   virtual ZuPoint3d closestCurveToBoundary(const ZuImpCurve3d& curve,
     //                                            ZuPoint3d& pntOnCurve, const ZuTol& tol) const;
     //       the point of the boundary nearest to the curve, the curve's point of that pair out.
@@ -119,10 +121,15 @@ protected:
     // there; returns pnt.
     ZuImpPointOnSurface& setPoint(ZuImpPointOnSurface& pnt, const ZuPoint2d& uv,
                                   const ZuPoint3d& p) const;
-    // Added with the two boundary queries above, the searches over four given curves (null
-    // entries skipped; the curves stay the caller's):
-    //   ZuPoint3d closestPointToBoundary(const ZuPoint3d& p, ZuImpCurve3d* const curves[4],
-    //                                    const ZuTol& tol) const;
+    // The searches over four given curves behind the boundary queries above; null entries are
+    // skipped and the curves stay the caller's. A kind whose boundary fills curves of its own
+    // runs them on those.
+    //
+    // The nearest of the curves' closest points to p, the earlier curve on equal distances; the
+    // origin when every entry is null.
+    ZuPoint3d closestPointToBoundary(const ZuPoint3d& p, ZuImpCurve3d* const curves[4],
+                                     const ZuTol& tol) const;
+    // Added with the closest points of two curves:
     //   ZuPoint3d closestCurveToBoundary(const ZuImpCurve3d& curve, ZuImpCurve3d* const curves[4],
     //                                    ZuPoint3d& pntOnCurve, const ZuTol& tol) const;
 

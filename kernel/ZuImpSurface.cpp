@@ -1,6 +1,7 @@
 // The generic bodies of the abstract surface: kind test, equality, the orientation rule of
-// transformations, point and parameter queries, closest points through the kind's
-// getClosestPointTo, distances, the normal flag, closedness and the envelope test.
+// transformations, point and parameter queries, the closest point of the boundary curves,
+// closest points through the kind's getClosestPointTo, distances, the normal flag, closedness
+// and the envelope test.
 
 #include "ZuImpSurface.h"
 
@@ -73,6 +74,36 @@ ZuPoint2d ZuImpSurface::paramOf(const ZuPoint3d& p, const ZuTol& tol) const {
 int ZuImpSurface::isOn(const ZuPoint3d& p, ZuPoint2d& uv, const ZuTol& tol) const {
     uv = paramOf(p, tol);
     return p.isEqualTo(evalPoint(uv.x, uv.y), tol) && isWithinEnvelope(uv.x, uv.y, tol) ? 1 : 0;
+}
+
+ZuPoint3d ZuImpSurface::closestPointToBoundary(const ZuPoint3d& p, const ZuTol& tol) const {
+    ZuImpCurve3d* curves[4] = {nullptr, nullptr, nullptr, nullptr};
+    boundary(curves);
+    const ZuPoint3d nearest = closestPointToBoundary(p, curves, tol);
+    // The kind made these curves for this call; their links, if a query left any, go with them.
+    for (ZuImpCurve3d* curve : curves)
+        delete curve;
+    return nearest;
+}
+
+ZuPoint3d ZuImpSurface::closestPointToBoundary(const ZuPoint3d& p, ZuImpCurve3d* const curves[4],
+                                               const ZuTol& tol) const {
+    ZuPoint3d nearest;
+    double best = 0.0;
+    bool found = false;
+    for (int i = 0; i < 4; ++i) {
+        if (!curves[i])
+            continue;
+        const ZuPoint3d q = curves[i]->closestPointTo(p, tol);
+        const double d = p.distanceTo(q);
+        // Only a strictly nearer point replaces the one kept: ties stay with the earlier side.
+        if (!found || d < best) {
+            nearest = q;
+            best = d;
+            found = true;
+        }
+    }
+    return nearest;
 }
 
 ZuPoint3d ZuImpSurface::closestPointTo(const ZuImpSurface& other, ZuPoint3d& pntOnOther,

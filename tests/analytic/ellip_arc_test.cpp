@@ -1134,6 +1134,35 @@ TEST(ZuEllipArc, PointsAndParametersOnTheArc) {
     EXPECT_EQ(quarter.isOn(kPi, tol), 0);
 }
 
+TEST(ZuEllipArc, QueriesThroughTheAbstractCurveAreTheArcs) {
+    const ZuTol tol = ZuContext::gTol;
+    const ZuImpEllipArc3d quarter(ZuPoint3d(), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 1, 1, 0,
+                                  kPi / 2);
+    const ZuImpCurve3d& curve = quarter;
+    // The point test without a parameter is the abstract curve's, on the arc's test with one.
+    const struct {
+        ZuPoint3d p;
+        int on;
+    } points[] = {
+        {{1, -1e-11, 0}, 1},   {{0.6, 0.8, 0}, 1},        {{0, 1, 0}, 1},      {{0, -1, 0}, 0},
+        {{0.6, 0.8, 1e-9}, 0}, {{0.6, 0.8 + 1e-9, 0}, 0}, {{0.6, -0.8, 0}, 0}, {{0, 0, 0}, 0},
+    };
+    for (const auto& k : points) {
+        double t;
+        EXPECT_EQ(curve.isOn(k.p, tol), k.on) << k.p.x << " " << k.p.y << " " << k.p.z;
+        EXPECT_EQ(curve.isOn(k.p, t, tol), k.on);
+    }
+    // The parameter of a point is its angle brought to the range, not that of its closest
+    // point: a point in the gap keeps its angle on the side of the nearer end.
+    EXPECT_NEAR(curve.paramOf(ZuPoint3d(0, -1, 0), tol), -kPi / 2, 1e-15);
+    EXPECT_NEAR(curve.paramOf(ZuPoint3d(-1, 0.1, 0), tol), kPi - std::atan(0.1), 1e-15);
+    // An arc is no line, and the line given stays as it was.
+    ZuImpLinearEnt3d line(ZuPoint3d(7, 7, 7), ZuVector3d(0, 0, 3), 1, 1);
+    EXPECT_EQ(curve.isLinear(line, tol), 0);
+    EXPECT_EQ(line.pointOnLine(), ZuPoint3d(7, 7, 7));
+    EXPECT_EQ(line.velocity(), ZuVector3d(0, 0, 3));
+}
+
 TEST(ZuEllipArc, DegenerateArcsBecomePointsAndSegments) {
     const ZuTol tol = ZuContext::gTol;
     ZuImpEntity3d* e = nullptr;

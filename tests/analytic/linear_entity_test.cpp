@@ -639,6 +639,32 @@ TEST(LinearEntityTest, FootParametersAreClampedOnBoundedSidesOnly) {
     EXPECT_NEAR((ZuPoint3d(4, 0, 5) - foot).dotProduct(ZuVector3d(1, 2, 2)), 0.0, 1e-14);
 }
 
+TEST(LinearEntityTest, PointQueriesThroughTheAbstractCurveReachTheClosedForms) {
+    // Each entity answers through the abstract curve's slots: the clamped foot, the unclamped
+    // parameter, and the distance that the abstract curve builds on the foot.
+    const ZuImpLinearEnt3d seg(ZuPoint3d(), ZuVector3d(2, 0, 0), 1, 1);
+    const ZuImpLinearEnt3d line(ZuPoint3d(1, 1, 1), ZuVector3d(0, 0, 0.5), 0, 0);
+    const struct {
+        const ZuImpCurve3d& c;
+        ZuPoint3d p, foot;
+        double t, param, distance;
+    } cases[] = {
+        {seg, {5, 3, 0}, {2, 0, 0}, 1.0, 2.5, std::sqrt(18.0)},
+        {seg, {1, 3, 4}, {1, 0, 0}, 0.5, 0.5, 5.0},
+        {line, {4, 5, -9}, {1, 1, -9}, -20.0, -20.0, 5.0},
+        {line, {1, 1, 1e6}, {1, 1, 1e6}, 2e6 - 2, 2e6 - 2, 0.0},
+    };
+    for (const auto& k : cases) {
+        double t = kNaN;
+        EXPECT_TRUE(near(k.c.closestPointTo(k.p, t, ZuTol()), k.foot, 0.0));
+        EXPECT_EQ(t, k.t);
+        EXPECT_TRUE(near(k.c.closestPointTo(k.p, ZuTol()), k.foot, 0.0));
+        EXPECT_EQ(k.c.paramOf(k.p, ZuTol()), k.param);
+        EXPECT_DOUBLE_EQ(k.c.distanceTo(k.p, ZuTol()), k.distance);
+        EXPECT_EQ(k.c.isOn(k.p, ZuTol()), k.distance == 0.0 ? 1 : 0);
+    }
+}
+
 TEST(LinearEntityTest, OnByParameterAcceptsTheEndsWithinTolerance) {
     const ZuImpLinearEnt3d seg(ZuPoint3d(), ZuVector3d(2, 0, 0), 1, 1);
     const ZuTol tol;

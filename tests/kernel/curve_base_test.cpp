@@ -51,6 +51,38 @@ public:
     using ZuImpCurve3d::setPoint;
 };
 
+// A straight test curve, K(t) = (t, 0, 0) on [0, 1], whose point queries answer apart: its
+// closestPointTo(p, param, tol) gives t = 0.25 and its getClosestPointTo(p, ...) places t =
+// 0.75, so each forwarding form shows which of them it asked. With ownIsOn it answers the point
+// test with a parameter itself.
+class TwoAnswerCurve : public TestCurve {
+public:
+    TwoAnswerCurve()
+        : TestCurve(zutest::makeLine(ZuPoint3d(), ZuVector3d(1, 0, 0)), ZuImpInterval(0.0, 1.0)) {}
+    using ZuImpCurve3d::closestPointTo;
+    ZuPoint3d closestPointTo(const ZuPoint3d&, double& param, const ZuTol&) const override {
+        ++closestCalls;
+        param = 0.25;
+        return ZuPoint3d(0.25, 0, 0);
+    }
+    void getClosestPointTo(const ZuPoint3d&, ZuImpPointOnCurve3d& onThis,
+                           const ZuTol&) const override {
+        ++placeCalls;
+        onThis.setCurve(*this);
+        onThis.setParameter(0.75);
+    }
+    int isOn(const ZuPoint3d& p, double& param, const ZuTol& tol) const override {
+        if (!ownIsOn)
+            return ZuImpCurve3d::isOn(p, param, tol);
+        ++isOnCalls;
+        param = 0.5;
+        return 1;
+    }
+    using TestCurve::isOn;
+    bool ownIsOn = false;
+    mutable int closestCalls = 0, placeCalls = 0, isOnCalls = 0;
+};
+
 } // namespace
 
 TEST(CurveBaseKind, AnswersTheCurveLevelByTheServedDimension) {
@@ -340,4 +372,34 @@ TEST(CurveBasePoint, SetPointStoresAKnownPointWithoutEvaluating) {
     // The first derivative is evaluated anew at the new parameter.
     expectNear(p.deriv(1), c.exactDeriv(2.0, 1), 1e-15);
     watcher.removeAllLinks();
+}
+
+TEST(CurveBasePoint, PointFormsForwardThroughTheKindsOperations) {
+    const ZuTol tol;
+    TwoAnswerCurve c;
+    const ZuImpCurve3d& curve = c;
+    const ZuPoint3d p(0.6, 2, 0);
+    // closestPointTo(p, tol), paramOf and distanceTo take the kind's closestPointTo with a
+    // parameter.
+    EXPECT_EQ(curve.closestPointTo(p, tol), ZuPoint3d(0.25, 0, 0));
+    EXPECT_EQ(curve.paramOf(p, tol), 0.25);
+    EXPECT_DOUBLE_EQ(curve.ZuImpCurve3d::distanceTo(p, tol), p.distanceTo(ZuPoint3d(0.25, 0, 0)));
+    EXPECT_EQ(c.closestCalls, 3);
+    EXPECT_EQ(c.placeCalls, 0);
+    // The point test with a parameter places a point of its own through getClosestPointTo and
+    // compares the point found there.
+    double param = 9;
+    EXPECT_EQ(curve.isOn(ZuPoint3d(0.75, 0, 0), param, tol), 1);
+    EXPECT_EQ(param, 0.75);
+    param = 9;
+    EXPECT_EQ(curve.isOn(ZuPoint3d(0.25, 0, 0), param, tol), 0);
+    EXPECT_EQ(param, 0.75);
+    EXPECT_EQ(curve.ZuImpCurve3d::isOn(ZuPoint3d(0.75, 0, 1e-11), tol), 1);
+    EXPECT_EQ(c.placeCalls, 3);
+    EXPECT_EQ(c.closestCalls, 3);
+    // The point test without a parameter asks the kind's form with one.
+    c.ownIsOn = true;
+    EXPECT_EQ(curve.ZuImpCurve3d::isOn(ZuPoint3d(7, 7, 7), tol), 1);
+    EXPECT_EQ(c.isOnCalls, 1);
+    EXPECT_EQ(c.placeCalls, 3);
 }

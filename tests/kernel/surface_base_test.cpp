@@ -8,6 +8,7 @@
 
 #include "ZuImpCurve3d.h"
 #include "ZuImpInterval.h"
+#include "ZuImpLinearEnt3d.h"
 #include "ZuImpPlanarEnt.h"
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuImpPointOnSurface.h"
@@ -15,6 +16,7 @@
 #include "ZuMatrix3d.h"
 #include "ZuPointOnSurface.h"
 #include "ZuTol.h"
+#include "support/CountingHooks.h"
 #include "support/TestCurves.h"
 #include "support/TestObjects.h"
 
@@ -255,6 +257,110 @@ TEST(SurfaceBase, ClosestPointsToCurvesAndSurfaces) {
     EXPECT_EQ(onOther, ZuPoint3d());
     EXPECT_EQ(square.distanceTo(other, tol), 0.0);
     EXPECT_EQ(TestSurface::live(), 2);
+}
+
+TEST(SurfaceBase, ClosestPointToBoundaryIsTheNearestOfTheSidesGiven) {
+    const ZuTol tol;
+    // A half cylinder of radius 1 about z, u in [0, pi], v in [0, 1]: sides 0 and 2 are the half
+    // circles at z = 0 and z = 1, sides 1 and 3 the straight edges at x = -1 and x = 1.
+    const auto halfCylinder = [] {
+        return TestSurface(zutest::makeCylinderSurface(1.0), ZuImpInterval(0.0, kPi),
+                           ZuImpInterval(0.0, 1.0));
+    };
+    struct Case {
+        const char* name;
+        TestSurface surface;
+        ZuPoint3d p, expected;
+    } cases[] = {
+        {"every side", halfCylinder(), ZuPoint3d(0, 2, -0.5), ZuPoint3d(0, 1, 0)},
+        // Without the nearest side (the first one), the nearest of the other three: the top
+        // half circle at its interior foot, not the origin.
+        {"first side missing", halfCylinder().skipBoundarySide(0), ZuPoint3d(0, 2, -0.5),
+         ZuPoint3d(0, 1, 1)},
+        {"straight edge", halfCylinder().skipBoundarySide(0), ZuPoint3d(1.5, -1, 0.25),
+         ZuPoint3d(1, 0, 0.25)},
+        // The unit square without its v = 0 side, below it: the corners (1, 0) on side 1 and
+        // (0, 0) on side 3 are equally near; the earlier side keeps its point.
+        {"tie", unitSquare().skipBoundarySide(0), ZuPoint3d(0.5, -2, 0), ZuPoint3d(1, 0, 0)},
+        {"no side",
+         unitSquare().skipBoundarySide(0).skipBoundarySide(1).skipBoundarySide(2).skipBoundarySide(
+             3),
+         ZuPoint3d(5, 5, 5), ZuPoint3d()},
+        {"unbounded", TestSurface(zutest::makeSaddleSurface(), ZuImpInterval(), ZuImpInterval()),
+         ZuPoint3d(5, 5, 5), ZuPoint3d()},
+    };
+    for (Case& k : cases) {
+        const ZuPoint3d q = k.surface.closestPointToBoundary(k.p, tol);
+        EXPECT_LT(q.distanceTo(k.expected), 1e-9) << k.name;
+        // The boundary curves made for the query are gone with it.
+        EXPECT_EQ(zutest::TestCurve::live(), 0) << k.name;
+    }
+
+    // A refused block leaves a side out, or the whole search to the origin, but loses nothing.
+    TestSurface s = halfCylinder().skipBoundarySide(0);
+    const long refused = zutest::forEachAllocationFailure([&] {
+        const ZuPoint3d q = s.closestPointToBoundary(ZuPoint3d(0, 2, -0.5), tol);
+        EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z));
+        EXPECT_EQ(zutest::TestCurve::live(), 0);
+    });
+    EXPECT_GT(refused, 0);
+}
+
+TEST(SurfaceBase, BoundarySearchOverGivenCurvesSkipsNullEntriesAndKeepsTheCurves) {
+    const ZuTol tol;
+    TestSurface s = unitSquare();
+    ZuImpLinearEnt3d near(ZuPoint3d(0, 0, 1), ZuPoint3d(2, 0, 1), 1, 1);
+    ZuImpLinearEnt3d nearToo(ZuPoint3d(2, 0, -1), ZuPoint3d(0, 0, -1), 1, 1);
+    ZuImpLinearEnt3d far(ZuPoint3d(0, 5, 0), ZuVector3d(1, 0, 0), 0, 0);
+    struct Case {
+        const char* name;
+        ZuImpCurve3d* curves[4];
+        ZuPoint3d expected;
+    } cases[] = {
+        {"nearest wins", {&far, nullptr, &near, nullptr}, ZuPoint3d(1, 0, 1)},
+        {"first of equals", {nullptr, &nearToo, &near, &far}, ZuPoint3d(1, 0, -1)},
+        {"first of equals reversed", {&near, &nearToo, nullptr, nullptr}, ZuPoint3d(1, 0, 1)},
+        {"an unbounded line", {nullptr, nullptr, nullptr, &far}, ZuPoint3d(1, 5, 0)},
+        {"none", {nullptr, nullptr, nullptr, nullptr}, ZuPoint3d()},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(s.nearestOfCurves(ZuPoint3d(1, 0, 0), k.curves, tol), k.expected) << k.name;
+    // The caller's curves are neither deleted nor changed.
+    EXPECT_EQ(near.startPoint(), ZuPoint3d(0, 0, 1));
+    EXPECT_EQ(far.pointOnLine(), ZuPoint3d(0, 5, 0));
+}
+
+TEST(SurfaceBase, ClosestPointToBoundaryOfPlanesRunsOnTheirBoundaryLines) {
+    const ZuTol tol;
+    // The unit square of the XY plane; a parallelogram at z = 1 with corners (1, 1), (3, 1),
+    // (4, 2), (2, 2); the half-plane v >= 0 of the XY plane; the whole XY plane.
+    const ZuImpPlanarEnt square(1);
+    const ZuImpPlanarEnt slanted(ZuPoint3d(1, 1, 1), ZuVector3d(2, 0, 0), ZuVector3d(1, 1, 0), 1);
+    ZuImpPlanarEnt half;
+    half.setEnvelope(ZuImpInterval(), ZuImpInterval(1, 0.0));
+    const ZuImpPlanarEnt whole;
+    struct Case {
+        const char* name;
+        const ZuImpPlanarEnt& plane;
+        ZuPoint3d p, expected;
+    } cases[] = {
+        {"beside the square", square, ZuPoint3d(2, 0.5, 1), ZuPoint3d(1, 0.5, 0)},
+        // Over the inside the boundary is still what is measured: the nearest edge.
+        {"over the square", square, ZuPoint3d(0.5, 0.75, 3), ZuPoint3d(0.5, 1, 0)},
+        {"beyond a corner", square, ZuPoint3d(-1, -2, 0), ZuPoint3d(0, 0, 0)},
+        {"below the parallelogram", slanted, ZuPoint3d(2.5, 0, 4), ZuPoint3d(2.5, 1, 1)},
+        {"beside a slanted edge", slanted, ZuPoint3d(4, 1, 1), ZuPoint3d(3.5, 1.5, 1)},
+        {"half-plane", half, ZuPoint3d(3, -2, 5), ZuPoint3d(3, 0, 0)},
+        {"unbounded", whole, ZuPoint3d(3, -2, 5), ZuPoint3d()},
+    };
+    for (const Case& k : cases) {
+        const ZuPoint3d q = k.plane.ZuImpSurface::closestPointToBoundary(k.p, tol);
+        EXPECT_LT(q.distanceTo(k.expected), 1e-14) << k.name;
+    }
+    // Lines that cannot be allocated leave their sides out; nothing leaks.
+    const long refused = zutest::forEachAllocationFailure(
+        [&] { square.ZuImpSurface::closestPointToBoundary(ZuPoint3d(2, 0.5, 1), tol); });
+    EXPECT_EQ(refused, 4);
 }
 
 TEST(SurfaceBase, SetPointBindsAndStoresAKnownPoint) {

@@ -227,6 +227,10 @@ public:
     int withinEnvelope(double u, double v, const ZuTol& tol) const {
         return isWithinEnvelope(u, v, tol);
     }
+    ZuPoint3d nearestOfCurves(const ZuPoint3d& p, ZuImpCurve3d* const curves[4],
+                              const ZuTol& tol) const {
+        return closestPointToBoundary(p, curves, tol);
+    }
 
     int evaluateCalls() const { return mEvaluateCalls; }
     int normalCalls() const { return mNormalCalls; }
