@@ -37,7 +37,8 @@ public:
     // Chord knots; periodic when the int is 1; interval [0, last knot], bounded, when there is
     // a vertex.
     ZuImpPolyline3d(const WyArray<ZuPoint3d>& points, int periodic);
-    // The curve's stored interval, then set(curve, interval, tol).
+    // The curve's stored interval (or range), then set(curve, interval, tol); interval the
+    // range of the knots so made.
     ZuImpPolyline3d(const ZuImpCurve3d& curve, double tol);
     ZuImpPolyline3d(const ZuImpCurve3d& curve, ZuImpInterval range, double tol);
     ~ZuImpPolyline3d() override;

@@ -1,7 +1,4 @@
 // Polylines sampled from a curve through its cached sampling.
-//
-// Needs the curve base's cached ZuImpCurve3d::getSamplePoints(from, to, approxEps, points,
-// params, firstDerivs, secondDerivs, rebuild).
 
 #include "ZuCurve2d.h"
 #include "ZuCurve3d.h"
@@ -9,16 +6,30 @@
 #include "ZuPolyline2d.h"
 #include "ZuPolyline3d.h"
 
+namespace {
+
+// A polyline made from a curve is evaluated over the parameters it was given: its interval is
+// their range (an interval of [0, 0] would make it a point to every query).
+void takeKnotRange(const ZuKnotVector& knots, ZuImpInterval& interval) {
+    const int n = knots.length();
+    if (n > 0)
+        interval.set(knots[0], knots[n - 1]);
+}
+
+} // namespace
+
 ZuImpPolyline3d::ZuImpPolyline3d(const ZuImpCurve3d& curve, double tol) {
     setEntityType(*this, Zu::kPolyline3d, Zu::kPolyline3d);
     ZuImpInterval range;
     curve.getInterval(range, 0, 0);
     set(curve, range, tol);
+    takeKnotRange(mKnots, mInterval);
 }
 
 ZuImpPolyline3d::ZuImpPolyline3d(const ZuImpCurve3d& curve, ZuImpInterval range, double tol) {
     setEntityType(*this, Zu::kPolyline3d, Zu::kPolyline3d);
     set(curve, range, tol);
+    takeKnotRange(mKnots, mInterval);
 }
 
 ZuImpPolyline3d& ZuImpPolyline3d::set(const ZuImpCurve3d& curve, ZuImpInterval range, double tol) {
