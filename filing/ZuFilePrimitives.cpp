@@ -57,269 +57,184 @@ ZuFilerView zuiFilerView(ZuFiler* filer, const ZuLibVersion& version) {
     return view;
 }
 
-// Each primitive: the one operation of the selected interface. The DXF reads copy the member of
-// the record that the field's kind calls for, and only when a group was read.
+// Each primitive is the one operation of the selected interface. The DWG filer and ZuFiler
+// share the operation's name and form, so one call serves both.
+namespace {
+
+// A write: the DXF filer's own result does not count, its status afterwards does.
+template <class Common, class Dxf>
+Pemo::ErrorStatus writeField(ZuFiler* filer, const ZuLibVersion& version, Common common, Dxf dxf) {
+    ZuFilerView f = zuiFilerView(filer, version);
+    if (f.dwg)
+        return common(*f.dwg);
+    if (f.dxf)
+        return dxfWritten(f.dxf, dxf(*f.dxf));
+    if (f.generic)
+        return common(*f.generic);
+    return Pemo::kInvalidInput;
+}
+
+// A read into a target that must exist. The DXF form copies the member of the record that the
+// field's kind calls for, and only when a group was read.
+template <class T, class Common, class FromRecord>
+Pemo::ErrorStatus readField(ZuFiler* filer, const ZuLibVersion& version, T* target, Common common,
+                            FromRecord fromRecord) {
+    ZuFilerView f = zuiFilerView(filer, version);
+    if (!target)
+        return Pemo::kInvalidInput;
+    if (f.dwg)
+        return common(*f.dwg);
+    if (f.dxf) {
+        DxfGroupRecord record;
+        if (dxfReadGroup(f.dxf, record))
+            fromRecord(record);
+        return f.dxf->status();
+    }
+    if (f.generic)
+        return common(*f.generic);
+    return Pemo::kInvalidInput;
+}
+
+// Byte blocks have no DXF form.
+template <class Common>
+Pemo::ErrorStatus bytesField(ZuFiler* filer, const ZuLibVersion& version, bool missingBuffer,
+                             Common common) {
+    ZuFilerView f = zuiFilerView(filer, version);
+    if (missingBuffer)
+        return Pemo::kInvalidInput;
+    if (f.dwg)
+        return common(*f.dwg);
+    if (f.generic)
+        return common(*f.generic);
+    return Pemo::kInvalidInput;
+}
+
+} // namespace
 
 Pemo::ErrorStatus ZuFilePrimitives::writeBoolean(ZuFiler* filer, int value,
                                                  const ZuLibVersion& version) {
-    ZuFilerView f = zuiFilerView(filer, version);
-    if (f.dwg)
-        return f.dwg->writeBoolean(value);
-    if (f.dxf)
-        return dxfWritten(f.dxf, f.dxf->writeBoolean(kZuDxfFlagGroup, value));
-    if (f.generic)
-        return f.generic->writeBoolean(value);
-    return Pemo::kInvalidInput;
+    return writeField(
+        filer, version, [&](auto& g) { return g.writeBoolean(value); },
+        [&](WyDbDxfFiler& d) { return d.writeBoolean(kZuDxfFlagGroup, value); });
 }
 
 Pemo::ErrorStatus ZuFilePrimitives::readBoolean(ZuFiler* filer, int* value,
                                                 const ZuLibVersion& version) {
-    ZuFilerView f = zuiFilerView(filer, version);
-    if (!value)
-        return Pemo::kInvalidInput;
-    if (f.dwg)
-        return f.dwg->readBoolean(value);
-    if (f.dxf) {
-        DxfGroupRecord record;
-        if (dxfReadGroup(f.dxf, record))
-            *value = record.value.int16; // sign-extended
-        return f.dxf->status();
-    }
-    if (f.generic)
-        return f.generic->readBoolean(value);
-    return Pemo::kInvalidInput;
+    return readField(
+        filer, version, value, [&](auto& g) { return g.readBoolean(value); },
+        [&](const DxfGroupRecord& r) { *value = r.value.int16; }); // sign-extended
 }
 
 Pemo::ErrorStatus ZuFilePrimitives::writeBool(ZuFiler* filer, bool value,
                                               const ZuLibVersion& version) {
-    ZuFilerView f = zuiFilerView(filer, version);
-    if (f.dwg)
-        return f.dwg->writeBool(value);
-    if (f.dxf)
-        return dxfWritten(f.dxf, f.dxf->writeBool(kZuDxfFlagGroup, value));
-    if (f.generic)
-        return f.generic->writeBool(value);
-    return Pemo::kInvalidInput;
+    return writeField(
+        filer, version, [&](auto& g) { return g.writeBool(value); },
+        [&](WyDbDxfFiler& d) { return d.writeBool(kZuDxfFlagGroup, value); });
 }
 
 Pemo::ErrorStatus ZuFilePrimitives::readBool(ZuFiler* filer, bool* value,
                                              const ZuLibVersion& version) {
-    ZuFilerView f = zuiFilerView(filer, version);
-    if (!value)
-        return Pemo::kInvalidInput;
-    if (f.dwg)
-        return f.dwg->readBool(value);
-    if (f.dxf) {
-        DxfGroupRecord record;
-        if (dxfReadGroup(f.dxf, record))
-            *value = record.value.int16 != 0;
-        return f.dxf->status();
-    }
-    if (f.generic)
-        return f.generic->readBool(value);
-    return Pemo::kInvalidInput;
+    return readField(
+        filer, version, value, [&](auto& g) { return g.readBool(value); },
+        [&](const DxfGroupRecord& r) { *value = r.value.int16 != 0; });
 }
 
 Pemo::ErrorStatus ZuFilePrimitives::writeLong(ZuFiler* filer, std::int32_t value,
                                               const ZuLibVersion& version) {
-    ZuFilerView f = zuiFilerView(filer, version);
-    if (f.dwg)
-        return f.dwg->writeLong(value);
-    if (f.dxf)
-        return dxfWritten(f.dxf, f.dxf->writeLong(kZuDxfLongGroup, value));
-    if (f.generic)
-        return f.generic->writeLong(value);
-    return Pemo::kInvalidInput;
+    return writeField(
+        filer, version, [&](auto& g) { return g.writeLong(value); },
+        [&](WyDbDxfFiler& d) { return d.writeLong(kZuDxfLongGroup, value); });
 }
 
 Pemo::ErrorStatus ZuFilePrimitives::readLong(ZuFiler* filer, std::int32_t* value,
                                              const ZuLibVersion& version) {
-    ZuFilerView f = zuiFilerView(filer, version);
-    if (!value)
-        return Pemo::kInvalidInput;
-    if (f.dwg)
-        return f.dwg->readLong(value);
-    if (f.dxf) {
-        DxfGroupRecord record;
-        if (dxfReadGroup(f.dxf, record))
-            *value = record.value.int32;
-        return f.dxf->status();
-    }
-    if (f.generic)
-        return f.generic->readLong(value);
-    return Pemo::kInvalidInput;
+    return readField(
+        filer, version, value, [&](auto& g) { return g.readLong(value); },
+        [&](const DxfGroupRecord& r) { *value = r.value.int32; });
 }
 
 Pemo::ErrorStatus ZuFilePrimitives::writeDouble(ZuFiler* filer, double value,
                                                 const ZuLibVersion& version) {
-    ZuFilerView f = zuiFilerView(filer, version);
-    if (f.dwg)
-        return f.dwg->writeDouble(value);
-    if (f.dxf)
-        return dxfWritten(f.dxf, f.dxf->writeDouble(kZuDxfRealGroup, value, kZuDxfPrecision));
-    if (f.generic)
-        return f.generic->writeDouble(value);
-    return Pemo::kInvalidInput;
+    return writeField(
+        filer, version, [&](auto& g) { return g.writeDouble(value); },
+        [&](WyDbDxfFiler& d) { return d.writeDouble(kZuDxfRealGroup, value, kZuDxfPrecision); });
 }
 
 Pemo::ErrorStatus ZuFilePrimitives::readDouble(ZuFiler* filer, double* value,
                                                const ZuLibVersion& version) {
-    ZuFilerView f = zuiFilerView(filer, version);
-    if (!value)
-        return Pemo::kInvalidInput;
-    if (f.dwg)
-        return f.dwg->readDouble(value);
-    if (f.dxf) {
-        DxfGroupRecord record;
-        if (dxfReadGroup(f.dxf, record))
-            *value = record.value.real[0];
-        return f.dxf->status();
-    }
-    if (f.generic)
-        return f.generic->readDouble(value);
-    return Pemo::kInvalidInput;
+    return readField(
+        filer, version, value, [&](auto& g) { return g.readDouble(value); },
+        [&](const DxfGroupRecord& r) { *value = r.value.real[0]; });
 }
 
 Pemo::ErrorStatus ZuFilePrimitives::writePoint2d(ZuFiler* filer, const ZuPoint2d& value,
                                                  const ZuLibVersion& version) {
-    ZuFilerView f = zuiFilerView(filer, version);
-    if (f.dwg)
-        return f.dwg->writePoint2d(value);
-    if (f.dxf)
-        return dxfWritten(f.dxf, f.dxf->writePoint2d(kZuDxfPointGroup, value, kZuDxfPrecision));
-    if (f.generic)
-        return f.generic->writePoint2d(value);
-    return Pemo::kInvalidInput;
+    return writeField(
+        filer, version, [&](auto& g) { return g.writePoint2d(value); },
+        [&](WyDbDxfFiler& d) { return d.writePoint2d(kZuDxfPointGroup, value, kZuDxfPrecision); });
 }
 
 Pemo::ErrorStatus ZuFilePrimitives::readPoint2d(ZuFiler* filer, ZuPoint2d* value,
                                                 const ZuLibVersion& version) {
-    ZuFilerView f = zuiFilerView(filer, version);
-    if (!value)
-        return Pemo::kInvalidInput;
-    if (f.dwg)
-        return f.dwg->readPoint2d(value);
-    if (f.dxf) {
-        DxfGroupRecord record;
-        if (dxfReadGroup(f.dxf, record))
-            value->set(record.value.real[0], record.value.real[1]);
-        return f.dxf->status();
-    }
-    if (f.generic)
-        return f.generic->readPoint2d(value);
-    return Pemo::kInvalidInput;
+    return readField(
+        filer, version, value, [&](auto& g) { return g.readPoint2d(value); },
+        [&](const DxfGroupRecord& r) { value->set(r.value.real[0], r.value.real[1]); });
 }
 
 Pemo::ErrorStatus ZuFilePrimitives::writeVector2d(ZuFiler* filer, const ZuVector2d& value,
                                                   const ZuLibVersion& version) {
-    ZuFilerView f = zuiFilerView(filer, version);
-    if (f.dwg)
-        return f.dwg->writeVector2d(value);
-    if (f.dxf)
-        return dxfWritten(f.dxf, f.dxf->writeVector2d(kZuDxfPointGroup, value, kZuDxfPrecision));
-    if (f.generic)
-        return f.generic->writeVector2d(value);
-    return Pemo::kInvalidInput;
+    return writeField(
+        filer, version, [&](auto& g) { return g.writeVector2d(value); },
+        [&](WyDbDxfFiler& d) { return d.writeVector2d(kZuDxfPointGroup, value, kZuDxfPrecision); });
 }
 
 Pemo::ErrorStatus ZuFilePrimitives::readVector2d(ZuFiler* filer, ZuVector2d* value,
                                                  const ZuLibVersion& version) {
-    ZuFilerView f = zuiFilerView(filer, version);
-    if (!value)
-        return Pemo::kInvalidInput;
-    if (f.dwg)
-        return f.dwg->readVector2d(value);
-    if (f.dxf) {
-        DxfGroupRecord record;
-        if (dxfReadGroup(f.dxf, record))
-            value->set(record.value.real[0], record.value.real[1]);
-        return f.dxf->status();
-    }
-    if (f.generic)
-        return f.generic->readVector2d(value);
-    return Pemo::kInvalidInput;
+    return readField(
+        filer, version, value, [&](auto& g) { return g.readVector2d(value); },
+        [&](const DxfGroupRecord& r) { value->set(r.value.real[0], r.value.real[1]); });
 }
 
 Pemo::ErrorStatus ZuFilePrimitives::writePoint3d(ZuFiler* filer, const ZuPoint3d& value,
                                                  const ZuLibVersion& version) {
-    ZuFilerView f = zuiFilerView(filer, version);
-    if (f.dwg)
-        return f.dwg->writePoint3d(value);
-    if (f.dxf)
-        return dxfWritten(f.dxf, f.dxf->writePoint3d(kZuDxfPointGroup, value, kZuDxfPrecision));
-    if (f.generic)
-        return f.generic->writePoint3d(value);
-    return Pemo::kInvalidInput;
+    return writeField(
+        filer, version, [&](auto& g) { return g.writePoint3d(value); },
+        [&](WyDbDxfFiler& d) { return d.writePoint3d(kZuDxfPointGroup, value, kZuDxfPrecision); });
 }
 
 Pemo::ErrorStatus ZuFilePrimitives::readPoint3d(ZuFiler* filer, ZuPoint3d* value,
                                                 const ZuLibVersion& version) {
-    ZuFilerView f = zuiFilerView(filer, version);
-    if (!value)
-        return Pemo::kInvalidInput;
-    if (f.dwg)
-        return f.dwg->readPoint3d(value);
-    if (f.dxf) {
-        DxfGroupRecord record;
-        if (dxfReadGroup(f.dxf, record))
-            value->set(record.value.real[0], record.value.real[1], record.value.real[2]);
-        return f.dxf->status();
-    }
-    if (f.generic)
-        return f.generic->readPoint3d(value);
-    return Pemo::kInvalidInput;
+    return readField(
+        filer, version, value, [&](auto& g) { return g.readPoint3d(value); },
+        [&](const DxfGroupRecord& r) {
+            value->set(r.value.real[0], r.value.real[1], r.value.real[2]);
+        });
 }
 
 Pemo::ErrorStatus ZuFilePrimitives::writeVector3d(ZuFiler* filer, const ZuVector3d& value,
                                                   const ZuLibVersion& version) {
-    ZuFilerView f = zuiFilerView(filer, version);
-    if (f.dwg)
-        return f.dwg->writeVector3d(value);
-    if (f.dxf)
-        return dxfWritten(f.dxf, f.dxf->writeVector3d(kZuDxfPointGroup, value, kZuDxfPrecision));
-    if (f.generic)
-        return f.generic->writeVector3d(value);
-    return Pemo::kInvalidInput;
+    return writeField(
+        filer, version, [&](auto& g) { return g.writeVector3d(value); },
+        [&](WyDbDxfFiler& d) { return d.writeVector3d(kZuDxfPointGroup, value, kZuDxfPrecision); });
 }
 
 Pemo::ErrorStatus ZuFilePrimitives::readVector3d(ZuFiler* filer, ZuVector3d* value,
                                                  const ZuLibVersion& version) {
-    ZuFilerView f = zuiFilerView(filer, version);
-    if (!value)
-        return Pemo::kInvalidInput;
-    if (f.dwg)
-        return f.dwg->readVector3d(value);
-    if (f.dxf) {
-        DxfGroupRecord record;
-        if (dxfReadGroup(f.dxf, record))
-            value->set(record.value.real[0], record.value.real[1], record.value.real[2]);
-        return f.dxf->status();
-    }
-    if (f.generic)
-        return f.generic->readVector3d(value);
-    return Pemo::kInvalidInput;
+    return readField(
+        filer, version, value, [&](auto& g) { return g.readVector3d(value); },
+        [&](const DxfGroupRecord& r) {
+            value->set(r.value.real[0], r.value.real[1], r.value.real[2]);
+        });
 }
 
 Pemo::ErrorStatus ZuFilePrimitives::writeBytes(ZuFiler* filer, const void* buffer,
                                                std::uint32_t count, const ZuLibVersion& version) {
-    ZuFilerView f = zuiFilerView(filer, version);
-    if (!buffer && count != 0)
-        return Pemo::kInvalidInput;
-    if (f.dwg)
-        return f.dwg->writeBytes(buffer, count);
-    if (f.generic)
-        return f.generic->writeBytes(buffer, count);
-    return Pemo::kInvalidInput;
+    return bytesField(filer, version, !buffer && count != 0,
+                      [&](auto& g) { return g.writeBytes(buffer, count); });
 }
 
 Pemo::ErrorStatus ZuFilePrimitives::readBytes(ZuFiler* filer, void* buffer, std::uint32_t count,
                                               const ZuLibVersion& version) {
-    ZuFilerView f = zuiFilerView(filer, version);
-    if (!buffer && count != 0)
-        return Pemo::kInvalidInput;
-    if (f.dwg)
-        return f.dwg->readBytes(buffer, count);
-    if (f.generic)
-        return f.generic->readBytes(buffer, count);
-    return Pemo::kInvalidInput;
+    return bytesField(filer, version, !buffer && count != 0,
+                      [&](auto& g) { return g.readBytes(buffer, count); });
 }
