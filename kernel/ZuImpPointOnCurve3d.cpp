@@ -198,7 +198,13 @@ Zu::EntityId ZuImpPointOnCurve3d::type(int flag) const {
 }
 
 ZuImpObject* ZuImpPointOnCurve3d::copy() const {
-    return new ZuImpPointOnCurve3d(*this);
+    ZuImpPointOnCurve3d* c = new ZuImpPointOnCurve3d(*this);
+    // A refused link or matrix leaves the copy unbound and empty: that is no copy.
+    if (c && (c->mCurve != mCurve || (mData.pendingMatrix && !c->mData.pendingMatrix))) {
+        delete c;
+        return nullptr;
+    }
+    return c;
 }
 
 void ZuImpPointOnCurve3d::eventModified(const ZuLink&) {

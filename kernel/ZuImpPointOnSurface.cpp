@@ -194,7 +194,13 @@ Zu::EntityId ZuImpPointOnSurface::type(int) const {
 }
 
 ZuImpObject* ZuImpPointOnSurface::copy() const {
-    return new ZuImpPointOnSurface(*this);
+    ZuImpPointOnSurface* c = new ZuImpPointOnSurface(*this);
+    // A refused link or matrix leaves the copy unbound and empty: that is no copy.
+    if (c && (c->mSurface != mSurface || (mData.pendingMatrix && !c->mData.pendingMatrix))) {
+        delete c;
+        return nullptr;
+    }
+    return c;
 }
 
 void ZuImpPointOnSurface::eventModified(const ZuLink&) {

@@ -64,9 +64,9 @@ int ZuImpSurface::isOn(const ZuPoint3d& p, const ZuTol& tol) const {
 }
 
 ZuPoint2d ZuImpSurface::paramOf(const ZuPoint3d& p, const ZuTol& tol) const {
-    // The scratch starts where a default point on a surface does, at (0, 0) on no surface of
-    // its own; the kind's getClosestPointTo places it.
-    ZuImpPointOnSurface scratch(ZuImpPointOnSurface::kScratchPoint, nullptr);
+    // A default point on a surface, at (0, 0) on the constant XY plane without a link: a kind
+    // that places it on that plane binds nothing new. The kind's getClosestPointTo places it.
+    ZuImpPointOnSurface scratch;
     getClosestPointTo(p, scratch, tol);
     return scratch.parameter();
 }
@@ -108,8 +108,8 @@ ZuPoint3d ZuImpSurface::closestPointToBoundary(const ZuPoint3d& p, ZuImpCurve3d*
 
 ZuPoint3d ZuImpSurface::closestPointTo(const ZuImpSurface& other, ZuPoint3d& pntOnOther,
                                        const ZuTol& tol) const {
-    ZuImpPointOnSurface onThis(ZuImpPointOnSurface::kScratchPoint, nullptr);
-    ZuImpPointOnSurface onOther(ZuImpPointOnSurface::kScratchPoint, nullptr);
+    ZuImpPointOnSurface onThis;
+    ZuImpPointOnSurface onOther;
     getClosestPointTo(other, onThis, onOther, tol);
     pntOnOther = onOther.point();
     return onThis.point();
@@ -117,15 +117,15 @@ ZuPoint3d ZuImpSurface::closestPointTo(const ZuImpSurface& other, ZuPoint3d& pnt
 
 ZuPoint3d ZuImpSurface::closestPointTo(const ZuImpCurve3d& curve, ZuPoint3d& pntOnCurve,
                                        const ZuTol& tol) const {
-    ZuImpPointOnCurve3d onCurve(ZuImpPointOnCurve3d::kScratchPoint, nullptr);
-    ZuImpPointOnSurface onSurface(ZuImpPointOnSurface::kScratchPoint, nullptr);
+    ZuImpPointOnCurve3d onCurve;
+    ZuImpPointOnSurface onSurface;
     getClosestPointTo(curve, onCurve, onSurface, tol);
     pntOnCurve = onCurve.point();
     return onSurface.point();
 }
 
 ZuPoint3d ZuImpSurface::closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const {
-    ZuImpPointOnSurface scratch(ZuImpPointOnSurface::kScratchPoint, nullptr);
+    ZuImpPointOnSurface scratch;
     getClosestPointTo(p, scratch, tol);
     return scratch.point();
 }

@@ -478,3 +478,27 @@ TEST(PointOnCurveAllocation, RefusedBlocksLeaveNothingBehind) {
     delete other;
     EXPECT_EQ(TestCurveEvalData::live(), 0);
 }
+
+TEST(PointOnCurveAllocation, ACopyIsWholeOrNone) {
+    TestCurve curve(zutest::makeHelix(), ZuImpInterval());
+    ZuImpPointOnCurve3d p(curve, 1.5);
+    p.transformBy(ZuMatrix3d::translation(ZuVector3d(1, 2, 3)));
+    p.point();
+    int copies = 0;
+    // The copy's own block, its matrix and its link can each be refused: then there is no copy,
+    // never an unbound or untransformed one.
+    const long refused = zutest::forEachAllocationFailure([&] {
+        ZuImpPointOnCurve3d* c = static_cast<ZuImpPointOnCurve3d*>(p.copy());
+        if (!c)
+            return;
+        ++copies;
+        EXPECT_EQ(c->curve(), &curve);
+        EXPECT_EQ(c->parameter(), 1.5);
+        expectNear(c->point(), curve.exactPoint(1.5) + ZuVector3d(1, 2, 3));
+        EXPECT_EQ(c->isEqualTo(p, ZuTol()), 1);
+        delete c;
+    });
+    EXPECT_GE(refused, 3);
+    EXPECT_EQ(copies, 1); // only the run without a refusal
+    EXPECT_EQ(curve.numOwners(kLinkPointOnCurve), 1);
+}

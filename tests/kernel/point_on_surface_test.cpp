@@ -307,3 +307,27 @@ TEST(PointOnSurfaceAllocation, RefusedBlocksLeaveNothingBehind) {
     delete b;
     EXPECT_EQ(TestSurfaceEvalData::live(), 0);
 }
+
+TEST(PointOnSurfaceAllocation, ACopyIsWholeOrNone) {
+    TestSurface saddle(zutest::makeSaddleSurface(), ZuImpInterval(), ZuImpInterval());
+    ZuImpPointOnSurface p(saddle, ZuPoint2d(0.5, -1));
+    p.transformBy(ZuMatrix3d::translation(ZuVector3d(1, 2, 3)));
+    p.point();
+    int copies = 0;
+    // The copy's own block, its matrix and its link can each be refused: then there is no copy,
+    // never an unbound or untransformed one.
+    const long refused = zutest::forEachAllocationFailure([&] {
+        ZuImpPointOnSurface* c = static_cast<ZuImpPointOnSurface*>(p.copy());
+        if (!c)
+            return;
+        ++copies;
+        EXPECT_EQ(c->surface(), &saddle);
+        EXPECT_EQ(c->parameter(), ZuPoint2d(0.5, -1));
+        expectNear(c->point(), saddle.evalPoint(0.5, -1) + ZuVector3d(1, 2, 3));
+        EXPECT_EQ(c->isEqualTo(p, ZuTol()), 1);
+        delete c;
+    });
+    EXPECT_GE(refused, 3);
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(saddle.numOwners(kLinkPointOnSurface), 1);
+}

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "ZuImpCurve3d.h"
 #include "ZuImpInterval.h"
@@ -257,6 +258,72 @@ TEST(SurfaceBase, ClosestPointsToCurvesAndSurfaces) {
     EXPECT_EQ(onOther, ZuPoint3d());
     EXPECT_EQ(square.distanceTo(other, tol), 0.0);
     EXPECT_EQ(TestSurface::live(), 2);
+}
+
+TEST(SurfaceBase, GenericQueriesHandTheKindDefaultPoints) {
+    // A kind that records what its closest-point operations are given, then places the point
+    // on the surface it was given (the constant XY plane), as a plane kind places its own.
+    class Recording : public TestSurface {
+    public:
+        Recording() : TestSurface(zutest::makeSaddleSurface(), ZuImpInterval(), ZuImpInterval()) {}
+        void getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnSurface& pnt,
+                               const ZuTol&) const override {
+            record(pnt);
+            if (pnt.surface())
+                pnt.setSurface(*pnt.surface());
+            pnt.setParameter(ZuPoint2d(p.x, p.y));
+            linkedConstant = ZuImpPlanarEnt::kXYPlane.firstLink() != nullptr;
+        }
+        void getClosestPointTo(const ZuImpCurve3d&, ZuImpPointOnCurve3d& onCurve,
+                               ZuImpPointOnSurface& onSurface, const ZuTol&) const override {
+            record(onSurface);
+            curves.push_back(onCurve.curve());
+            curveParams.push_back(onCurve.parameter());
+            if (onCurve.curve())
+                onCurve.setCurve(*onCurve.curve());
+            linkedConstant = ZuImpLinearEnt3d::kXAxis.firstLink() != nullptr;
+        }
+        void getClosestPointTo(const ZuImpSurface&, ZuImpPointOnSurface& onThis,
+                               ZuImpPointOnSurface& onOther, const ZuTol&) const override {
+            record(onThis);
+            record(onOther);
+        }
+        void record(const ZuImpPointOnSurface& pnt) const {
+            surfaces.push_back(pnt.surface());
+            params.push_back(pnt.parameter());
+        }
+        mutable std::vector<const ZuImpSurface*> surfaces;
+        mutable std::vector<ZuPoint2d> params;
+        mutable std::vector<const ZuImpCurve3d*> curves;
+        mutable std::vector<double> curveParams;
+        mutable bool linkedConstant = false;
+    };
+    const ZuTol tol;
+    Recording s;
+    EXPECT_EQ(s.paramOf(ZuPoint3d(2, 3, 9), tol), ZuPoint2d(2, 3));
+    EXPECT_FALSE(s.linkedConstant);
+    // Placed on the XY plane, the point is evaluated there.
+    EXPECT_EQ(s.closestPointTo(ZuPoint3d(4, 5, 9), tol), ZuPoint3d(4, 5, 0));
+    EXPECT_FALSE(s.linkedConstant);
+    EXPECT_DOUBLE_EQ(s.distanceTo(ZuPoint3d(4, 5, 9), tol), 9.0);
+    zutest::TestCurve curve(zutest::makeCircle(), ZuImpInterval());
+    ZuPoint3d onCurve(7, 7, 7);
+    EXPECT_EQ(s.closestPointTo(curve, onCurve, tol), ZuPoint3d());
+    EXPECT_EQ(onCurve, ZuPoint3d()); // the x axis at 0
+    EXPECT_FALSE(s.linkedConstant);
+    TestSurface other = unitSquare();
+    ZuPoint3d onOther;
+    s.closestPointTo(other, onOther, tol);
+    ASSERT_EQ(s.surfaces.size(), 6u);
+    for (size_t i = 0; i < s.surfaces.size(); ++i) {
+        EXPECT_EQ(s.surfaces[i], &ZuImpPlanarEnt::kXYPlane) << i;
+        EXPECT_EQ(s.params[i], ZuPoint2d(0, 0)) << i;
+    }
+    ASSERT_EQ(s.curves.size(), 1u);
+    EXPECT_EQ(s.curves[0], &ZuImpLinearEnt3d::kXAxis);
+    EXPECT_EQ(s.curveParams[0], 0.0);
+    EXPECT_EQ(ZuImpPlanarEnt::kXYPlane.firstLink(), nullptr);
+    EXPECT_EQ(ZuImpLinearEnt3d::kXAxis.firstLink(), nullptr);
 }
 
 TEST(SurfaceBase, ClosestPointToBoundaryIsTheNearestOfTheSidesGiven) {
