@@ -12,6 +12,7 @@
 #include "ZuLink.h"
 #include "ZuMatrix3d.h"
 #include "ZuTol.h"
+#include "kernel/ZuStatics.h"
 
 namespace {
 
@@ -135,13 +136,18 @@ void ZuImpPointOnCurve3d::unbind() {
 ZuImpPointOnCurve3d& ZuImpPointOnCurve3d::setCurve(const ZuImpCurve3d& c) {
     if (&c == mCurve)
         return *this;
-    // The new link first: when it cannot be made the point keeps its curve.
-    if (!createLink(c, kLinkPointOnCurve))
-        return *this;
-    if (mBinding == kLinked && mCurve)
-        removeLink(*mCurve, kLinkPointOnCurve);
-    mCurve = &c;
-    mBinding = kLinked;
+    if (zuiIsLibraryConstant(c)) {
+        // A constant is shared by every thread: referred to, never linked.
+        referToConstant(c);
+    } else {
+        // The new link first: when it cannot be made the point keeps its curve.
+        if (!createLink(c, kLinkPointOnCurve))
+            return *this;
+        if (mBinding == kLinked && mCurve)
+            removeLink(*mCurve, kLinkPointOnCurve);
+        mCurve = &c;
+        mBinding = kLinked;
+    }
     deleteTransform();
     deleteEvalData();
     notifyModified();

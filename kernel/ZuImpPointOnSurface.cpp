@@ -13,6 +13,7 @@
 #include "ZuLink.h"
 #include "ZuMatrix3d.h"
 #include "ZuTol.h"
+#include "kernel/ZuStatics.h"
 
 namespace {
 
@@ -134,13 +135,18 @@ void ZuImpPointOnSurface::unbind() {
 ZuImpPointOnSurface& ZuImpPointOnSurface::setSurface(const ZuImpSurface& s) {
     if (&s == mSurface)
         return *this;
-    // The new link first: when it cannot be made the point keeps its surface.
-    if (!createLink(s, kLinkPointOnSurface))
-        return *this;
-    if (mBinding == kLinked && mSurface)
-        removeLink(*mSurface, kLinkPointOnSurface);
-    mSurface = &s;
-    mBinding = kLinked;
+    if (zuiIsLibraryConstant(s)) {
+        // A constant is shared by every thread: referred to, never linked.
+        referToConstant(s);
+    } else {
+        // The new link first: when it cannot be made the point keeps its surface.
+        if (!createLink(s, kLinkPointOnSurface))
+            return *this;
+        if (mBinding == kLinked && mSurface)
+            removeLink(*mSurface, kLinkPointOnSurface);
+        mSurface = &s;
+        mBinding = kLinked;
+    }
     deleteEvalData();
     deleteTransform();
     notifyModified();

@@ -7,6 +7,7 @@
 // the library runs and never released: a link that still ties a constant at unload can always
 // read its kind.
 
+#include "kernel/ZuStatics.h"
 #include "Zu.h"
 #include "ZuImpLinearEnt3d.h"
 #include "ZuImpPlanarEnt.h"
@@ -104,3 +105,26 @@ const ZuImpPlanarEnt ZuImpPlanarEnt::kZXPlane(0.0, 1.0, 0.0, 0.0);
 const ZuImpLinearEnt3d ZuImpLinearEnt3d::kXAxis(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), 0, 0);
 const ZuImpLinearEnt3d ZuImpLinearEnt3d::kYAxis(ZuPoint3d(0, 0, 0), ZuVector3d(0, 1, 0), 0, 0);
 const ZuImpLinearEnt3d ZuImpLinearEnt3d::kZAxis(ZuPoint3d(0, 0, 0), ZuVector3d(0, 0, 1), 0, 0);
+
+bool zuiIsLibraryConstant(const ZuImpObject& obj) {
+    const ZuImpObject* constants[] = {
+        &sLine2dXAxis,
+        &sLine2dYAxis,
+        &sLine3dXAxis,
+        &sLine3dYAxis,
+        &sLine3dZAxis,
+        &sXYPlane,
+        &sYZPlane,
+        &sZXPlane,
+        &ZuImpPlanarEnt::kXYPlane,
+        &ZuImpPlanarEnt::kYZPlane,
+        &ZuImpPlanarEnt::kZXPlane,
+        &ZuImpLinearEnt3d::kXAxis,
+        &ZuImpLinearEnt3d::kYAxis,
+        &ZuImpLinearEnt3d::kZAxis,
+    };
+    for (const ZuImpObject* c : constants)
+        if (c == &obj)
+            return true;
+    return false;
+}

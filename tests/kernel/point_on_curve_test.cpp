@@ -390,6 +390,33 @@ TEST(PointOnCurveDefault, LiesOnTheConstantXAxisWithoutALink) {
     EXPECT_EQ(ZuImpLinearEnt3d::kXAxis.firstLink(), nullptr);
 }
 
+TEST(PointOnCurveDefault, PointsPlacedOnThePublicConstantsLinkToNone) {
+    // The public constant lines are shared by every thread: placing a point on one must not
+    // write a link into it.
+    const ZuLine3d* lines[] = {&ZuLine3d::kXAxis, &ZuLine3d::kYAxis, &ZuLine3d::kZAxis};
+    for (const ZuLine3d* line : lines) {
+        const ZuImpCurve3d* imp = static_cast<const ZuImpCurve3d*>(zutest::impOf(line));
+        {
+            ZuPointOnCurve3d onConstant(*line, 3.0);
+            EXPECT_EQ(onConstant.point(), imp->evalPoint(3.0));
+            ZuImpPointOnCurve3d moved;
+            TestCurve curve(zutest::makeCircle(), ZuImpInterval());
+            moved.setCurve(curve);
+            moved.setCurve(*imp); // from a linked curve to the constant
+            EXPECT_EQ(moved.curve(), imp);
+            EXPECT_EQ(curve.numOwners(kLinkPointOnCurve), 0);
+            moved.setParameter(-2.0);
+            EXPECT_EQ(moved.point(), imp->evalPoint(-2.0));
+            EXPECT_EQ(imp->firstLink(), nullptr);
+        }
+        EXPECT_EQ(imp->firstLink(), nullptr);
+    }
+    const ZuImpCurve3d* imp2d = static_cast<const ZuImpCurve3d*>(zutest::impOf(&ZuLine2d::kXAxis));
+    ZuPointOnCurve2d on2d(ZuLine2d::kXAxis, 1.5);
+    EXPECT_EQ(on2d.point(), ZuPoint2d(1.5, 0));
+    EXPECT_EQ(imp2d->firstLink(), nullptr);
+}
+
 TEST(PointOnCurvePublic, ThreeDimensionalPointForwardsToItsImplementation) {
     zutest::TestCurveWrapper3d helix(new TestCurve(zutest::makeHelix(), ZuImpInterval()));
     ZuPointOnCurve3d p(helix, 1.0);

@@ -236,6 +236,22 @@ TEST(PointOnSurfaceDefault, LiesOnTheConstantXYPlaneWithoutALink) {
     EXPECT_EQ(zutest::impOf(&ZuPlane::kXYPlane)->firstLink(), nullptr);
 }
 
+TEST(PointOnSurfaceDefault, PointsPlacedOnThePublicPlanesLinkToNone) {
+    const ZuPlane* planes[] = {&ZuPlane::kXYPlane, &ZuPlane::kYZPlane, &ZuPlane::kZXPlane};
+    for (const ZuPlane* plane : planes) {
+        const ZuImpSurface* imp = static_cast<const ZuImpSurface*>(zutest::impOf(plane));
+        {
+            ZuPointOnSurface onConstant(*plane);
+            ZuImpPointOnSurface moved;
+            moved.setSurface(*imp);
+            moved.setParameter(ZuPoint2d(2, 3));
+            EXPECT_EQ(moved.point(), imp->evalPoint(2, 3));
+            EXPECT_EQ(imp->firstLink(), nullptr);
+        }
+        EXPECT_EQ(imp->firstLink(), nullptr);
+    }
+}
+
 TEST(PointOnSurfacePublic, MembersForwardToTheImplementation) {
     TestSurface* imp =
         new TestSurface(zutest::makeSaddleSurface(), ZuImpInterval(), ZuImpInterval());
