@@ -325,7 +325,11 @@ TEST(CurveBounds, OneCachePerIntervalAndBoundedness) {
     exact.setEqualVector(0.0);
     c.resetCounts();
     for (int i = 0; i < 3; ++i) {
+        // Served from the cache without evaluating the curve or taking a block.
+        CountingHooks hooks;
         EXPECT_EQ(c.boundBlock(3, ivs[i], 1).isEqualTo(blocks[i], exact), 1) << i;
+        EXPECT_EQ(c.boundBlock(3, ivs[i], 0).isBox(), 1);
+        EXPECT_EQ(hooks.allocations(), 0);
         expectBounds(blocks[i], denseSamples(c, ivs[i].lowerBound(), ivs[i].upperBound(), 3), 3);
     }
     EXPECT_EQ(c.evaluateCalls(), 0);
