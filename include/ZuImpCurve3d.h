@@ -189,9 +189,9 @@ public:
     // principal-axis block of its samples, or with oriented 0 that block's axis-aligned box,
     // swelled by 1e-8. The block is cached on the curve per interval, before the box is taken
     // and the swell applied, so one entry serves both forms and every call swells its own
-    // copy. When no block can be built (a dimension other than 2 or 3, bounds or samples that
-    // are not finite, a refused allocation) the answer is the default block swelled, and
-    // nothing is cached.
+    // copy. When no block can be built (a dimension other than 2 or 3, bounds that are not
+    // finite, samples that give no principal block even when refined past 1000 of them, a
+    // refused allocation) the answer is the default block swelled, and nothing is cached.
     virtual ZuImpBoundBlock3d boundBlock(int dimension, const ZuImpInterval& interval,
                                          int oriented) const;
 
