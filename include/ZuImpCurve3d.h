@@ -9,6 +9,7 @@
 #include "ZuVector3d.h"
 
 class ZuEvaluatorDataCurve;
+class ZuImpBoundBlock3d;
 class ZuImpInterval;
 class ZuImpLinearEnt3d;
 class ZuImpPlanarEnt;
@@ -179,9 +180,22 @@ public:
     //   virtual void reverseProject(const ZuImpPointOnCurve3d& onProjection,
     //                               const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
     //                               ZuImpPointOnCurve3d& result, const ZuTol& tol) const;
-    //   virtual ZuImpBoundBlock3d boundBlock(int dimension, int oriented) const;
-    //   virtual ZuImpBoundBlock3d boundBlock(int dimension, const ZuImpInterval& range,
-    //                                        int oriented) const;
+
+    // The block of the whole curve: the block over its interval, unless the curve isDegenerate
+    // under ZuContext::gTol; then the box of its end points (of the one bounded end), not
+    // swelled, or the default block when the interval is unbounded.
+    virtual ZuImpBoundBlock3d boundBlock(int dimension, int oriented) const;
+    // The block of the curve over interval, in space (dimension 3) or in the XY plane (2): the
+    // principal-axis block of its samples, or with oriented 0 that block's axis-aligned box,
+    // swelled by 1e-8. The block is cached on the curve per interval, before the box is taken
+    // and the swell applied, so one entry serves both forms and every call swells its own
+    // copy. When no block can be built (a dimension other than 2 or 3, bounds that are not
+    // finite, samples that give no principal block even when refined past 1000 of them, a
+    // refused allocation) the answer is the default block swelled, and nothing is cached.
+    virtual ZuImpBoundBlock3d boundBlock(int dimension, const ZuImpInterval& interval,
+                                         int oriented) const;
+
+    // Added with their algorithms:
     //   virtual int intersectWith(const ZuImpInterval& range1, const ZuImpInterval& range2,
     //                             const ZuVector3d& planeNormal, ZuCurveIntData& result,
     //                             const ZuTol& tol) const;
@@ -274,6 +288,13 @@ protected:
     void setPoint(ZuImpPointOnCurve3d& p, double t, const ZuPoint3d& pt) const;
     // The evaluator data held by p's record.
     ZuEvaluatorDataCurve* curveEvalData(const ZuImpPointOnCurve3d& p) const;
+
+    // The block cached on this curve for interval (the newest match: each end within the cached
+    // interval's tolerance, or unbounded on both) copied into block: 1; 0 when none matches.
+    int linkedBoundBlock(const ZuImpInterval& interval, ZuImpBoundBlock3d& block) const;
+    // Caches block for interval on this curve (kLinkBoundBlockCache): the cache lives as long as
+    // the link. Nothing is cached when the cache cannot be allocated or linked.
+    void linkBoundBlock(const ZuImpBoundBlock3d& block, const ZuImpInterval& interval) const;
 };
 
 #endif

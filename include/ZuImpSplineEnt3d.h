@@ -107,10 +107,11 @@ public:
                          WyArray<ZuVector3d>* secondDerivs) const override;
     using ZuImpCurve3d::getSamplePoints;
 
-    // Added with the bounds of the curve base:
-    //   ZuImpBoundBlock3d boundBlock(int dimension, const ZuImpInterval& range,
-    //                                int oriented) const override;
-    //       for an axis-aligned request, the curve's box cut by the box of the control points.
+    // The curve base's block; for an axis-aligned request (oriented 0) that box swelled by a
+    // further 1e-8 and cut by the box of the control points, which hull the curve.
+    ZuImpBoundBlock3d boundBlock(int dimension, const ZuImpInterval& range,
+                                 int oriented) const override;
+    using ZuImpCurve3d::boundBlock;
 
     // The slots this base adds to the curve's.
     // setInterval().

@@ -1,7 +1,4 @@
 // The bound block of the spline base, over the curve base's generic one.
-//
-// Needs the generic ZuImpCurve3d::boundBlock(dimension, range, oriented) and the override
-// declaration in ZuImpSplineEnt3d.
 
 #include "ZuImpSplineEnt3d.h"
 

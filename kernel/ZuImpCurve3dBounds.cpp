@@ -1,0 +1,141 @@
+// Bound blocks of a curve, built from its sample tree and cached on the curve per interval.
+
+#include "ZuContext.h"
+#include "ZuImpBoundBlock3d.h"
+#include "ZuImpCurve3d.h"
+#include "ZuImpInterval.h"
+#include "ZuImpPointOnCurve3d.h"
+#include "ZuLink.h"
+#include "ZuMatrix3d.h"
+#include "ZuPoint3d.h"
+#include "kernel/ZuCurveSampleData.h"
+#include "kernel/ZuIntervalBoundBlock.h"
+#include "numeric/NmBoundBlock.h"
+#include "numeric/NmPointList.h"
+
+namespace {
+
+// Every block handed out is grown by this much, so that it keeps what rounding puts just outside.
+const double kBlockSwell = 1e-8;
+// Above this many samples the principal block no longer tests its sampling for coarseness: a
+// failure there comes from the data (not finite, no decomposition), which finer sampling does
+// not mend, so the refinement stops.
+const int kCoarsenessTestLimit = 1000;
+
+// The number of samples on the chain from first to last, both included; 0 when last cannot be
+// reached from first.
+int chainLength(const NmPointList& samples, int first, int last) {
+    if (first < 0 || first >= samples.count || last < 0 || last >= samples.count)
+        return 0;
+    int n = 1;
+    for (int node = first; node != last; ++n) {
+        node = samples.next[node];
+        if (node < 0 || n >= samples.count)
+            return 0;
+    }
+    return n;
+}
+
+// Steps 3 to 5 of the block over an interval: the principal block of the curve's samples, the
+// run refined and h halved until the block can be built. 0 when no block can be had: no sample
+// data, a refinement that cannot be made, or a run that still fails past the coarseness limit.
+// onCurve is a point on the curve.
+int sampledBlock(ZuImpPointOnCurve3d& onCurve, int dimension, const ZuImpInterval& interval,
+                 NmBoundBlock& block) {
+    ZuCurveSampleData* data =
+        zuiGetCurveSampleData(onCurve, dimension, interval, ZuMatrix3d::kIdentity, 0.0);
+    if (!data)
+        return 0;
+    ZuCurveSamplePiece& root = data->tree().root->piece;
+    NmPointList& samples = data->samples();
+    // The root's range is the one the samples were taken over: the interval, or a line's
+    // substitute bounds in place of its open ends.
+    const double lower = root.interval.lowerBound();
+    const double upper = root.interval.upperBound();
+    int first = root.firstSample, middle = root.middleSample, last = root.lastSample;
+    int n = chainLength(samples, first, last);
+    int built = 0;
+    if (n >= 2) {
+        double h = (upper - lower) / (n - 1);
+        for (;;) {
+            if (block.setPrincipal(samples, dimension, first, last, h, 0.0)) {
+                built = 1;
+                break;
+            }
+            if (n > kCoarsenessTestLimit ||
+                !zuiSampleCurveSpan(lower, upper, dimension, first, middle, last, onCurve, samples))
+                break;
+            h /= 2;
+            n = 2 * n - 1;
+        }
+        // The refined run keeps its piece in step, for the engine when the data stays cached.
+        root.middleSample = middle;
+    }
+    data->deleteIfNotUsed();
+    return built;
+}
+
+} // namespace
+
+int ZuImpCurve3d::linkedBoundBlock(const ZuImpInterval& interval, ZuImpBoundBlock3d& block) const {
+    for (ZuLink* link = firstLink(kLinkBoundBlockCache); link;
+         link = nextLink(link, kLinkBoundBlockCache)) {
+        const ZuImpObject* member = link->member();
+        if (link->owner() != this || !member || !member->isKindOf(Zu::kIntervalBoundBlock, 0))
+            continue;
+        const ZuIntervalBoundBlock& cache = *static_cast<const ZuIntervalBoundBlock*>(member);
+        // The cached interval's own tolerance decides, at either end.
+        const ZuImpInterval& cached = cache.interval();
+        if (cached.isEqualAtUpper(interval) && cached.isEqualAtLower(interval)) {
+            block = zuiCopyLinkedBoundBlock(cache);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void ZuImpCurve3d::linkBoundBlock(const ZuImpBoundBlock3d& block,
+                                  const ZuImpInterval& interval) const {
+    ZuIntervalBoundBlock* cache = new ZuIntervalBoundBlock(block, interval);
+    if (!cache)
+        return;
+    // Linked, the cache stays pending on its link; unlinked (a refused link) it goes now.
+    createLink(*cache, kLinkBoundBlockCache);
+    cache->deleteIfNotUsed();
+}
+
+ZuImpBoundBlock3d ZuImpCurve3d::boundBlock(int dimension, const ZuImpInterval& interval,
+                                           int oriented) const {
+    ZuImpBoundBlock3d result;
+    if (!linkedBoundBlock(interval, result)) {
+        ZuImpPointOnCurve3d onThis(ZuImpPointOnCurve3d::kScratchPoint, this);
+        NmBoundBlock sampled;
+        if (sampledBlock(onThis, dimension, interval, sampled)) {
+            result.set(sampled);
+            linkBoundBlock(result, interval);
+        }
+    }
+    if (!oriented) {
+        ZuPoint3d min, max;
+        result.getMinMaxPoints(min, max);
+        result.set(min, max);
+    }
+    result.swell(kBlockSwell);
+    return result;
+}
+
+ZuImpBoundBlock3d ZuImpCurve3d::boundBlock(int dimension, int oriented) const {
+    ZuImpInterval interval;
+    getInterval(interval, 0, 0);
+    Zu::EntityId kind = Zu::kEntity3d;
+    if (!isDegenerate(kind, ZuContext::gTol))
+        return boundBlock(dimension, interval, oriented);
+    ZuImpBoundBlock3d result;
+    ZuPoint3d start, end;
+    getInterval(interval, start, end);
+    if (interval.isBoundedBelow())
+        result.set(start, interval.isBoundedAbove() ? end : start);
+    else if (interval.isBoundedAbove())
+        result.set(end, end);
+    return result;
+}
