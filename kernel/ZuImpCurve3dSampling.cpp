@@ -180,7 +180,7 @@ void zuiAdaptiveSampleSpan(ZuImpPointOnCurve3d& onThis, NmPointList& list, NmVec
     const ZuPoint3d P1 = entryPoint(list, i), P2 = entryPoint(list, j);
     const double tm = 0.5 * (t1 + t2);
     ZuPoint3d Pm, scratch;
-    const double dm = chordDeviation(onThis, tm, P1 + 0.5 * (P2 - P1), Pm);
+    const double dm = chordDeviation(onThis, tm, (P1 + P2.asVector()) / 2.0, Pm);
     bool flat = dm < eps;
     if (flat)
         flat = chordDeviation(onThis, kChordFraction * t1 + kChordComplement * t2,

@@ -244,6 +244,29 @@ TEST(CurveClosestPoint, EndsAndTiesFollowTheCandidateOrder) {
     }
 }
 
+TEST(CurveClosestPoint, EqualInteriorFeetGiveTheSmallerParameter) {
+    // The centre of the ellipse (2 cos t, sin t) is at distance 1 from the two ends of its minor
+    // axis, t = pi / 2 and t = 3 pi / 2, and farther from every other point: the roots come
+    // ascending and only a strictly nearer one replaces the first, so pi / 2 wins.
+    TestShape ellipse;
+    ellipse.name = "ellipse";
+    ellipse.point = [](double t) { return ZuPoint3d(2 * std::cos(t), std::sin(t), 0.0); };
+    ellipse.deriv = [](double t, int k) {
+        const double c = std::cos(t), s = std::sin(t);
+        return k == 1 ? ZuVector3d(-2 * s, c, 0.0)
+                      : (k == 2 ? ZuVector3d(-2 * c, -s, 0.0) : ZuVector3d(2 * s, -c, 0.0));
+    };
+    for (const ZuImpInterval& interval :
+         {ZuImpInterval(0.0, 2 * kPi), ZuImpInterval(0.3, 2 * kPi - 0.3),
+          ZuImpInterval(-1.0, 5.0)}) {
+        TestCurve curve(ellipse, interval);
+        double t = kNaN;
+        const ZuPoint3d q = curve.closestPointTo(ZuPoint3d(0, 0, 0), t, ZuContext::gTol);
+        EXPECT_NEAR(t, kPi / 2, 1e-9) << interval.lowerBound();
+        EXPECT_NEAR(q.distanceTo(ZuPoint3d(0, 0, 0)), 1.0, 1e-15);
+    }
+}
+
 TEST(CurveClosestPoint, StraightSegmentsMatchTheClampedFoot) {
     const ZuImpLinearEnt3d segment(ZuPoint3d(1, 2, 3), ZuVector3d(2, -1, 0.5), 1, 1);
     std::mt19937 rng(7);

@@ -420,6 +420,35 @@ TEST(CurveSampleCache, ServesTheSameIntervalUntilAFinerToleranceOrARebuild) {
     EXPECT_EQ(hooks.live(), 0);
 }
 
+TEST(CurveSampleCache, TheNewestMatchingCacheDecidesAlone) {
+    zutest::CountingHooks hooks;
+    {
+        TestCurve curve(zutest::makeWobblyCircle(2.0), ZuImpInterval(0.0, 2 * kPi));
+        // A fine cache over [0, 1] and, apart from it by more than 1e-10, a coarse one over
+        // [0, 1 + 1.5e-10]; a request over [0, 1 + 0.75e-10] matches both within 1e-10.
+        const double older = 1.0, newer = 1.0 + 1.5e-10, asked = 1.0 + 0.75e-10;
+        Samples s;
+        cached(curve, 0.0, older, 1e-5, s, false);
+        cached(curve, 0.0, newer, 1e-3, s, false);
+        ASSERT_EQ(cacheCount(curve), 2);
+
+        // The newest is served: its own upper end comes back.
+        curve.resetCounts();
+        cached(curve, 0.0, asked, 1e-3, s, false);
+        EXPECT_EQ(curve.evaluateCalls(), 0);
+        EXPECT_EQ(s.params[s.params.length() - 1], newer);
+
+        // Too coarse for the request, the newest is rebuilt; the finer older one is not looked
+        // at.
+        curve.resetCounts();
+        cached(curve, 0.0, asked, 1e-4, s, false);
+        EXPECT_GT(curve.evaluateCalls(), 0);
+        EXPECT_EQ(s.params[s.params.length() - 1], asked);
+        EXPECT_EQ(cacheCount(curve), 2);
+    }
+    EXPECT_EQ(hooks.live(), 0);
+}
+
 TEST(CurveSampleCache, ModificationDropsItAndRigidMotionMovesIt) {
     zutest::CountingHooks hooks;
     {

@@ -2,7 +2,9 @@
 
 #include <limits>
 
+#include "ZuContext.h"
 #include "ZuImpPointOnCurve3d.h"
+#include "ZuTolA.h"
 #include "splines/SplineTestKinds.h"
 #include "splines/ZuSplineSampling.h"
 #include "support/CountingHooks.h"
@@ -67,6 +69,28 @@ TEST(ZuSplineSampling, DegreeOneSplinesAreSampledAtTheirVertices) {
             EXPECT_TRUE(near(s.points[i], r.points[i])) << r.from << " " << r.to << " " << i;
         }
     }
+}
+
+TEST(ZuSplineSampling, VerticesWithinTheGlobalToleranceOfTheLastSampleAreSkipped) {
+    // 1e-11 from the first vertex: within the default 1e-10, skipped; 5e-5 apart at 1e6 from
+    // the origin: kept by the absolute rule, within the relative one (1e-10 x 1e6).
+    const PolylineView near0(
+        points3({ZuPoint3d(0, 0, 0), ZuPoint3d(1e-11, 0, 0), ZuPoint3d(1, 0, 0)}), 0);
+    Samples s = sample(near0, 0, 2, false);
+    ASSERT_EQ(s.points.length(), 2);
+    EXPECT_EQ(s.params[0], 0.0);
+    EXPECT_EQ(s.params[1], near0.knotAt(2));
+    EXPECT_TRUE(near(s.points[1], ZuPoint3d(1, 0, 0)));
+
+    const PolylineView far(
+        points3({ZuPoint3d(1e6, 0, 0), ZuPoint3d(1e6 + 5e-5, 0, 0), ZuPoint3d(1e6, 1, 0)}), 0);
+    EXPECT_EQ(sample(far, 0, 2, false).points.length(), 3);
+    const ZuTol saved = ZuContext::gTol;
+    ZuContext::gTol = ZuTolA();
+    s = sample(far, 0, 2, false);
+    ZuContext::gTol = saved;
+    ASSERT_EQ(s.points.length(), 2);
+    EXPECT_EQ(s.params[1], far.knotAt(2));
 }
 
 TEST(ZuSplineSampling, DerivativesGoWithEverySample) {
