@@ -339,7 +339,9 @@ void ZuImpEllipArc3d::assign(const ZuPoint3d& center, const ZuVector3d& majorAxi
 ZuImpEllipArc3d& ZuImpEllipArc3d::set(const ZuPoint3d& center, const ZuVector3d& normal,
                                       double radius) {
     const ZuVector3d u = unitAxis(normal.perpVector());
-    assign(center, u, normal.crossProduct(u), radius, radius);
+    // The magnitude only: unlike setRadii, a negative radius turns no axis round here.
+    const double r = std::fabs(radius);
+    assign(center, u, normal.crossProduct(u), r, r);
     notifyModified();
     return *this;
 }

@@ -430,7 +430,6 @@ int ZuImpLinearEnt3d::isParallelTo(const ZuImpPlanarEnt& plane, const ZuTol& tol
 int ZuImpLinearEnt3d::isOn(const ZuImpPlanarEnt& plane, const ZuTol& tol) const {
     ZuImpPlanarEnt carrier(plane);
     carrier.unbound();
-    carrier.notifyModified();
     ZuPoint3d onLine;
     const ZuPoint3d onPlane = carrier.closestPointToLinearEnt(*this, onLine, ZuContext::gTol);
     return onPlane.isEqualTo(onLine, tol) && isParallelTo(plane, tol) ? 1 : 0;

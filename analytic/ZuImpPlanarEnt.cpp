@@ -97,6 +97,7 @@ ZuImpPlanarEnt& ZuImpPlanarEnt::operator=(const ZuImpPlanarEnt& src) {
         mUAxis = src.mUAxis;
         mVAxis = src.mVAxis;
     }
+    notifyModified();
     return *this;
 }
 
@@ -171,6 +172,7 @@ ZuImpPlanarEnt& ZuImpPlanarEnt::set(const ZuPoint3d& origin, const ZuVector3d& u
 
 ZuImpPlanarEnt& ZuImpPlanarEnt::unbound() {
     setEnvelopeBits(0);
+    notifyModified();
     return *this;
 }
 
@@ -478,9 +480,7 @@ int ZuImpPlanarEnt::isParallelTo(const ZuImpPlanarEnt& other, const ZuTol& tol) 
 int ZuImpPlanarEnt::isCoplanarTo(const ZuImpPlanarEnt& other, const ZuTol& tol) const {
     ZuImpPlanarEnt a(*this), b(other);
     a.unbound();
-    a.notifyModified();
     b.unbound();
-    b.notifyModified();
     // The origin far out is moved to the foot of the other's, so that large coordinates do not
     // spoil the tolerance test.
     const double ma = largestAbsCoordinate(a.mOrigin), mb = largestAbsCoordinate(b.mOrigin);

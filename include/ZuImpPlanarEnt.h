@@ -45,6 +45,7 @@ public:
     ~ZuImpPlanarEnt() override;
 
     // The code, the normal flag, the origin and the axes; the envelope stays this entity's.
+    // Like every setter, it ends with the modified event.
     ZuImpPlanarEnt& operator=(const ZuImpPlanarEnt& src);
 
     // U from the orthogonal-vector hook for the normal, V = normal x U, so that the normal

@@ -123,7 +123,9 @@ int ZuImpBoundBlock3d::trimLine(const ZuImpLinearEnt3d& line, ZuImpLinearEnt3d& 
         return 0;
 
     // The segment from a to b over [0, 1], with the result's own interval tolerance, written in
-    // one assignment so that the result is heard once, complete. A 2D result keeps its 2D code.
+    // one assignment so that the result is heard once, complete. A result that is a segment
+    // already keeps its code, 2D sign included; any other gets the 3D segment code that the
+    // local segment carries, as every linear setter writes the 3D code of a new kind.
     ZuImpInterval unit;
     result.getInterval(unit, 0, 0);
     unit.set(0.0, 1.0);
@@ -133,8 +135,6 @@ int ZuImpBoundBlock3d::trimLine(const ZuImpLinearEnt3d& line, ZuImpLinearEnt3d& 
     if (kind == Zu::kLineSeg3d || kind == Zu::kLineSeg2d)
         result.setEntityType(segment, static_cast<Zu::EntityId>(kind),
                              static_cast<Zu::EntityId>(kind));
-    else
-        result.setEntityType(segment, Zu::kLineSeg3d, Zu::kLineSeg2d);
     result = segment;
     return 1;
 }

@@ -199,6 +199,23 @@ TEST(ZuEllipArc, CircleFromANormal) {
             EXPECT_NEAR((p - kO).dotProduct(unit), 0.0, 1e-14);
         }
     }
+    // The axes are those of the hook whatever the radius's sign: a negative radius gives its
+    // magnitude and turns no axis round (the circle starts on the hook's axis, not opposite).
+    for (const ZuVector3d& n : normals) {
+        ZuVector3d hook;
+        ZuContext::gOrthoVector(n, hook);
+        hook = hook / hook.length();
+        const ZuVector3d unit = n / n.length();
+        const ZuVector3d across = unit.crossProduct(hook);
+        for (double radius : {2.5, -2.5}) {
+            ZuImpEllipArc3d c;
+            c.set(kO, n, radius);
+            EXPECT_LT(dist(c.majorAxis(), hook), 1e-15) << radius;
+            EXPECT_LT(dist(c.minorAxis(), across), 1e-15) << radius;
+            EXPECT_LT(dist(c.startPoint(), kO + 2.5 * hook), 1e-14) << radius;
+            EXPECT_LT(dist(c.evalPoint(kPi / 2), kO + 2.5 * across), 1e-14) << radius;
+        }
+    }
     // A zero normal gives zero axes: every point is the centre, nothing fails.
     const ZuImpEllipArc3d z(kO, ZuVector3d(), 2.0);
     EXPECT_EQ(z.majorAxis().length(), 0.0);

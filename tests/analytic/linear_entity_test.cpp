@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "WyArray.h"
 #include "ZuImpInterval.h"
@@ -563,6 +564,47 @@ TEST(LinearEntityTest, AMovedLineDropsThePointsCachedOnIt) {
         EXPECT_TRUE(near(pc.point(), ZuPoint3d(0, -2, 0), 0.0));
     }
     EXPECT_EQ(hooks.live(), 0);
+}
+
+TEST(LinearEntityTest, ChangesSendTheirEvents) {
+    using zutest::HeardEvent;
+    using zutest::TestObject;
+    TestObject::clearLogs();
+    ZuImpLinearEnt3d e(ZuPoint3d(1, 2, 3), ZuVector3d(3, 4, 0), 1, 1);
+    TestObject spy(9);
+    ASSERT_EQ(spy.createLink(e, kLinkOffsetBase), 1);
+    const ZuImpLinearEnt3d other(ZuPoint3d(0, 1, 0), ZuVector3d(0, 0, 2), 1, 0);
+
+    e.set(ZuPoint3d(), ZuVector3d(1, 0, 0), 1, 1);     // m
+    e.set(ZuPoint3d(), ZuPoint3d(0, 2, 0), 0, 0);      // m
+    e = other;                                         // m
+    e.reverseParam();                                  // m
+    other.getLine(e);                                  // m, on the target
+    e.setInterval(ZuImpInterval(0.0, 2.0), 0);         // none
+    e.setInterval(ZuImpInterval(0.0, 2.0), 1);         // i
+    e.setInterval();                                   // i
+    e.normalizeDirection();                            // none
+    e.transformBy(ZuMatrix3d::kIdentity);              // t
+    e.translateBy(ZuVector3d(1, 0, 0));                // t
+    e.rotateBy(1.0, ZuVector3d(0, 0, 1), ZuPoint3d()); // t
+    e.scaleBy(2.0, ZuPoint3d(1, 1, 1));                // t
+
+    // A copy, a line taken from this one and the queries send nothing from it.
+    delete e.copy();
+    ZuImpLinearEnt3d target;
+    e.getLine(target);
+    ZuPoint3d foot;
+    e.closestParamTo(ZuPoint3d(4, 5, 6), foot, ZuTol());
+    WyArray<ZuVector3d> derivs;
+    e.evalPoint(0.5, 3, derivs);
+    ZuImpInterval iv;
+    e.getInterval(iv, 0, 1);
+
+    const std::vector<HeardEvent> want = {{9, 'm', 0}, {9, 'm', 0}, {9, 'm', 0}, {9, 'm', 0},
+                                          {9, 'm', 0}, {9, 'i', 0}, {9, 'i', 0}, {9, 't', 0},
+                                          {9, 't', 0}, {9, 't', 0}, {9, 't', 0}};
+    EXPECT_EQ(TestObject::heard(), want);
+    spy.removeAllLinks();
 }
 
 TEST(LinearEntityTest, EqualityCountsBasePointSpeedAndEnds) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "ZuImpCurve3d.h"
 #include "ZuImpInterval.h"
@@ -189,6 +190,46 @@ TEST(PlanarEntityTest, AssignmentCopiesCodeAndGeometryButNotTheEnvelope) {
     const ZuImpPlanarEnt copy(bounded);
     EXPECT_EQ(copy.isWithinBounds(ZuPoint3d(1, 50, 50), kTol), 0);
     EXPECT_TRUE(copy.isEqualTo(bounded, kTol));
+}
+
+TEST(PlanarEntityTest, ChangesSendTheirEvents) {
+    using zutest::HeardEvent;
+    using zutest::TestObject;
+    TestObject::clearLogs();
+    ZuImpPlanarEnt e;
+    TestObject spy(9);
+    ASSERT_EQ(spy.createLink(e, kLinkPointOnSurface), 1);
+    ZuImpPlanarEnt other(ZuPoint3d(1, 2, 3), ZuVector3d(0, 2, 0), ZuVector3d(0, 0, 3), 1);
+    other.reverseNormal();
+
+    e.set(ZuPoint3d(0, 0, 1), ZuVector3d(0, 0, 2));                  // m
+    e.set(ZuPoint3d(1, 0, 0), ZuPoint3d(), ZuPoint3d(0, 1, 0), 1);   // m
+    e.set(0.0, 1.0, 0.0, -2.0);                                      // m
+    e.set(ZuPoint3d(), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 1); // m
+    e.unbound();                                                     // m
+    e = other;                                                       // m
+    EXPECT_EQ(e.isNormalReversed(), 1); // the flag comes with the code and the geometry
+    e.reverseNormal();                  // m
+    e.setEnvelope(ZuImpInterval(0.0, 1.0), ZuImpInterval());    // i
+    e.transformBy(ZuMatrix3d::kIdentity);                       // t
+    e.translateBy(ZuVector3d(1, 0, 0));                         // t
+    e.mirror(ZuImpPlanarEnt(ZuPoint3d(), ZuVector3d(1, 0, 0))); // t
+
+    // A copy and the queries send nothing.
+    delete e.copy();
+    e.normal();
+    e.paramOf(ZuPoint3d(1, 2, 3), kTol);
+    ZuImpInterval u, v;
+    e.getEnvelope(u, v);
+    e.isCoplanarTo(other, kTol);
+    ZuPoint3d hit;
+    e.intersectWith(ZuImpLinearEnt3d(ZuPoint3d(), ZuVector3d(1, 1, 1), 0, 0), hit, kTol);
+
+    const std::vector<HeardEvent> want = {{9, 'm', 0}, {9, 'm', 0}, {9, 'm', 0}, {9, 'm', 0},
+                                          {9, 'm', 0}, {9, 'm', 0}, {9, 'm', 0}, {9, 'i', 0},
+                                          {9, 't', 0}, {9, 't', 0}, {9, 't', 0}};
+    EXPECT_EQ(TestObject::heard(), want);
+    spy.removeAllLinks();
 }
 
 TEST(PlanarEntityTest, KindTests) {
