@@ -123,18 +123,14 @@ int ZuImpBoundBlock3d::trimLine(const ZuImpLinearEnt3d& line, ZuImpLinearEnt3d& 
         return 0;
 
     // The segment from a to b over [0, 1], with the result's own interval tolerance, written in
-    // one assignment so that the result is heard once, complete. A result that is a segment
-    // already keeps its code, 2D sign included; any other gets the 3D segment code that the
-    // local segment carries, as every linear setter writes the 3D code of a new kind.
+    // one assignment so that the result is heard once, complete. The result becomes a segment of
+    // its own dimension: a line behind a 2D class stays 2D (-22), so its wrapper keeps working.
     ZuImpInterval unit;
     result.getInterval(unit, 0, 0);
     unit.set(0.0, 1.0);
     ZuImpLinearEnt3d segment(a, b - a, 1, 1);
     segment.setInterval(unit, 0);
-    const int kind = std::abs(static_cast<int>(result.entityType()));
-    if (kind == Zu::kLineSeg3d || kind == Zu::kLineSeg2d)
-        result.setEntityType(segment, static_cast<Zu::EntityId>(kind),
-                             static_cast<Zu::EntityId>(kind));
+    result.setEntityType(segment, Zu::kLineSeg3d, Zu::kLineSeg2d);
     result = segment;
     return 1;
 }

@@ -325,24 +325,24 @@ TEST(ZuTrimLine, DegenerateOrNonFiniteLinesAreNotClipped) {
     EXPECT_EQ(bad.trimLine(ZuImpLinearEnt3d(), untouched, 1e-10), 0);
 }
 
-TEST(ZuTrimLine, ASegmentResultKeepsItsCodeAndAnyOtherBecomesA3dSegment) {
+TEST(ZuTrimLine, TheResultBecomesASegmentOfItsOwnDimension) {
     const ZuImpBoundBlock3d box(ZuPoint3d(0, -1, -1), ZuPoint3d(2, 1, 1));
-    // A 2D line as the result: like every linear setter that changes the kind, the trim
-    // writes the 3D code of the segment.
+    // A 2D line as the result stays 2D: its wrapper must go on seeing a 2D kind.
     ZuLine2d line2d(ZuPoint2d(0, 0), ZuVector2d(0, 1));
     ZuImpLinearEnt3d* imp = static_cast<ZuImpLinearEnt3d*>(ZuImpEntity3d::impEntity3d(line2d));
     ASSERT_EQ(imp->entityType(), -Zu::kLine2d);
     const ZuImpLinearEnt3d diagonal(ZuPoint3d(-1, -2, 0), ZuVector3d(1, 1, 0), 0, 0);
     EXPECT_EQ(box.trimLine(diagonal, *imp, 1e-10), 1);
-    EXPECT_EQ(imp->entityType(), Zu::kLineSeg3d);
+    EXPECT_EQ(imp->entityType(), -Zu::kLineSeg2d);
+    EXPECT_EQ(line2d.type(), Zu::kLineSeg2d);
     Trimmed t = trimmedOf(*imp);
     EXPECT_NEAR(t.start.distanceTo(ZuPoint3d(0, -1, 0)), 0.0, 1e-14);
     EXPECT_NEAR(t.end.distanceTo(ZuPoint3d(2, 1, 0)), 0.0, 1e-14);
-    // A 3D ray likewise; a 2D segment and a 3D segment keep their codes.
+    // Rays become segments of their dimension; segments keep their codes.
     const struct {
         int before, after;
     } codes[] = {{Zu::kRay3d, Zu::kLineSeg3d},
-                 {-Zu::kRay2d, Zu::kLineSeg3d},
+                 {-Zu::kRay2d, -Zu::kLineSeg2d},
                  {-Zu::kLineSeg2d, -Zu::kLineSeg2d},
                  {Zu::kLineSeg3d, Zu::kLineSeg3d}};
     for (const auto& c : codes) {
