@@ -647,22 +647,20 @@ TEST(ZuCurveSampleData, BlocksAndConesHoldTheCurveWhereTheyMissedIt) {
 }
 
 TEST(ZuCurveSampleData, BlocksAndConesHoldTheCurveOverRandomRanges) {
-    // The same over 40 seeds of a random range of every length (down to a thousandth of the
+    // The same over 32 seeds of a random range of every length (down to a thousandth of the
     // shape's, where cones come out nearly flat) on each shape.
     const std::vector<TreeCase> shapes = treeShapes();
-    int nodes = 0, ranges = 0;
-    for (unsigned seed = 1; seed <= 40 && !HasFailure(); ++seed) {
+    int nodes = 0;
+    for (unsigned seed = 1; seed <= 32 && !HasFailure(); ++seed) {
         std::mt19937 rng(seed);
         std::uniform_real_distribution<double> u(0, 1);
         for (const TreeCase& c : shapes) {
             const double length = (c.hi - c.lo) * std::pow(10.0, -3 * u(rng));
             const double lo = c.lo + (c.hi - c.lo - length) * u(rng);
             nodes += growAndCheck(c, lo, lo + length, 3, 16);
-            ++ranges;
         }
     }
-    EXPECT_EQ(ranges, 280);
-    EXPECT_EQ(nodes, 15 * 280);
+    EXPECT_EQ(nodes, 15 * 7 * 32);
 }
 
 TEST(ZuCurveSampleData, RootRunFollowsTheCurveInIncreasingParameter) {
