@@ -664,11 +664,15 @@ int NmBoundBlock::principalAxes(const NmPointList& samples, int n, int first, in
                                 int* spread, int* axis) {
     const int width = samples.dim;
     const double* coords = samples.coords;
-    NmVector lo(n, 0.0), hi(n, 0.0);
-    if (lo.dim() != n || hi.dim() != n)
+    NmVector lo(n, 0.0), hi(n, 0.0), reachLo(n, 0.0), reachHi(n, 0.0);
+    if (lo.dim() != n || hi.dim() != n || reachLo.dim() != n || reachHi.dim() != n)
         return 0;
     // Extreme projections on every candidate axis, starting from the first node; the first
-    // node that reaches an extreme is kept.
+    // node that reaches an extreme is kept. Besides, how far the curve can get between two
+    // samples: along the tangent of either end of a gap, one step across it. Where the curve
+    // bends away from the block's inside it stays below that tangent line, so this holds it at
+    // every sample, not only at the extreme ones (a second bulge nearly as high as the extreme
+    // sample, or one right after the first or before the last sample, would pass the block).
     for (int a = 0; a < n; ++a) {
         loNode[a] = hiNode[a] = first;
         spread[a] = 0;
@@ -676,13 +680,15 @@ int NmBoundBlock::principalAxes(const NmPointList& samples, int n, int first, in
     for (int node = first, step = 0; step < k; ++step, node = samples.next[node]) {
         const double* x = coords + static_cast<long>(node) * width;
         for (int a = 0; a < n; ++a) {
-            double proj = 0.0;
-            for (int i = 0; i < n; ++i)
+            double proj = 0.0, slope = 0.0;
+            for (int i = 0; i < n; ++i) {
                 proj += (x[i] - c[i]) * S(i, a);
+                slope += x[n + i] * S(i, a);
+            }
             if (proj != 0.0)
                 spread[a] = 1;
             if (step == 0) {
-                lo[a] = hi[a] = proj;
+                lo[a] = hi[a] = reachLo[a] = reachHi[a] = proj;
             } else if (proj < lo[a]) {
                 lo[a] = proj;
                 loNode[a] = node;
@@ -690,10 +696,21 @@ int NmBoundBlock::principalAxes(const NmPointList& samples, int n, int first, in
                 hi[a] = proj;
                 hiNode[a] = node;
             }
+            const double ahead = step + 1 < k ? proj + h * slope : proj;
+            const double back = step > 0 ? proj - h * slope : proj;
+            const double low = ahead < back ? ahead : back, high = ahead < back ? back : ahead;
+            if (low < reachLo[a])
+                reachLo[a] = low;
+            if (high > reachHi[a])
+                reachHi[a] = high;
         }
     }
     // The axes: a positive eigenvalue, or samples off the axis's zero, since an eigenvalue
-    // rounded to zero or below must not flatten the block through the samples.
+    // rounded to zero or below must not flatten the block through the samples. Samples that
+    // all coincide give the point block. Otherwise an axis the samples do not spread along is
+    // still kept when the tangents leave it (samples of a helix taken a half turn apart lie in
+    // one plane, the helix does not); its allowance then fails the coarseness test below, and
+    // the caller samples more finely.
     int count = 0;
     for (int a = 0; a < n; ++a)
         if ((decomposed && values[a] > 0) || spread[a])
@@ -701,6 +718,13 @@ int NmBoundBlock::principalAxes(const NmPointList& samples, int n, int first, in
     if (count == 0) {
         NmVector none;
         return install(c, none, 0, nullptr);
+    }
+    if (count < n) {
+        count = 0;
+        for (int a = 0; a < n; ++a)
+            if ((decomposed && values[a] > 0) || spread[a] || reachLo[a] < lo[a] ||
+                reachHi[a] > hi[a])
+                axis[count++] = a;
     }
     double magnitude = 0.0;
     for (int node = first, step = 0; step < k; ++step, node = samples.next[node]) {
@@ -728,7 +752,7 @@ int NmBoundBlock::principalAxes(const NmPointList& samples, int n, int first, in
     for (int e = 0; e < count; ++e) {
         const int a = axis[e];
         const double P = hi[a], Q = lo[a];
-        double low = Q, high = P;
+        double low = reachLo[a], high = reachHi[a];
         // Allowance between samples at interior extremes: the curve may bulge up to about
         // 2h times its derivative past the extreme sample.
         const int ends[2] = {loNode[a], hiNode[a]};

@@ -34,7 +34,8 @@ public:
     int setParallelepiped(int n, const double* base, int count, const double* const* edgeCoords);
     int setFromVectors(const NmVector& base, int count, const NmVector* edgeVectors);
     // Oriented block around the samples first..last of the list (position in coordinates
-    // 0..n-1, derivative in n..2n-1, parameter spacing h); 0 when the sampling is too coarse.
+    // 0..n-1, derivative in n..2n-1, parameter spacing h), with room for the curve between
+    // the samples; 0 when the sampling is too coarse for that room to be small.
     int setPrincipal(NmPointList& samples, int n, int first, int last, double h, double margin);
 
     double size() const;

@@ -11,6 +11,15 @@ namespace {
 const double kPi = 3.14159265358979323846;
 // Tangents spread by more than this sine from the cone's axis (almost 90 degrees) give no cone.
 const double kMaxSpread = 0.9999999;
+// Fitted half-widths are widened for the rounding of the containment tests. The tangent that
+// sets a half-width lies on the cone's face, where the simplex sees it outside by the rounding
+// of its cross-section coordinates (those of unit vectors, so absolute) divided by the half-
+// width: an absolute allowance, relative to 1 + the widest half-width, keeps it inside. And a
+// nearly flat cone (one half-width far below the other) makes every coefficient of the simplex
+// carry the rounding divided by the thin width, so the thin one is kept to a fixed share of the
+// wide one.
+const double kFitRounding = 1e-13;
+const double kFlatShare = 0.05;
 
 using nmi::absVal;
 using nmi::allFinite;
@@ -346,6 +355,12 @@ int NmDirCone::fit(NmPointList& samples, int n, int first, int last) {
             return 0;
     if (n > 1 && !(minAlong >= std::sqrt(1 - kMaxSpread * kMaxSpread)))
         return 0;
+    const double widest = h[0] > h[1] ? h[0] : h[1];
+    for (int j = 0; j < n - 1; ++j) {
+        if (n > 2 && h[j] < kFlatShare * widest)
+            h[j] = kFlatShare * widest;
+        h[j] += kFitRounding * (1.0 + widest);
+    }
     if (c0 < 0)
         for (int i = 0; i < n; ++i)
             a[i] = -a[i];

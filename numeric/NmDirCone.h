@@ -39,7 +39,9 @@ public:
     int isLineDisjoint(const NmDirCone& other, double tol) const;
     // Cone around the tangents (coordinates n..2n-1) of the samples first..last: 1 when every
     // tangent points to the side of the first, 0 when some had to be reversed (the cone then
-    // bounds their lines) or when no cone could be fitted (cleared).
+    // bounds their lines) or when no cone could be fitted (cleared). The half-widths are a
+    // little wider than the tangents' spread, so that contains() finds every tangent inside,
+    // and in 3D neither is below a twentieth of the other.
     int fit(NmPointList& samples, int n, int first, int last);
     void transformBy(const NmMatrix& M);
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -388,6 +389,278 @@ TEST(ZuCurveSampleData, EveryNodeBoundsItsSpanAndChildrenCoverTheirParent) {
             EXPECT_EQ(data->deleteIfNotUsed(), 1);
         }
     }
+}
+
+namespace {
+
+// Solves the m x m system G y = r (m <= 3) by elimination with partial pivoting; false when
+// singular.
+bool solveSmall(int m, double G[3][3], double* r) {
+    for (int c = 0; c < m; ++c) {
+        int p = c;
+        for (int i = c + 1; i < m; ++i)
+            if (std::fabs(G[i][c]) > std::fabs(G[p][c]))
+                p = i;
+        if (G[p][c] == 0.0)
+            return false;
+        std::swap(G[p], G[c]);
+        std::swap(r[p], r[c]);
+        for (int i = c + 1; i < m; ++i) {
+            const double f = G[i][c] / G[c][c];
+            for (int j = c; j < m; ++j)
+                G[i][j] -= f * G[c][j];
+            r[i] -= f * r[c];
+        }
+    }
+    for (int c = m - 1; c >= 0; --c) {
+        for (int j = c + 1; j < m; ++j)
+            r[c] -= G[c][j] * r[j];
+        r[c] /= G[c][c];
+    }
+    return true;
+}
+
+// Whether the parallelepiped holds x, in its own geometry rather than by the simplex: the
+// coefficients of x - base on the edges lie in [0, 1] and nothing is left off their span, both
+// up to tol relative to the size of the numbers involved.
+bool blockHolds(const NmBoundBlock& b, const double* x, int dim, double tol) {
+    const int m = b.edgeCount();
+    double d[3], scale = 1.0;
+    for (int i = 0; i < dim; ++i) {
+        d[i] = x[i] - b.lower()[i];
+        scale = std::max(scale, std::fabs(x[i]));
+    }
+    double G[3][3], y[3];
+    for (int j = 0; j < m; ++j) {
+        y[j] = 0;
+        for (int i = 0; i < dim; ++i)
+            y[j] += b.edge(j)[i] * d[i];
+        for (int l = 0; l < m; ++l) {
+            G[j][l] = 0;
+            for (int i = 0; i < dim; ++i)
+                G[j][l] += b.edge(j)[i] * b.edge(l)[i];
+        }
+    }
+    if (m > 0 && !solveSmall(m, G, y))
+        return false;
+    for (int j = 0; j < m; ++j)
+        if (!(y[j] >= -tol && y[j] <= 1 + tol))
+            return false;
+    for (int i = 0; i < dim; ++i) {
+        double off = d[i];
+        for (int j = 0; j < m; ++j)
+            off -= y[j] * b.edge(j)[i];
+        if (!(std::fabs(off) <= tol * scale))
+            return false;
+    }
+    return true;
+}
+
+// Whether the cone holds the direction v, in its own geometry: v = alpha axis + beta p +
+// gamma q with p = (s0 + s1) / 2 and q = (s1 - s0) / 2 (in 2D, p = s0 and no q), and the
+// cross-section v / alpha - axis lies in the parallelogram of corners +-s0, +-s1, that is
+// |beta|, |gamma| <= alpha. Slack: tol in the cross-section at unit distance.
+bool coneHolds(const NmDirCone& c, const double* v, int dim, double tol) {
+    if (c.isCleared())
+        return true;
+    const int k = c.halfWidthCount();
+    if (k != dim - 1)
+        return false; // the sample tree fits full cones only
+    double cols[3][3], len[3];
+    for (int i = 0; i < dim; ++i) {
+        cols[0][i] = c.axisVector()[i];
+        if (dim == 2) {
+            cols[1][i] = c.halfWidth(0)[i];
+        } else {
+            cols[1][i] = 0.5 * (c.halfWidth(0)[i] + c.halfWidth(1)[i]);
+            cols[2][i] = 0.5 * (c.halfWidth(1)[i] - c.halfWidth(0)[i]);
+        }
+    }
+    // Unit columns, so that a thin half-width does not spoil the solve; a half-width of
+    // length 0 (the cone is flat across it) takes a unit direction across the others, along
+    // which the coefficient must then vanish.
+    for (int j = 0; j < dim; ++j) {
+        len[j] = 0;
+        for (int i = 0; i < dim; ++i)
+            len[j] += cols[j][i] * cols[j][i];
+        len[j] = std::sqrt(len[j]);
+        if (len[j] > 0)
+            for (int i = 0; i < dim; ++i)
+                cols[j][i] /= len[j];
+    }
+    if (!(len[0] > 0))
+        return false;
+    auto cross = [](const double* a, const double* b, double* out) {
+        out[0] = a[1] * b[2] - a[2] * b[1];
+        out[1] = a[2] * b[0] - a[0] * b[2];
+        out[2] = a[0] * b[1] - a[1] * b[0];
+        const double l = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+        for (int i = 0; i < 3 && l > 0; ++i)
+            out[i] /= l;
+        return l;
+    };
+    if (dim == 2 && len[1] == 0.0) {
+        cols[1][0] = -cols[0][1];
+        cols[1][1] = cols[0][0];
+    } else if (dim == 3 && (len[1] == 0.0 || len[2] == 0.0)) {
+        const int kept = len[1] > 0 ? 1 : len[2] > 0 ? 2 : 0, lost = kept == 1 ? 2 : 1;
+        if (kept == 0 || cross(cols[0], cols[kept], cols[lost]) < 1e-6) {
+            const double pick[3] = {std::fabs(cols[0][0]) < 0.6 ? 1.0 : 0.0,
+                                    std::fabs(cols[0][0]) < 0.6 ? 0.0 : 1.0, 0.0};
+            cross(cols[0], pick, cols[lost]);
+        }
+        if (kept == 0)
+            cross(cols[0], cols[lost], cols[3 - lost]);
+    }
+    double G[3][3], y[3], vlen = 0;
+    for (int j = 0; j < dim; ++j) {
+        y[j] = 0;
+        for (int i = 0; i < dim; ++i)
+            y[j] += cols[j][i] * v[i];
+        for (int l = 0; l < dim; ++l) {
+            G[j][l] = 0;
+            for (int i = 0; i < dim; ++i)
+                G[j][l] += cols[j][i] * cols[l][i];
+        }
+    }
+    for (int i = 0; i < dim; ++i)
+        vlen += v[i] * v[i];
+    vlen = std::sqrt(vlen);
+    if (!solveSmall(dim, G, y))
+        return false;
+    const double along = y[0] / len[0];
+    if (!(along > 0))
+        return false;
+    for (int j = 1; j < dim; ++j)
+        if (!(std::fabs(y[j]) <= along * len[j] + tol * vlen))
+            return false;
+    return true;
+}
+
+// Checks every node below n: its block holds the curve over the node's range and its cone
+// the curve's tangents there (their lines, for a narrow cone of lines), both in their own
+// geometry at steps + 1 points; and, through the classes' own tests at the engine's default
+// tolerance, its block and cone hold the samples at both ends of its run, next to them and
+// in its middle. Counts the nodes.
+int checkSpans(const TestCurve& c, const ZuCurveSampleData& data, const ZuCurveSampleNode* n,
+               int steps, const std::string& what) {
+    if (!n)
+        return 0;
+    const int dim = data.dimension();
+    const NmPointList& samples = data.samples();
+    const ZuCurveSamplePiece& p = n->piece;
+    const double lo = p.interval.lowerBound(), hi = p.interval.upperBound();
+    std::ostringstream where;
+    where.precision(17);
+    where << what << " node [" << lo << ", " << hi << "]";
+    EXPECT_EQ(p.blockValid, 1) << where.str();
+    if (!p.blockValid)
+        return 1;
+    const bool lines = !p.coneValid && !p.cone.isCleared() && p.cone.angle() < 1.0;
+    const bool directions = p.coneValid && !p.cone.isCleared();
+    for (int k = 0; k <= steps; ++k) {
+        const double t = k < steps ? lo + (hi - lo) * k / steps : hi;
+        const ZuPoint3d q = c.exactPoint(t);
+        const ZuVector3d d = c.exactDeriv(t, 1);
+        double x[3], v[3], w[3];
+        for (int i = 0; i < dim; ++i) {
+            x[i] = coord(q, i);
+            v[i] = coord(d, i);
+            w[i] = -v[i];
+        }
+        EXPECT_TRUE(blockHolds(p.block, x, dim, 1e-9)) << where.str() << " point at t = " << t;
+        if (d.length() < 1e-6)
+            continue;
+        if (directions) {
+            EXPECT_TRUE(coneHolds(p.cone, v, dim, 1e-12)) << where.str() << " tangent at " << t;
+        } else if (lines) {
+            EXPECT_TRUE(coneHolds(p.cone, v, dim, 1e-12) || coneHolds(p.cone, w, dim, 1e-12))
+                << where.str() << " tangent line at t = " << t;
+        }
+    }
+    const std::vector<int> run = chain(samples, p.firstSample, p.lastSample);
+    const int count = static_cast<int>(run.size());
+    for (const int at : {0, 1, count / 2, count - 2, count - 1}) {
+        const double* s = entryOf(samples, run[std::max(0, std::min(count - 1, at))]);
+        EXPECT_EQ(p.block.contains(s, 1e-10), 1) << where.str() << " sample " << at;
+        if (directions) {
+            EXPECT_EQ(p.cone.contains(s + dim, 1e-10), 1) << where.str() << " tangent " << at;
+        } else if (lines) {
+            EXPECT_EQ(p.cone.containsLine(s + dim, 1e-10), 1) << where.str() << " line " << at;
+        }
+    }
+    return 1 + checkSpans(c, data, n->firstChild, steps, what) +
+           checkSpans(c, data, n->secondChild, steps, what);
+}
+
+// The shapes of the tree's property tests.
+struct TreeCase {
+    TestShape shape;
+    double lo, hi;
+    int dim;
+};
+
+std::vector<TreeCase> treeShapes() {
+    return {
+        {wavy2d(), 0.0, 4.0, 2},
+        {wavy2d(), 0.0, 4.0, 3},
+        {wavy3d(), 0.0, 2 * kPi, 3},
+        {makeKinked(), -1.0, 1.0, 2},
+        {makeCusp(), -1.0, 1.0, 2},
+        {makeCusp(), -1.0, 1.0, 3},
+        {makeHelix(1.0, 0.3), 0.0, 12.0, 3},
+    };
+}
+
+// Grows the tree of the curve over [lo, hi] to the depth and checks every node; the number of
+// nodes checked.
+int growAndCheck(const TreeCase& c, double lo, double hi, int depth, int steps) {
+    Fixture f(c.shape, c.lo, c.hi);
+    ZuCurveSampleData* data = f.get(lo, hi, c.dim);
+    EXPECT_NE(data, nullptr);
+    if (!data)
+        return 0;
+    grow(*data, *f.eval, depth);
+    std::ostringstream what;
+    what.precision(17);
+    what << c.shape.name << " dim " << c.dim << " over [" << lo << ", " << hi << "]";
+    const int nodes = checkSpans(*f.curve, *data, data->tree().root, steps, what.str());
+    EXPECT_EQ(data->deleteIfNotUsed(), 1);
+    return nodes;
+}
+
+} // namespace
+
+TEST(ZuCurveSampleData, BlocksAndConesHoldTheCurveWhereTheyMissedIt) {
+    // The intersection engine drops pairs of pieces whose blocks are apart and takes line-
+    // disjoint cones as proof of a single crossing, so every block must hold its piece of the
+    // curve, between the samples too, and every cone the piece's tangents. Ranges where that
+    // failed: a bulge right after the first sample (wavy2d, helix), nearly flat cones whose
+    // own end tangents fell outside (wavy3d, deep down a short range), and a helix of four
+    // turns whose samples, a half turn apart, lie in one plane.
+    const std::vector<TreeCase> shapes = treeShapes();
+    const TreeCase fourTurns = {makeHelix(1.0, 0.3), 0.0, 8 * kPi, 3};
+    EXPECT_EQ(growAndCheck(shapes[0], 1.572135, 2.655719, 4, 64), 31);
+    EXPECT_EQ(growAndCheck(shapes[6], 5.13, 9.02, 4, 64), 31);
+    EXPECT_EQ(growAndCheck(shapes[2], 4.411, 4.425, 6, 16), 127);
+    EXPECT_EQ(growAndCheck(fourTurns, 0.0, 8 * kPi, 3, 64), 15);
+}
+
+TEST(ZuCurveSampleData, BlocksAndConesHoldTheCurveOverRandomRanges) {
+    // The same over 32 seeds of a random range of every length (down to a thousandth of the
+    // shape's, where cones come out nearly flat) on each shape.
+    const std::vector<TreeCase> shapes = treeShapes();
+    int nodes = 0;
+    for (unsigned seed = 1; seed <= 32 && !HasFailure(); ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> u(0, 1);
+        for (const TreeCase& c : shapes) {
+            const double length = (c.hi - c.lo) * std::pow(10.0, -3 * u(rng));
+            const double lo = c.lo + (c.hi - c.lo - length) * u(rng);
+            nodes += growAndCheck(c, lo, lo + length, 3, 16);
+        }
+    }
+    EXPECT_EQ(nodes, 15 * 7 * 32);
 }
 
 TEST(ZuCurveSampleData, RootRunFollowsTheCurveInIncreasingParameter) {

@@ -648,6 +648,115 @@ TEST(NmBoundBlockTest, RandomCurvePiecesContainTheirSamples) {
     }
 }
 
+// A smooth random curve: per coordinate a sum of three waves of random frequency, amplitude and
+// phase, with its exact derivative.
+struct WaveCurve {
+    int n;
+    double amp[3][3], freq[3][3], phase[3][3];
+    Pt point(double t) const {
+        Pt p(n, 0.0);
+        for (int i = 0; i < n; ++i)
+            for (int w = 0; w < 3; ++w)
+                p[i] += amp[i][w] * std::sin(freq[i][w] * t + phase[i][w]);
+        return p;
+    }
+    Pt deriv(double t) const {
+        Pt d(n, 0.0);
+        for (int i = 0; i < n; ++i)
+            for (int w = 0; w < 3; ++w)
+                d[i] += amp[i][w] * freq[i][w] * std::cos(freq[i][w] * t + phase[i][w]);
+        return d;
+    }
+};
+
+// Samples [a, b] as the sample tree does (nine samples, then every gap halved) until the
+// principal block is accepted; the block and the number of samples it took.
+int principalBlockOf(const WaveCurve& c, double a, double b, double margin, NmBoundBlock& blk) {
+    for (int count = 9;; count = 2 * count - 1) {
+        const double h = (b - a) / (count - 1);
+        NmPointList list(2 * c.n);
+        for (int j = 0; j < count; ++j) {
+            const double t = j + 1 < count ? a + j * h : b;
+            addSample(list, c.point(t), c.deriv(t));
+        }
+        if (blk.setPrincipal(list, c.n, 0, list.last, h, margin) || count > 1000)
+            return count;
+    }
+}
+
+TEST(NmBoundBlockTest, PrincipalBlocksHoldTheCurveBetweenTheirSamples) {
+    // The blocks bound curve pieces, so the curve between the samples must be inside too: right
+    // after the first and before the last sample, and at a bulge beside the extreme sample.
+    // Random wavy curves in 2D and 3D, over long and short ranges, 120 seeds.
+    int pieces = 0;
+    for (unsigned seed = 1; seed <= 120; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> u(0, 1);
+        WaveCurve c;
+        c.n = 2 + static_cast<int>(seed % 2);
+        for (int i = 0; i < c.n; ++i)
+            for (int w = 0; w < 3; ++w) {
+                c.amp[i][w] = (u(rng) - 0.5) * (w == 0 ? 2.0 : 0.6);
+                c.freq[i][w] = 0.5 + 7.5 * u(rng);
+                c.phase[i][w] = 6.3 * u(rng);
+            }
+        const double a = 4 * u(rng), b = a + std::pow(10.0, -2.5 * u(rng)) * 3;
+        const double margin = seed % 3 == 0 ? 1e-7 : 0.0;
+        NmBoundBlock blk;
+        const int count = principalBlockOf(c, a, b, margin, blk);
+        ASSERT_LE(count, 2049) << "seed " << seed;
+        ++pieces;
+        const int steps = 400;
+        for (int k = 0; k <= steps; ++k) {
+            const double t = k < steps ? a + (b - a) * k / steps : b;
+            const Pt p = c.point(t);
+            ASSERT_EQ(blk.contains(p.data(), 1e-9), 1)
+                << "seed " << seed << " t = " << t << " in [" << a << ", " << b << "], " << count
+                << " samples";
+        }
+    }
+    EXPECT_EQ(pieces, 120);
+}
+
+TEST(NmBoundBlockTest, PrincipalBlockKeepsAnAxisTheTangentsLeave) {
+    // Nine samples of a helix of four turns lie a half turn apart, in one plane; the helix
+    // leaves that plane by its radius between them. The block may not be flat there: the run
+    // is too coarse, and sampled finely enough it is accepted and holds the helix.
+    const double r = 2.0, pitch = 0.3, a = 0, b = 8 * M_PI;
+    NmPointList coarse(6);
+    for (int j = 0; j < 9; ++j) {
+        const double side = j % 2 ? -r : r; // exactly in the plane y = 0
+        addSample(coarse, {side, 0.0, pitch * M_PI * j}, {0.0, side, pitch});
+    }
+    NmBoundBlock blk = box({0, 0, 0}, {1, 1, 1});
+    EXPECT_EQ(blk.setPrincipal(coarse, 3, 0, coarse.last, M_PI, 0.0), 0);
+    EXPECT_TRUE(blk.isBox());
+    auto point = [&](double t) { return Pt{r * std::cos(t), r * std::sin(t), pitch * t}; };
+    auto deriv = [&](double t) { return Pt{-r * std::sin(t), r * std::cos(t), pitch}; };
+    int count = 17;
+    for (;; count = 2 * count - 1) {
+        ASSERT_LE(count, 1025);
+        const double h = (b - a) / (count - 1);
+        NmPointList list(6);
+        for (int j = 0; j < count; ++j)
+            addSample(list, point(a + j * h), deriv(a + j * h));
+        if (blk.setPrincipal(list, 3, 0, list.last, h, 0.0))
+            break;
+    }
+    EXPECT_EQ(blk.edgeCount(), 3);
+    for (int k = 0; k <= 1000; ++k) {
+        const Pt p = point(a + (b - a) * k / 1000);
+        ASSERT_EQ(blk.contains(p.data(), 1e-9), 1) << k;
+    }
+    // Samples on a line whose tangents run along it keep the segment (nothing leaves it).
+    NmPointList line(6);
+    for (int j = 0; j < 9; ++j)
+        addSample(line, {1.0 + j, 2.0 * j, 0.0}, {1.0, 2.0, 0.0});
+    ASSERT_EQ(blk.setPrincipal(line, 3, 0, line.last, 1.0, 0.0), 1);
+    EXPECT_EQ(blk.edgeCount(), 1);
+    EXPECT_NEAR(std::sqrt(blk.edge(0) * blk.edge(0)), std::sqrt(5.0) * 8 * 1.02, 1e-12);
+}
+
 TEST(NmBoundBlockTest, RandomDisjointBlocksShareNoPoint) {
     // Random pairs of boxes, parallelepipeds (full, flat, segments) and points. Whatever is
     // reported apart must be apart by a separating direction; pairs clearly apart must be

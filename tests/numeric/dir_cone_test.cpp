@@ -334,6 +334,112 @@ TEST(NmDirConeTest, RandomFitsContainTheirTangents) {
     EXPECT_GT(lines, 100);
 }
 
+TEST(NmDirConeTest, FitsOfFlatAndNarrowTangentSetsContainThem) {
+    // Tangents of short pieces of space curves lie nearly in a plane: one transverse spread
+    // is far below the other, or both are tiny. The tangents that set the half-widths lie on
+    // the fitted cone's faces, and the cone must still contain every one of them at the
+    // tolerances the intersection engine passes. 200 seeds; the cone stays close to the
+    // spread it was fitted to.
+    int flat = 0;
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> u(0, 1);
+        const int n = seed % 4 == 0 ? 2 : 3;
+        FrameCone f = randomFrameCone(rng, n, 1.0);
+        f.h1 = std::pow(10.0, -8 * u(rng)) * (0.2 + u(rng));
+        f.h2 = n == 3 ? (seed % 5 == 0 ? 0.0 : f.h1 * std::pow(10.0, -12 * u(rng))) : 0.0;
+        if (n == 3 && f.h2 < 1e-4 * f.h1)
+            ++flat;
+        // Tangents over the rectangle of the cross-section, its corners and edges included,
+        // of random lengths.
+        std::vector<Pt> tangents;
+        const int count = 3 + static_cast<int>(rng() % 20);
+        for (int j = 0; j < count; ++j) {
+            double x = 2 * u(rng) - 1, y = 2 * u(rng) - 1;
+            if (j < 4) {
+                x = j % 2 ? 1 : -1;
+                y = j / 2 ? 1 : -1;
+            }
+            const double len = std::pow(10.0, 4 * u(rng) - 2);
+            Pt t(n);
+            for (int i = 0; i < n; ++i)
+                t[i] = len * (f.a[i] + x * f.h1 * f.b1[i] + (n == 3 ? y * f.h2 * f.b2[i] : 0));
+            tangents.push_back(t);
+        }
+        NmPointList list(2 * n);
+        fillTangents(list, n, tangents);
+        NmDirCone c;
+        ASSERT_EQ(c.fit(list, n, 0, list.last), 1) << "seed " << seed;
+        for (const double tol : {1e-9, 1e-10, 1e-12})
+            for (size_t j = 0; j < tangents.size(); ++j)
+                ASSERT_EQ(c.contains(tangents[j].data(), tol), 1)
+                    << "seed " << seed << " tangent " << j << " tol " << tol << " widths " << f.h1
+                    << ", " << f.h2;
+        // Not much wider than the spread (the axis may lean by up to the spread), and a flat
+        // cone stays flat: a twentieth of the wide spread across it is allowed, a fifth is out
+        // (where that is well above the tolerance, which lets directions that close pass).
+        EXPECT_LE(c.angle(), 2 * std::atan(2.1 * std::hypot(f.h1, f.h2)) + 1e-9) << "seed " << seed;
+        if (n == 3 && f.h2 < 1e-3 * f.h1 && f.h1 < 0.1 && f.h1 > 1e-5) {
+            for (const double side : {-0.2, 0.2}) {
+                Pt across(n);
+                for (int i = 0; i < n; ++i)
+                    across[i] = f.a[i] + side * f.h1 * f.b2[i];
+                EXPECT_EQ(c.contains(across.data(), 1e-9), 0) << "seed " << seed;
+            }
+        }
+    }
+    EXPECT_GT(flat, 40);
+}
+
+TEST(NmDirConeTest, FitsOfWideSpreadsHoldTheirTangentsOrClaimNothing) {
+    // Spreads up to almost 90 degrees off the axis, in one direction or as lines (tangents
+    // pointing both ways): the fitted cone holds every tangent (every line, for a cone of
+    // lines), or it is cleared. 200 seeds.
+    int lines = 0, kept = 0;
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> u(0, 1);
+        const int n = 2 + static_cast<int>(seed % 2);
+        FrameCone f = randomFrameCone(rng, n, 1.0);
+        f.h1 = std::pow(10.0, 3.3 * u(rng));
+        f.h2 = n == 3 ? std::pow(10.0, 3.3 * u(rng)) : 0.0;
+        const bool flip = seed % 2 == 0;
+        std::vector<Pt> tangents;
+        const int count = 3 + static_cast<int>(rng() % 12);
+        for (int j = 0; j < count; ++j) {
+            const double x = 2 * u(rng) - 1, y = 2 * u(rng) - 1;
+            Pt t(n);
+            for (int i = 0; i < n; ++i)
+                t[i] = f.a[i] + x * f.h1 * f.b1[i] + (n == 3 ? y * f.h2 * f.b2[i] : 0);
+            if (flip && j % 2)
+                for (double& v : t)
+                    v = -v;
+            tangents.push_back(t);
+        }
+        NmPointList list(2 * n);
+        fillTangents(list, n, tangents);
+        NmDirCone c;
+        const int r = c.fit(list, n, 0, list.last);
+        if (c.isCleared()) {
+            EXPECT_EQ(r, 0) << "seed " << seed;
+            continue;
+        }
+        ++kept;
+        lines += r == 0;
+        EXPECT_LT(c.angle(), M_PI) << "seed " << seed;
+        for (size_t j = 0; j < tangents.size(); ++j) {
+            if (r) {
+                ASSERT_EQ(c.contains(tangents[j].data(), 1e-10), 1) << "seed " << seed << " " << j;
+            } else {
+                ASSERT_EQ(c.containsLine(tangents[j].data(), 1e-10), 1)
+                    << "seed " << seed << " " << j;
+            }
+        }
+    }
+    EXPECT_GT(kept, 100);
+    EXPECT_GT(lines, 30);
+}
+
 TEST(NmDirConeTest, RandomDisjointConesShareNoDirection) {
     std::mt19937 rng(777);
     int apart = 0, meeting = 0;
