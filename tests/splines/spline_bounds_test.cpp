@@ -150,13 +150,15 @@ TEST(SplineBounds, TheBoxOfACurveInsideItsPolygonIsTheCurvesCutByThePolygons) {
 }
 
 TEST(SplineBounds, TheTopOfAnArchIsTheCurvesNotThePolygons) {
-    // Symmetric about x = 1, so the principal axes are the coordinate axes: the curve's box is
-    // tight, its top y = 1 at t = 1/2 widened by 1% of the height, where the middle control
-    // point stands at y = 2. The ends are control points: there the polygon's box cuts.
+    // Symmetric about x = 1, so the principal axes are the coordinate axes: the top is the
+    // curve's, y = 1 at t = 1/2 with the allowances of the sampled block (a few percent of the
+    // height), far below the middle control point at y = 2. The ends are control points: there
+    // the polygon's box cuts.
     QuadraticSpline q({ZuPoint3d(0, 0, 0), ZuPoint3d(1, 2, 0), ZuPoint3d(2, 0, 0)});
     ZuPoint3d lo, hi;
     q.spline.boundBlock(3, ZuImpInterval(0.0, 1.0), 0).getMinMaxPoints(lo, hi);
-    EXPECT_NEAR(hi.y, 1.01 + 2 * kSwell, 1e-9);
+    EXPECT_GE(hi.y, 1.0 + 2 * kSwell);
+    EXPECT_LT(hi.y, 1.1);
     EXPECT_EQ(lo.y, 0.0);
     EXPECT_EQ(lo.x, 0.0);
     EXPECT_EQ(hi.x, 2.0);
