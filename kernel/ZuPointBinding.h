@@ -38,12 +38,9 @@ public:
     // src holds it (a scratch binding becomes a link), then src's record with a matrix of its
     // own and no evaluator data. The point stays unbound and empty when a block is refused.
     void takeFrom(const Point& src, const Target* srcTarget) {
-        ZuMatrix3d* matrix = nullptr;
-        if (src.mData.pendingMatrix) {
-            matrix = zuiNewMatrix(*src.mData.pendingMatrix);
-            if (!matrix)
-                return;
-        }
+        ZuMatrix3d* matrix;
+        if (!copyMatrixOf(src, matrix))
+            return;
         if (src.mBinding == ZuTargetBinding::kConstant) {
             mTarget = srcTarget;
             mPoint.mBinding = ZuTargetBinding::kConstant;
@@ -63,12 +60,9 @@ public:
     // modified event. The new state is built aside first: when a block is refused the point
     // stays as it was.
     void assign(const Point& src, const Target* srcTarget) {
-        ZuMatrix3d* matrix = nullptr;
-        if (src.mData.pendingMatrix) {
-            matrix = zuiNewMatrix(*src.mData.pendingMatrix);
-            if (!matrix)
-                return;
-        }
+        ZuMatrix3d* matrix;
+        if (!copyMatrixOf(src, matrix))
+            return;
         const bool link = srcTarget && src.mBinding != ZuTargetBinding::kConstant;
         const bool keep =
             link && srcTarget == mTarget && mPoint.mBinding == ZuTargetBinding::kLinked;
@@ -195,6 +189,16 @@ public:
     }
 
 private:
+    // A block with a copy of src's pending matrix in matrix, null when src has none; false when
+    // the block is refused.
+    static bool copyMatrixOf(const Point& src, ZuMatrix3d*& matrix) {
+        matrix = nullptr;
+        if (!src.mData.pendingMatrix)
+            return true;
+        matrix = zuiNewMatrix(*src.mData.pendingMatrix);
+        return matrix != nullptr;
+    }
+
     void removeOwnLink() {
         if (mPoint.mBinding == ZuTargetBinding::kLinked && mTarget)
             mPoint.removeLink(*mTarget, kLink);
