@@ -34,6 +34,27 @@ template <class W> bool assignNew(W& target, const W& fresh) {
     return after && after != before;
 }
 
+// The centroid c of the points and the principal axis of their largest spread (a best-fit
+// line's direction) or of their smallest (a best-fit plane's normal); of equal spreads the
+// first. False when the decomposition fails.
+bool principalAxis(const WyArray<ZuPoint3d>& points, bool largest, ZuPoint3d& c, ZuVector3d& axis) {
+    NmMatrix axes;
+    NmVector values;
+    if (!zuiPrincipalAxesOf(points, c, axes, values))
+        return false;
+    // Whether value a is wider (narrower) than value b: equal ones keep the earlier axis.
+    const auto beats = [&](int a, int b) {
+        return largest ? values[a] > values[b] : values[b] > values[a];
+    };
+    int k = 0;
+    if (beats(1, 0))
+        k = 1;
+    if (beats(2, k))
+        k = 2;
+    axis.set(axes(0, k), axes(1, k), axes(2, k));
+    return true;
+}
+
 } // namespace
 
 int ZuUtil::getLineDefinedBy(const WyArray<ZuPoint2d>& points, ZuLine2d& line, double tol) {
@@ -74,16 +95,9 @@ int ZuUtil::getLineDefinedBy(const WyArray<ZuPoint3d>& points, ZuLine3d& line, d
     if (points.length() == 0 || !ZuImpEntity3d::impEntity3d(line))
         return 0;
     ZuPoint3d c;
-    NmMatrix axes;
-    NmVector values;
-    if (!zuiPrincipalAxesOf(points, c, axes, values))
+    ZuVector3d v;
+    if (!principalAxis(points, true, c, v))
         return 0;
-    int k = 0;
-    if (values[1] > values[0])
-        k = 1;
-    if (values[2] > values[k])
-        k = 2;
-    const ZuVector3d v(axes(0, k), axes(1, k), axes(2, k));
     line.set(c, v);
     for (int i = 0; i < points.length(); ++i) {
         const ZuVector3d d = points[i] - c;
@@ -117,16 +131,10 @@ int ZuUtil::getPlaneDefinedBy(const WyArray<ZuPoint3d>& points, ZuPlane& plane, 
     if (points.length() == 0 || !imp)
         return 0;
     ZuPoint3d c;
-    NmMatrix axes;
-    NmVector values;
-    if (!zuiPrincipalAxesOf(points, c, axes, values))
+    ZuVector3d normal;
+    if (!principalAxis(points, false, c, normal))
         return 0;
-    int k = 0;
-    if (values[0] > values[1])
-        k = 1;
-    if (values[k] > values[2])
-        k = 2;
-    imp->set(c, ZuVector3d(axes(0, k), axes(1, k), axes(2, k)));
+    imp->set(c, normal);
     const ZuPoint3d origin = imp->pointOnPlane();
     const ZuVector3d n = imp->normal();
     for (int i = 0; i < points.length(); ++i)

@@ -4,6 +4,7 @@
 #include "Zu.h"
 #include "ZuExport.h"
 #include "ZuImpPointEnt3d.h"
+#include "ZuLinkName.h"
 #include "ZuPoint3d.h"
 #include "ZuPointOnCurve3dData.h"
 #include "ZuVector3d.h"
@@ -12,6 +13,7 @@ class ZuImpCurve3d;
 class ZuLink;
 class ZuMatrix3d;
 class ZuTol;
+enum class ZuTargetBinding : unsigned char;
 
 // One parameter on one curve, answering the point, the derivatives up to the third, singularity
 // and curvature there, each computed at most once per parameter: the record keeps what the
@@ -85,14 +87,9 @@ private:
     friend class ZuImpSurface;
     friend class ZuPointOnCurve2d;
     friend class ZuPointOnCurve3d;
+    // The binding to the curve, one path with the point on a surface (kernel/ZuPointBinding.h).
+    template <class, class, ZuLinkName> friend class ZuPointBinding;
 
-    // How the point holds its curve.
-    enum Binding : unsigned char {
-        kUnbound,  // no curve (it has gone); queries answer what the record holds
-        kLinked,   // a link of kind kLinkPointOnCurve ties the point to the curve
-        kConstant, // one of the library's constant curves, which never changes nor goes
-        kScratch   // a scratch point of a const query of its curve, gone before it returns
-    };
     enum ScratchTag { kScratchPoint };
 
     // A scratch point on c (or unbound for a null c) at parameter 0, without a link: it lives
@@ -102,22 +99,16 @@ private:
 
     // Binds one of the library's constant curves without a link.
     void referToConstant(const ZuImpCurve3d& c);
-    // Binds src's curve as src holds it (a scratch binding becomes a link), then takes src's
-    // record with a matrix of its own and no evaluator data; unbound when a block is refused.
-    void takeFrom(const ZuImpPointOnCurve3d& src);
-    void unbind();
     // Makes the entry of the order valid.
     void ensurePoint() const;
     void ensureDeriv(int k) const;
 
     void setPoint(double t, const ZuPoint3d& p);
-    void deleteTransform();
-    void deleteEvalData();
-    void resetComputedData();
 
     const ZuImpCurve3d* mCurve;
     mutable ZuPointOnCurve3dData mData;
-    Binding mBinding;
+    // How the point holds its curve; the states are the library's own.
+    ZuTargetBinding mBinding;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include "Zu.h"
 #include "ZuExport.h"
 #include "ZuImpPointEnt3d.h"
+#include "ZuLinkName.h"
 #include "ZuPoint2d.h"
 #include "ZuPoint3d.h"
 #include "ZuPointOnSurfaceData.h"
@@ -14,6 +15,7 @@ class ZuImpSurface;
 class ZuLink;
 class ZuMatrix3d;
 class ZuTol;
+enum class ZuTargetBinding : unsigned char;
 
 // One (u, v) on one surface, answering the point, the normal, the partial derivatives, the
 // mixed partial and the tangent vectors of parameter directions there, each computed at most
@@ -88,8 +90,9 @@ public:
 private:
     friend class ZuImpSurface;
     friend class ZuPointOnSurface;
+    // The binding to the surface, one path with the point on a curve (kernel/ZuPointBinding.h).
+    template <class, class, ZuLinkName> friend class ZuPointBinding;
 
-    enum Binding : unsigned char { kUnbound, kLinked, kConstant, kScratch };
     enum ScratchTag { kScratchPoint };
 
     // A scratch point on s (or unbound for a null s) at (0, 0), without a link, for one const
@@ -98,8 +101,6 @@ private:
     ZuImpPointOnSurface(ScratchTag, const ZuImpSurface* s) noexcept;
 
     void referToConstant(const ZuImpSurface& s);
-    void takeFrom(const ZuImpPointOnSurface& src);
-    void unbind();
     void ensurePoint() const;
     void ensureNormal() const;
     void ensureUDeriv(int k) const;
@@ -107,13 +108,10 @@ private:
     void ensureMixedPartial() const;
 
     void setPoint(const ZuPoint2d& uv, const ZuPoint3d& p);
-    void deleteTransform();
-    void deleteEvalData();
-    void resetComputedData();
 
     const ZuImpSurface* mSurface;
     mutable ZuPointOnSurfaceData mData;
-    Binding mBinding;
+    ZuTargetBinding mBinding;
 };
 
 #endif

@@ -21,9 +21,9 @@ const int kCoarsenessTestLimit = 1000;
 // The substitute bounds of an unbounded line.
 const double kLineBound = 1e6;
 
-// The number of nodes on the chain from first to last, both included; 0 when last cannot be
-// reached from first.
-int runLength(const NmPointList& samples, int first, int last) {
+} // namespace
+
+int zuiRunLength(const NmPointList& samples, int first, int last) {
     if (first < 0 || first >= samples.count || last < 0 || last >= samples.count)
         return 0;
     int n = 1;
@@ -34,6 +34,8 @@ int runLength(const NmPointList& samples, int first, int last) {
     }
     return n;
 }
+
+namespace {
 
 // Fills entry (position, tangent) with the sample at t.
 void evaluateSample(double t, int dimension, ZuImpPointOnCurve3d& evaluator, NmVector& entry) {
@@ -223,7 +225,7 @@ int zuiSampleCurveSpan(double a, double b, int dimension, int& first, int& middl
     }
     if (samples.dim != 2 * dimension)
         return 0;
-    const int n = runLength(samples, first, last);
+    const int n = zuiRunLength(samples, first, last);
     if (n == 0)
         return 0;
     const int gaps = n - 1;
@@ -348,7 +350,7 @@ int ZuCurveSampleData::fitCone(ZuCurveSamplePiece& piece) const {
     // towards either neighbour; for a direction that varies quadratically between the samples
     // that covers its turn with a margin of the same size.
     const int d = mDimension;
-    const int n = runLength(mSamples, piece.firstSample, piece.lastSample);
+    const int n = zuiRunLength(mSamples, piece.firstSample, piece.lastSample);
     NmPointList directions(2 * d);
     NmVector entry(2 * d, 0.0);
     if (n == 0 || directions.capacity == 0 || entry.dim() != 2 * d) {
@@ -407,7 +409,7 @@ int ZuCurveSampleData::ensureBlock(ZuCurveSamplePiece& piece, ZuImpPointOnCurve3
         return 1;
     const double lo = piece.interval.lowerBound(), hi = piece.interval.upperBound();
     for (;;) {
-        int n = runLength(mSamples, piece.firstSample, piece.lastSample);
+        int n = zuiRunLength(mSamples, piece.firstSample, piece.lastSample);
         if (n < 2)
             return 0; // a run of one sample cannot be refined, nor a broken one
         double h = (hi - lo) / (n - 1);

@@ -162,6 +162,10 @@ private:
     int mDimension;
 };
 
+// The number of nodes on the chain of samples from first to last, both included; 0 when last
+// cannot be reached from first.
+int zuiRunLength(const NmPointList& samples, int first, int last);
+
 // Samples the evaluator's curve over [a, b] into the list (nine samples when the list is empty;
 // first, middle and last receive their indices), or refines the run first..last already in it
 // by inserting the midpoint of every gap (middle then becomes the run's centre). 1 when the run

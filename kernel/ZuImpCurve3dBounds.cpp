@@ -22,20 +22,6 @@ const double kBlockSwell = 1e-8;
 // not mend, so the refinement stops.
 const int kCoarsenessTestLimit = 1000;
 
-// The number of samples on the chain from first to last, both included; 0 when last cannot be
-// reached from first.
-int chainLength(const NmPointList& samples, int first, int last) {
-    if (first < 0 || first >= samples.count || last < 0 || last >= samples.count)
-        return 0;
-    int n = 1;
-    for (int node = first; node != last; ++n) {
-        node = samples.next[node];
-        if (node < 0 || n >= samples.count)
-            return 0;
-    }
-    return n;
-}
-
 // Steps 3 to 5 of the block over an interval: the principal block of the curve's samples, the
 // run refined and h halved until the block can be built. 0 when no block can be had: no sample
 // data, a refinement that cannot be made, or a run that still fails past the coarseness limit.
@@ -53,7 +39,7 @@ int sampledBlock(ZuImpPointOnCurve3d& onCurve, int dimension, const ZuImpInterva
     const double lower = root.interval.lowerBound();
     const double upper = root.interval.upperBound();
     int first = root.firstSample, middle = root.middleSample, last = root.lastSample;
-    int n = chainLength(samples, first, last);
+    int n = zuiRunLength(samples, first, last);
     int built = 0;
     if (n >= 2) {
         double h = (upper - lower) / (n - 1);

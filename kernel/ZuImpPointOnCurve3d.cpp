@@ -4,30 +4,17 @@
 
 #include "ZuImpPointOnCurve3d.h"
 
-#include <new>
-
 #include "ZuContext.h"
 #include "ZuEvaluatorDataCurve.h"
 #include "ZuImpCurve3d.h"
 #include "ZuLink.h"
 #include "ZuMatrix3d.h"
 #include "ZuTol.h"
-#include "kernel/ZuStatics.h"
+#include "kernel/ZuPointBinding.h"
 
 namespace {
 
-// A block of the library holding a copy of m; null when the block is refused.
-ZuMatrix3d* newMatrix(const ZuMatrix3d& m) {
-    void* block = ZuContext::gAllocMem(sizeof(ZuMatrix3d));
-    return block ? new (block) ZuMatrix3d(m) : nullptr;
-}
-
-void freeMatrix(ZuMatrix3d* m) {
-    if (m) {
-        m->~ZuMatrix3d();
-        ZuContext::gFreeMem(m);
-    }
-}
+using Binding = ZuPointBinding<ZuImpPointOnCurve3d, ZuImpCurve3d, kLinkPointOnCurve>;
 
 } // namespace
 
@@ -35,12 +22,12 @@ void freeMatrix(ZuMatrix3d* m) {
 // Construction and binding
 
 ZuImpPointOnCurve3d::ZuImpPointOnCurve3d(ScratchTag, const ZuImpCurve3d* c) noexcept
-    : mCurve(c), mBinding(c ? kScratch : kUnbound) {
+    : mCurve(c), mBinding(c ? ZuTargetBinding::kScratch : ZuTargetBinding::kUnbound) {
     setEntityType(*this, Zu::kPointOnCurve3d, Zu::kPointOnCurve3d);
 }
 
 ZuImpPointOnCurve3d::ZuImpPointOnCurve3d(const ZuImpCurve3d& curve)
-    : mCurve(nullptr), mBinding(kUnbound) {
+    : mCurve(nullptr), mBinding(ZuTargetBinding::kUnbound) {
     setEntityType(*this, Zu::kPointOnCurve3d, Zu::kPointOnCurve3d);
     setCurve(curve);
 }
@@ -51,111 +38,31 @@ ZuImpPointOnCurve3d::ZuImpPointOnCurve3d(const ZuImpCurve3d& curve, double t)
 }
 
 ZuImpPointOnCurve3d::ZuImpPointOnCurve3d(const ZuImpPointOnCurve3d& src)
-    : ZuImpPointEnt3d(src), mCurve(nullptr), mBinding(kUnbound) {
-    takeFrom(src);
+    : ZuImpPointEnt3d(src), mCurve(nullptr), mBinding(ZuTargetBinding::kUnbound) {
+    Binding(*this, mCurve).takeFrom(src, src.mCurve);
 }
 
 ZuImpPointOnCurve3d::~ZuImpPointOnCurve3d() {
-    deleteTransform();
-    deleteEvalData();
-    unbind();
+    Binding(*this, mCurve).release();
 }
 
 ZuImpPointOnCurve3d& ZuImpPointOnCurve3d::operator=(const ZuImpPointOnCurve3d& src) {
-    if (&src == this)
-        return *this;
-    // The new state is built aside first: when a block is refused the point stays as it was.
-    ZuMatrix3d* matrix = nullptr;
-    if (src.mData.pendingMatrix) {
-        matrix = newMatrix(*src.mData.pendingMatrix);
-        if (!matrix)
-            return *this;
-    }
-    const bool link = src.mCurve && src.mBinding != kConstant;
-    if (link && !(src.mCurve == mCurve && mBinding == kLinked) &&
-        !createLink(*src.mCurve, kLinkPointOnCurve)) {
-        freeMatrix(matrix);
-        return *this;
-    }
-    if (!(link && src.mCurve == mCurve && mBinding == kLinked)) {
-        // The new link, when there is one, is the newest: removing the old one leaves it.
-        if (mBinding == kLinked && mCurve)
-            removeLink(*mCurve, kLinkPointOnCurve);
-        mCurve = src.mCurve;
-        mBinding = !src.mCurve ? kUnbound : link ? kLinked : kConstant;
-    }
-    ZuImpPointEnt3d::operator=(src);
-    deleteTransform();
-    deleteEvalData();
-    mData = src.mData;
-    mData.evaluatorData = nullptr;
-    mData.pendingMatrix = matrix;
-    notifyModified();
+    if (&src != this)
+        Binding(*this, mCurve).assign(src, src.mCurve);
     return *this;
 }
 
-void ZuImpPointOnCurve3d::takeFrom(const ZuImpPointOnCurve3d& src) {
-    ZuMatrix3d* matrix = nullptr;
-    if (src.mData.pendingMatrix) {
-        matrix = newMatrix(*src.mData.pendingMatrix);
-        if (!matrix)
-            return; // unbound, with an empty record
-    }
-    if (src.mBinding == kConstant) {
-        mCurve = src.mCurve;
-        mBinding = kConstant;
-    } else if (src.mCurve) {
-        // A scratch point's copy may outlive the query that made the scratch: it links.
-        if (!createLink(*src.mCurve, kLinkPointOnCurve)) {
-            freeMatrix(matrix);
-            return;
-        }
-        mCurve = src.mCurve;
-        mBinding = kLinked;
-    }
-    mData = src.mData;
-    mData.evaluatorData = nullptr;
-    mData.pendingMatrix = matrix;
-}
-
 void ZuImpPointOnCurve3d::referToConstant(const ZuImpCurve3d& c) {
-    unbind();
-    mCurve = &c;
-    mBinding = kConstant;
-}
-
-void ZuImpPointOnCurve3d::unbind() {
-    const ZuImpCurve3d* old = mCurve;
-    const bool linked = mBinding == kLinked;
-    mCurve = nullptr;
-    mBinding = kUnbound;
-    if (linked && old)
-        removeLink(*old, kLinkPointOnCurve);
+    Binding(*this, mCurve).referToConstant(c);
 }
 
 ZuImpPointOnCurve3d& ZuImpPointOnCurve3d::setCurve(const ZuImpCurve3d& c) {
-    if (&c == mCurve)
-        return *this;
-    if (zuiIsLibraryConstant(c)) {
-        // A constant is shared by every thread: referred to, never linked.
-        referToConstant(c);
-    } else {
-        // The new link first: when it cannot be made the point keeps its curve.
-        if (!createLink(c, kLinkPointOnCurve))
-            return *this;
-        if (mBinding == kLinked && mCurve)
-            removeLink(*mCurve, kLinkPointOnCurve);
-        mCurve = &c;
-        mBinding = kLinked;
-    }
-    deleteTransform();
-    deleteEvalData();
-    notifyModified();
+    Binding(*this, mCurve).bind(c);
     return *this;
 }
 
 ZuImpPointOnCurve3d& ZuImpPointOnCurve3d::setParameter(double t) {
-    resetComputedData();
+    Binding(*this, mCurve).resetComputedData();
     mData.parameter = t;
     notifyModified();
     return *this;
@@ -164,27 +71,6 @@ ZuImpPointOnCurve3d& ZuImpPointOnCurve3d::setParameter(double t) {
 void ZuImpPointOnCurve3d::setPoint(double t, const ZuPoint3d& p) {
     setParameter(t);
     mData.setPoint(p);
-}
-
-void ZuImpPointOnCurve3d::deleteTransform() {
-    if (!mData.pendingMatrix)
-        return;
-    freeMatrix(mData.pendingMatrix);
-    mData.pendingMatrix = nullptr;
-    deleteEvalData();
-}
-
-void ZuImpPointOnCurve3d::deleteEvalData() {
-    ZuEvaluatorDataCurve* data = mData.evaluatorData;
-    mData.evaluatorData = nullptr;
-    mData.computedMask = 0;
-    delete data;
-}
-
-void ZuImpPointOnCurve3d::resetComputedData() {
-    mData.computedMask = 0;
-    if (mData.evaluatorData)
-        mData.evaluatorData->flags = 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -204,26 +90,15 @@ Zu::EntityId ZuImpPointOnCurve3d::type(int flag) const {
 }
 
 ZuImpObject* ZuImpPointOnCurve3d::copy() const {
-    ZuImpPointOnCurve3d* c = new ZuImpPointOnCurve3d(*this);
-    // A refused link or matrix leaves the copy unbound and empty: that is no copy.
-    if (c && (c->mCurve != mCurve || (mData.pendingMatrix && !c->mData.pendingMatrix))) {
-        delete c;
-        return nullptr;
-    }
-    return c;
+    return Binding::copy(*this, mCurve);
 }
 
 void ZuImpPointOnCurve3d::eventModified(const ZuLink&) {
-    deleteEvalData();
+    Binding(*this, mCurve).deleteEvalData();
 }
 
 void ZuImpPointOnCurve3d::eventDeleted(const ZuLink& link) {
-    // Only the curve's going unbinds the point; its destructor then removes the link.
-    if (!mCurve || (link.member() != mCurve && link.owner() != mCurve))
-        return;
-    mCurve = nullptr;
-    mBinding = kUnbound;
-    resetComputedData();
+    Binding(*this, mCurve).eventDeleted(link);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -306,9 +181,7 @@ int ZuImpPointOnCurve3d::isEqualTo(const ZuImpEntity3d& other, const ZuTol& tol)
     const ZuImpPointOnCurve3d& o = static_cast<const ZuImpPointOnCurve3d&>(other);
     if (mCurve != o.mCurve && !(mCurve && o.mCurve && mCurve->isEqualTo(*o.mCurve, tol)))
         return 0;
-    const ZuMatrix3d* m = mData.pendingMatrix;
-    const ZuMatrix3d* om = o.mData.pendingMatrix;
-    if (m != om && !(m && om && m->isEqualTo(*om, ZuContext::gTol)))
+    if (!Binding::samePendingMatrix(*this, o))
         return 0;
     return point().isEqualTo(o.point(), tol) ? 1 : 0;
 }
@@ -317,14 +190,6 @@ int ZuImpPointOnCurve3d::isEqualTo(const ZuImpEntity3d& other, const ZuTol& tol)
 // Transformation
 
 ZuImpEntity3d& ZuImpPointOnCurve3d::transformBy(const ZuMatrix3d& m) {
-    if (mData.pendingMatrix) {
-        mData.pendingMatrix->preMultBy(m);
-    } else {
-        mData.pendingMatrix = newMatrix(m);
-        if (!mData.pendingMatrix)
-            return *this; // the block was refused: the point stays as it was
-    }
-    deleteEvalData();
-    notifyTransformed(m);
+    Binding(*this, mCurve).transformBy(m);
     return *this;
 }

@@ -6,8 +6,9 @@
 #include "ZuLine2d.h"
 #include "ZuPointOnCurve2d.h"
 #include "ZuPointOnCurve3d.h"
+#include "kernel/ZuPointBinding.h"
 
-ZuImpPointOnCurve3d::ZuImpPointOnCurve3d() : mCurve(nullptr), mBinding(kUnbound) {
+ZuImpPointOnCurve3d::ZuImpPointOnCurve3d() : mCurve(nullptr), mBinding(ZuTargetBinding::kUnbound) {
     setEntityType(*this, Zu::kPointOnCurve3d, Zu::kPointOnCurve3d);
     referToConstant(ZuImpLinearEnt3d::kXAxis);
 }

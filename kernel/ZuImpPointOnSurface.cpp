@@ -5,7 +5,6 @@
 #include "ZuImpPointOnSurface.h"
 
 #include <cmath>
-#include <new>
 
 #include "ZuContext.h"
 #include "ZuEvaluatorDataSurface.h"
@@ -13,21 +12,11 @@
 #include "ZuLink.h"
 #include "ZuMatrix3d.h"
 #include "ZuTol.h"
-#include "kernel/ZuStatics.h"
+#include "kernel/ZuPointBinding.h"
 
 namespace {
 
-ZuMatrix3d* newMatrix(const ZuMatrix3d& m) {
-    void* block = ZuContext::gAllocMem(sizeof(ZuMatrix3d));
-    return block ? new (block) ZuMatrix3d(m) : nullptr;
-}
-
-void freeMatrix(ZuMatrix3d* m) {
-    if (m) {
-        m->~ZuMatrix3d();
-        ZuContext::gFreeMem(m);
-    }
-}
+using Binding = ZuPointBinding<ZuImpPointOnSurface, ZuImpSurface, kLinkPointOnSurface>;
 
 } // namespace
 
@@ -35,12 +24,12 @@ void freeMatrix(ZuMatrix3d* m) {
 // Construction and binding
 
 ZuImpPointOnSurface::ZuImpPointOnSurface(ScratchTag, const ZuImpSurface* s) noexcept
-    : mSurface(s), mBinding(s ? kScratch : kUnbound) {
+    : mSurface(s), mBinding(s ? ZuTargetBinding::kScratch : ZuTargetBinding::kUnbound) {
     setEntityType(*this, Zu::kPointOnSurface, Zu::kPointOnSurface);
 }
 
 ZuImpPointOnSurface::ZuImpPointOnSurface(const ZuImpSurface& surface)
-    : mSurface(nullptr), mBinding(kUnbound) {
+    : mSurface(nullptr), mBinding(ZuTargetBinding::kUnbound) {
     setEntityType(*this, Zu::kPointOnSurface, Zu::kPointOnSurface);
     setSurface(surface);
 }
@@ -51,111 +40,32 @@ ZuImpPointOnSurface::ZuImpPointOnSurface(const ZuImpSurface& surface, const ZuPo
 }
 
 ZuImpPointOnSurface::ZuImpPointOnSurface(const ZuImpPointOnSurface& src)
-    : ZuImpPointEnt3d(src), mSurface(nullptr), mBinding(kUnbound) {
-    takeFrom(src);
+    : ZuImpPointEnt3d(src), mSurface(nullptr), mBinding(ZuTargetBinding::kUnbound) {
+    Binding(*this, mSurface).takeFrom(src, src.mSurface);
 }
 
 ZuImpPointOnSurface::~ZuImpPointOnSurface() {
-    deleteTransform();
-    deleteEvalData();
-    unbind();
+    Binding(*this, mSurface).release();
 }
 
 ZuImpPointOnSurface& ZuImpPointOnSurface::operator=(const ZuImpPointOnSurface& src) {
-    if (&src == this)
-        return *this;
-    // The new state is built aside first: when a block is refused the point stays as it was.
-    ZuMatrix3d* matrix = nullptr;
-    if (src.mData.pendingMatrix) {
-        matrix = newMatrix(*src.mData.pendingMatrix);
-        if (!matrix)
-            return *this;
-    }
-    const bool link = src.mSurface && src.mBinding != kConstant;
-    const bool keep = link && src.mSurface == mSurface && mBinding == kLinked;
-    if (link && !keep && !createLink(*src.mSurface, kLinkPointOnSurface)) {
-        freeMatrix(matrix);
-        return *this;
-    }
-    if (!keep) {
-        if (mBinding == kLinked && mSurface)
-            removeLink(*mSurface, kLinkPointOnSurface);
-        mSurface = src.mSurface;
-        mBinding = !src.mSurface ? kUnbound : link ? kLinked : kConstant;
-    }
-    ZuImpPointEnt3d::operator=(src);
-    deleteTransform();
-    deleteEvalData();
-    mData = src.mData;
-    mData.evaluatorData = nullptr;
-    mData.pendingMatrix = matrix;
-    notifyModified();
+    if (&src != this)
+        Binding(*this, mSurface).assign(src, src.mSurface);
     return *this;
 }
 
-void ZuImpPointOnSurface::takeFrom(const ZuImpPointOnSurface& src) {
-    ZuMatrix3d* matrix = nullptr;
-    if (src.mData.pendingMatrix) {
-        matrix = newMatrix(*src.mData.pendingMatrix);
-        if (!matrix)
-            return; // unbound, with an empty record
-    }
-    if (src.mBinding == kConstant) {
-        mSurface = src.mSurface;
-        mBinding = kConstant;
-    } else if (src.mSurface) {
-        // A scratch point's copy may outlive the query that made the scratch: it links.
-        if (!createLink(*src.mSurface, kLinkPointOnSurface)) {
-            freeMatrix(matrix);
-            return;
-        }
-        mSurface = src.mSurface;
-        mBinding = kLinked;
-    }
-    mData = src.mData;
-    mData.evaluatorData = nullptr;
-    mData.pendingMatrix = matrix;
-}
-
 void ZuImpPointOnSurface::referToConstant(const ZuImpSurface& s) {
-    unbind();
-    mSurface = &s;
-    mBinding = kConstant;
-}
-
-void ZuImpPointOnSurface::unbind() {
-    const ZuImpSurface* old = mSurface;
-    const bool linked = mBinding == kLinked;
-    mSurface = nullptr;
-    mBinding = kUnbound;
-    if (linked && old)
-        removeLink(*old, kLinkPointOnSurface);
+    Binding(*this, mSurface).referToConstant(s);
 }
 
 ZuImpPointOnSurface& ZuImpPointOnSurface::setSurface(const ZuImpSurface& s) {
-    if (&s == mSurface)
-        return *this;
-    if (zuiIsLibraryConstant(s)) {
-        // A constant is shared by every thread: referred to, never linked.
-        referToConstant(s);
-    } else {
-        // The new link first: when it cannot be made the point keeps its surface.
-        if (!createLink(s, kLinkPointOnSurface))
-            return *this;
-        if (mBinding == kLinked && mSurface)
-            removeLink(*mSurface, kLinkPointOnSurface);
-        mSurface = &s;
-        mBinding = kLinked;
-    }
-    deleteEvalData();
-    deleteTransform();
-    notifyModified();
+    Binding(*this, mSurface).bind(s);
     return *this;
 }
 
 ZuImpPointOnSurface& ZuImpPointOnSurface::setParameter(const ZuPoint2d& uv) {
     mData.parameter = uv;
-    resetComputedData();
+    Binding(*this, mSurface).resetComputedData();
     notifyModified();
     return *this;
 }
@@ -163,27 +73,6 @@ ZuImpPointOnSurface& ZuImpPointOnSurface::setParameter(const ZuPoint2d& uv) {
 void ZuImpPointOnSurface::setPoint(const ZuPoint2d& uv, const ZuPoint3d& p) {
     setParameter(uv);
     mData.setPoint(p);
-}
-
-void ZuImpPointOnSurface::deleteTransform() {
-    if (!mData.pendingMatrix)
-        return;
-    freeMatrix(mData.pendingMatrix);
-    mData.pendingMatrix = nullptr;
-    deleteEvalData();
-}
-
-void ZuImpPointOnSurface::deleteEvalData() {
-    ZuEvaluatorDataSurface* data = mData.evaluatorData;
-    mData.evaluatorData = nullptr;
-    mData.computedMask = 0;
-    delete data;
-}
-
-void ZuImpPointOnSurface::resetComputedData() {
-    mData.computedMask = 0;
-    if (mData.evaluatorData)
-        mData.evaluatorData->flags = 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -200,26 +89,15 @@ Zu::EntityId ZuImpPointOnSurface::type(int) const {
 }
 
 ZuImpObject* ZuImpPointOnSurface::copy() const {
-    ZuImpPointOnSurface* c = new ZuImpPointOnSurface(*this);
-    // A refused link or matrix leaves the copy unbound and empty: that is no copy.
-    if (c && (c->mSurface != mSurface || (mData.pendingMatrix && !c->mData.pendingMatrix))) {
-        delete c;
-        return nullptr;
-    }
-    return c;
+    return Binding::copy(*this, mSurface);
 }
 
 void ZuImpPointOnSurface::eventModified(const ZuLink&) {
-    deleteEvalData();
+    Binding(*this, mSurface).deleteEvalData();
 }
 
 void ZuImpPointOnSurface::eventDeleted(const ZuLink& link) {
-    // Only the surface's going unbinds the point; its destructor then removes the link.
-    if (!mSurface || (link.member() != mSurface && link.owner() != mSurface))
-        return;
-    mSurface = nullptr;
-    mBinding = kUnbound;
-    resetComputedData();
+    Binding(*this, mSurface).eventDeleted(link);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -378,9 +256,7 @@ int ZuImpPointOnSurface::isEqualTo(const ZuImpEntity3d& other, const ZuTol& tol)
     if (mSurface != o.mSurface &&
         !(mSurface && o.mSurface && mSurface->isEqualTo(*o.mSurface, tol)))
         return 0;
-    const ZuMatrix3d* m = mData.pendingMatrix;
-    const ZuMatrix3d* om = o.mData.pendingMatrix;
-    if (m != om && !(m && om && m->isEqualTo(*om, ZuContext::gTol)))
+    if (!Binding::samePendingMatrix(*this, o))
         return 0;
     return point().isEqualTo(o.point(), tol) ? 1 : 0;
 }
@@ -389,14 +265,6 @@ int ZuImpPointOnSurface::isEqualTo(const ZuImpEntity3d& other, const ZuTol& tol)
 // Transformation
 
 ZuImpEntity3d& ZuImpPointOnSurface::transformBy(const ZuMatrix3d& m) {
-    if (mData.pendingMatrix) {
-        mData.pendingMatrix->preMultBy(m);
-    } else {
-        mData.pendingMatrix = newMatrix(m);
-        if (!mData.pendingMatrix)
-            return *this; // the block was refused: the point stays as it was
-    }
-    deleteEvalData();
-    notifyTransformed(m);
+    Binding(*this, mSurface).transformBy(m);
     return *this;
 }

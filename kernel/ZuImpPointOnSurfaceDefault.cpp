@@ -5,8 +5,10 @@
 #include "ZuImpPointOnSurface.h"
 #include "ZuPlane.h"
 #include "ZuPointOnSurface.h"
+#include "kernel/ZuPointBinding.h"
 
-ZuImpPointOnSurface::ZuImpPointOnSurface() : mSurface(nullptr), mBinding(kUnbound) {
+ZuImpPointOnSurface::ZuImpPointOnSurface()
+    : mSurface(nullptr), mBinding(ZuTargetBinding::kUnbound) {
     setEntityType(*this, Zu::kPointOnSurface, Zu::kPointOnSurface);
     referToConstant(ZuImpPlanarEnt::kXYPlane);
 }

@@ -188,34 +188,37 @@ void sampleWindow(const ZuImpInterval& iv, double& a, double& b) {
 const double kSampleNear = 0.6251637485769099;
 const double kSampleFar = 0.37483625142309;
 
+// Whether the surface closes in u (inU) or in v: that direction's interval is bounded and, at
+// both sample positions of the other direction's window, the points at its two ends agree
+// within tol.
+int isClosedIn(const ZuImpSurface& s, bool inU, const ZuTol& tol) {
+    ZuImpInterval u, v;
+    s.getEnvelope(u, v);
+    const ZuImpInterval& closing = inU ? u : v;
+    if (!closing.isBounded())
+        return 0;
+    double a, b;
+    sampleWindow(inU ? v : u, a, b);
+    // The ends of the closing direction meet at position w of the other direction.
+    const auto endsMeet = [&](double w) {
+        const double lo = closing.lowerBound(), hi = closing.upperBound();
+        const ZuPoint3d first = inU ? s.evalPoint(lo, w) : s.evalPoint(w, lo);
+        const ZuPoint3d last = inU ? s.evalPoint(hi, w) : s.evalPoint(w, hi);
+        return first.isEqualTo(last, tol);
+    };
+    if (!endsMeet(kSampleNear * b + kSampleFar * a))
+        return 0;
+    return endsMeet(kSampleNear * a + kSampleFar * b) ? 1 : 0;
+}
+
 } // namespace
 
 int ZuImpSurface::isClosedInU(const ZuTol& tol) const {
-    ZuImpInterval u, v;
-    getEnvelope(u, v);
-    if (!u.isBounded())
-        return 0;
-    double a, b;
-    sampleWindow(v, a, b);
-    const double vA = kSampleNear * b + kSampleFar * a;
-    const double vB = kSampleNear * a + kSampleFar * b;
-    if (!evalPoint(u.lowerBound(), vA).isEqualTo(evalPoint(u.upperBound(), vA), tol))
-        return 0;
-    return evalPoint(u.lowerBound(), vB).isEqualTo(evalPoint(u.upperBound(), vB), tol) ? 1 : 0;
+    return isClosedIn(*this, true, tol);
 }
 
 int ZuImpSurface::isClosedInV(const ZuTol& tol) const {
-    ZuImpInterval u, v;
-    getEnvelope(u, v);
-    if (!v.isBounded())
-        return 0;
-    double a, b;
-    sampleWindow(u, a, b);
-    const double uA = kSampleNear * b + kSampleFar * a;
-    const double uB = kSampleNear * a + kSampleFar * b;
-    if (!evalPoint(uA, v.lowerBound()).isEqualTo(evalPoint(uA, v.upperBound()), tol))
-        return 0;
-    return evalPoint(uB, v.lowerBound()).isEqualTo(evalPoint(uB, v.upperBound()), tol) ? 1 : 0;
+    return isClosedIn(*this, false, tol);
 }
 
 int ZuImpSurface::isWithinEnvelope(double u, double v, const ZuTol& tol) const {

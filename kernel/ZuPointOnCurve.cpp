@@ -11,6 +11,7 @@
 #include "ZuPointOnCurve2d.h"
 #include "ZuPointOnCurve3d.h"
 #include "kernel/ZuEntityLift.h"
+#include "kernel/ZuPointBinding.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ ZuEntity3d* ZuPointOnCurve3d::curve() const {
     if (!imp || !imp->curve())
         return nullptr;
     // A constant curve is shared by every thread: it is never given a public object here.
-    return imp->curve()->entity3d(imp->mBinding == ZuImpPointOnCurve3d::kConstant ? 0 : 1);
+    return imp->curve()->entity3d(imp->mBinding == ZuTargetBinding::kConstant ? 0 : 1);
 }
 
 double ZuPointOnCurve3d::parameter() const {
@@ -142,7 +143,7 @@ ZuEntity2d* ZuPointOnCurve2d::curve() const {
     const ZuImpPointOnCurve3d* imp = pointImp(*this);
     if (!imp || !imp->curve())
         return nullptr;
-    return imp->curve()->entity2d(imp->mBinding == ZuImpPointOnCurve3d::kConstant ? 0 : 1);
+    return imp->curve()->entity2d(imp->mBinding == ZuTargetBinding::kConstant ? 0 : 1);
 }
 
 double ZuPointOnCurve2d::parameter() const {

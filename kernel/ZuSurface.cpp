@@ -11,6 +11,7 @@
 #include "ZuInterval.h"
 #include "ZuPointOnSurface.h"
 #include "ZuPointOnSurfaceData.h"
+#include "kernel/ZuPointBinding.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ ZuEntity3d* ZuPointOnSurface::surface() const {
     if (!imp || !imp->surface())
         return nullptr;
     // A constant surface is shared by every thread: it is never given a public object here.
-    return imp->surface()->entity3d(imp->mBinding == ZuImpPointOnSurface::kConstant ? 0 : 1);
+    return imp->surface()->entity3d(imp->mBinding == ZuTargetBinding::kConstant ? 0 : 1);
 }
 
 ZuPoint2d ZuPointOnSurface::parameter() const {

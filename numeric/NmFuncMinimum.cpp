@@ -21,6 +21,18 @@ void chooseStart(double a, double& x, double b, double fa, double fb, double tol
         x = 0.5 * (a + b);
 }
 
+// The opening of a minimisation over [a, b]: the end values fa and fb, the start point x (chosen
+// by chooseStart) and its value fx. True when the start is below both ends by more than tol, so
+// that [a, b] brackets a minimum around it.
+bool startBelowEnds(const NmFunc& f, double a, double& x, double b, double& fx, double& fa,
+                    double& fb, double tol) {
+    fa = f.compute(a);
+    fb = f.compute(b);
+    chooseStart(a, x, b, fa, fb, tol);
+    fx = f.compute(x);
+    return fx < fa - tol && fx < fb - tol;
+}
+
 void takeLowerEnd(double a, double& x, double b, double& fx, double fa, double fb) {
     if (fb < fa) {
         x = b;
@@ -69,11 +81,8 @@ int NmFunc::minimumTowardEnd(double& a, double& x, double& b, double& fx, double
 }
 
 int NmFunc::minimum(double& a, double& x, double& b, double& fx, double tol) const {
-    const double fa = compute(a);
-    const double fb = compute(b);
-    chooseStart(a, x, b, fa, fb, tol);
-    fx = compute(x);
-    if (fx < fa - tol && fx < fb - tol)
+    double fa, fb;
+    if (startBelowEnds(*this, a, x, b, fx, fa, fb, tol))
         return minInBracket(a, x, b, fx, tol);
     return minimumTowardEnd(a, x, b, fx, fa, fb, tol);
 }
@@ -163,11 +172,8 @@ int NmFunc::minInBracket(double& a, double& x, double& b, double& fx, double tol
 }
 
 int NmFuncC1::minimum(double& a, double& x, double& b, double& fx, double tol) const {
-    const double fa = compute(a);
-    const double fb = compute(b);
-    chooseStart(a, x, b, fa, fb, tol);
-    fx = compute(x);
-    if (fx < fa - tol && fx < fb - tol)
+    double fa, fb;
+    if (startBelowEnds(*this, a, x, b, fx, fa, fb, tol))
         return minInBracket(a, x, b, fx, tol);
     if (fx > fa - tol && fx > fb - tol)
         return minimumTowardEnd(a, x, b, fx, fa, fb, tol);

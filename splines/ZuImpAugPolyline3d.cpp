@@ -11,15 +11,9 @@
 #include "ZuLinkType.h"
 #include "ZuMatrix3d.h"
 #include "ZuTol.h"
+#include "splines/ZuSplineStorage.h"
 
 namespace {
-
-template <class T> bool reserve(WyArray<T>& a, int n) {
-    if (a.physicalLength() >= n)
-        return true;
-    a.setPhysicalLength(n);
-    return a.physicalLength() >= n;
-}
 
 // The largest column length of the linear part: how far the matrix stretches some axis.
 double largestStretch(const ZuMatrix3d& m) {
@@ -74,8 +68,8 @@ ZuImpAugPolyline3d& ZuImpAugPolyline3d::operator=(const ZuImpAugPolyline3d& src)
     if (this == &src)
         return *this;
     src.fillFromSource();
-    if (!reserve(mD1, src.mD1.length()) || !reserve(mD2, src.mD2.length()) ||
-        !reserve(mControlPoints, src.mControlPoints.length()))
+    if (!zuiReserve(mD1, src.mD1.length()) || !zuiReserve(mD2, src.mD2.length()) ||
+        !zuiReserve(mControlPoints, src.mControlPoints.length()))
         return *this;
     ZuImpPolyline3d::operator=(src);
     if (!isCompleteCopyOf(src))
@@ -191,7 +185,7 @@ void ZuImpAugPolyline3d::computeD1Vectors() const {
     if (!mSource || mD1.length() != 0 || count == 0)
         return;
     WyArray<ZuVector3d> d1(count);
-    if (d1.physicalLength() < count || !reserve(mD1, count))
+    if (d1.physicalLength() < count || !zuiReserve(mD1, count))
         return;
     ZuImpPointOnCurve3d on(*mSource);
     if (on.curve() != mSource)
@@ -210,7 +204,7 @@ void ZuImpAugPolyline3d::computeD2Vectors() const {
     WyArray<ZuVector3d> d2(count);
     if (d2.physicalLength() < count || (withD1 && d1.physicalLength() < count))
         return;
-    if (!reserve(mD1, withD1 ? count : 0) || !reserve(mD2, count))
+    if (!zuiReserve(mD1, withD1 ? count : 0) || !zuiReserve(mD2, count))
         return;
     ZuImpPointOnCurve3d on(*mSource);
     if (on.curve() != mSource)
@@ -320,7 +314,7 @@ void ZuImpAugPolyline3d::getSplitCurves(double param, ZuImpCurve3d*& piece1,
         const ZuVector3d split = mD1[a] + (mD1[a + 1] - mD1[a]) * place.fraction;
         const int leftCount = left->numControlPoints();
         const int rightCount = right->numControlPoints();
-        if (!reserve(left->mD1, leftCount) || !reserve(right->mD1, rightCount)) {
+        if (!zuiReserve(left->mD1, leftCount) || !zuiReserve(right->mD1, rightCount)) {
             delete left;
             delete right;
             return;

@@ -12,27 +12,7 @@
 #include "ZuTol.h"
 #include "kernel/ZuExternalBridge.h"
 #include "splines/ZuPolylineEvalData.h"
-
-namespace {
-
-const std::uint16_t kKnownBits =
-    ZuImpSplineEnt3d::kSplineLinearKnown | ZuImpSplineEnt3d::kSplinePlanarKnown;
-
-template <class T> bool reserve(WyArray<T>& a, int n) {
-    if (a.physicalLength() >= n)
-        return true;
-    a.setPhysicalLength(n);
-    return a.physicalLength() >= n;
-}
-
-bool reserve(ZuKnotVector& k, int n) {
-    if (k.physicalLength() >= n)
-        return true;
-    k.setPhysicalLength(n);
-    return k.physicalLength() >= n;
-}
-
-} // namespace
+#include "splines/ZuSplineStorage.h"
 
 // ---------------------------------------------------------------------------------------------
 // ZuPolylineEvalData
@@ -159,7 +139,7 @@ ZuPoint3d ZuImpPolyline3d::endPoint() const {
 
 int ZuImpPolyline3d::setKnots() {
     const int n = mControlPoints.length();
-    if (!reserve(mKnots, n))
+    if (!zuiReserve(mKnots, n))
         return 0;
     mKnots.setLogicalLength(n);
     double s = 0.0;
@@ -299,8 +279,8 @@ bool ZuImpPolyline3d::splitInto(const SplitPlace& place, ZuImpPolyline3d& left,
     const ZuPoint3d split = va + (mControlPoints[a + 1] - va) * place.fraction;
     const int leftCount = a + 1 + (place.atStart ? 0 : 1);
     const int rightCount = count - a - 1 + (place.atEnd ? 0 : 1);
-    if (!reserve(left.mControlPoints, leftCount) || !reserve(left.mKnots, leftCount) ||
-        !reserve(right.mControlPoints, rightCount) || !reserve(right.mKnots, rightCount))
+    if (!zuiReserve(left.mControlPoints, leftCount) || !zuiReserve(left.mKnots, leftCount) ||
+        !zuiReserve(right.mControlPoints, rightCount) || !zuiReserve(right.mKnots, rightCount))
         return false;
 
     left.mControlPoints.setLogicalLength(leftCount);

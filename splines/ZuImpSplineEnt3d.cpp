@@ -11,27 +11,12 @@
 #include "ZuMatrix3d.h"
 #include "ZuPointOnCurve3dData.h"
 #include "ZuTol.h"
+#include "splines/ZuSplineStorage.h"
 
 namespace {
 
 const std::uint16_t kKnownBits =
     ZuImpSplineEnt3d::kSplineLinearKnown | ZuImpSplineEnt3d::kSplinePlanarKnown;
-
-// Room for n elements without touching the ones held, so that a later assignment of n elements
-// cannot fail halfway.
-template <class T> bool reserve(WyArray<T>& a, int n) {
-    if (a.physicalLength() >= n)
-        return true;
-    a.setPhysicalLength(n);
-    return a.physicalLength() >= n;
-}
-
-bool reserve(ZuKnotVector& k, int n) {
-    if (k.physicalLength() >= n)
-        return true;
-    k.setPhysicalLength(n);
-    return k.physicalLength() >= n;
-}
 
 // Orthonormal columns, no projective part: lengths, angles and distances to fitted planes and
 // lines stay as they were.
@@ -81,8 +66,8 @@ ZuImpSplineEnt3d::~ZuImpSplineEnt3d() {}
 ZuImpSplineEnt3d& ZuImpSplineEnt3d::operator=(const ZuImpSplineEnt3d& src) {
     if (this == &src)
         return *this;
-    if (!reserve(mKnots, src.mKnots.length()) ||
-        !reserve(mControlPoints, src.mControlPoints.length()))
+    if (!zuiReserve(mKnots, src.mKnots.length()) ||
+        !zuiReserve(mControlPoints, src.mControlPoints.length()))
         return *this;
     ZuImpCurve3d::operator=(src);
     mKnots = src.mKnots;
@@ -99,7 +84,7 @@ bool ZuImpSplineEnt3d::isCompleteCopyOf(const ZuImpSplineEnt3d& src) const {
 
 void ZuImpSplineEnt3d::convertPntArr(const WyArray<ZuPoint2d>& src, WyArray<ZuPoint3d>& dst) {
     const int n = src.length();
-    if (!reserve(dst, n))
+    if (!zuiReserve(dst, n))
         return;
     dst.setLogicalLength(n);
     for (int i = 0; i < n; ++i)
@@ -108,7 +93,7 @@ void ZuImpSplineEnt3d::convertPntArr(const WyArray<ZuPoint2d>& src, WyArray<ZuPo
 
 void ZuImpSplineEnt3d::convertVecArr(const WyArray<ZuVector2d>& src, WyArray<ZuVector3d>& dst) {
     const int n = src.length();
-    if (!reserve(dst, n))
+    if (!zuiReserve(dst, n))
         return;
     dst.setLogicalLength(n);
     for (int i = 0; i < n; ++i)
