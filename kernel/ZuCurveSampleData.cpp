@@ -15,9 +15,6 @@ namespace {
 const double kTangentThreshold = 1e-12;
 // The relative enlargement of the blocks of the intersection engine.
 const double kPieceBlockMargin = 1e-7;
-// Above this many samples a principal block no longer tests its sampling for coarseness, so a
-// failure there is not cured by sampling more finely.
-const int kCoarsenessTestLimit = 1000;
 // The substitute bounds of an unbounded line.
 const double kLineBound = 1e6;
 
@@ -425,7 +422,7 @@ int ZuCurveSampleData::ensureBlock(ZuCurveSamplePiece& piece, ZuImpPointOnCurve3
             break;
         // Past the coarseness limit the block failed on its data (not finite, or no
         // decomposition), which finer sampling does not mend.
-        if (n > kCoarsenessTestLimit)
+        if (n > NmBoundBlock::kCoarsenessTestLimit)
             return 0;
         if (!zuiSampleCurveSpan(lo, hi, mDimension, piece.firstSample, piece.middleSample,
                                 piece.lastSample, evaluator, mSamples))

@@ -17,10 +17,6 @@ namespace {
 
 // Every block handed out is grown by this much, so that it keeps what rounding puts just outside.
 const double kBlockSwell = 1e-8;
-// Above this many samples the principal block no longer tests its sampling for coarseness: a
-// failure there comes from the data (not finite, no decomposition), which finer sampling does
-// not mend, so the refinement stops.
-const int kCoarsenessTestLimit = 1000;
 
 // Steps 3 to 5 of the block over an interval: the principal block of the curve's samples, the
 // run refined and h halved until the block can be built. 0 when no block can be had: no sample
@@ -48,7 +44,9 @@ int sampledBlock(ZuImpPointOnCurve3d& onCurve, int dimension, const ZuImpInterva
                 built = 1;
                 break;
             }
-            if (n > kCoarsenessTestLimit ||
+            // Past the coarseness limit a failure comes from the data, which finer sampling does
+            // not mend, so the refinement stops.
+            if (n > NmBoundBlock::kCoarsenessTestLimit ||
                 !zuiSampleCurveSpan(lower, upper, dimension, first, middle, last, onCurve, samples))
                 break;
             h /= 2;

@@ -20,6 +20,7 @@
 #include "ZuTol.h"
 #include "ZuUtil.h"
 #include "ZuVector3d.h"
+#include "foundation/ZuReserve.h"
 #include "numeric/NmPointList.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -51,20 +52,13 @@ bool makeRoom(WyArray<ZuPoint3d>& points, WyArray<double>* params, int n) {
     points.setLogicalLength(0);
     if (params)
         params->setLogicalLength(0);
-    if (points.physicalLength() < n)
-        points.setPhysicalLength(n);
-    if (params && params->physicalLength() < n)
-        params->setPhysicalLength(n);
-    return points.physicalLength() >= n && (!params || params->physicalLength() >= n);
+    const bool pointsRoom = zuiReserve(points, n);
+    return (!params || zuiReserve(*params, n)) && pointsRoom;
 }
 
 // Whether the array, when there is one, has room for n entries, grown when it has not.
 bool hasRoom(WyArray<ZuVector3d>* a, int n) {
-    if (!a)
-        return true;
-    if (a->physicalLength() < n)
-        a->setPhysicalLength(n);
-    return a->physicalLength() >= n;
+    return !a || zuiReserve(*a, n);
 }
 
 } // namespace

@@ -782,8 +782,8 @@ int NmBoundBlock::principalAxes(const NmPointList& samples, int n, int first, in
         low -= delta;
         high += delta;
         // A run whose allowance widens an axis by more than an eighth is sampled too
-        // coarsely; past 1000 samples the test is skipped so that the caller's refining ends.
-        if (k <= 1000 && (high - low) - (P - Q) > 0.125 * (P - Q) + 1e-12) {
+        // coarsely; past the limit the test is skipped so that the caller's refining ends.
+        if (k <= kCoarsenessTestLimit && (high - low) - (P - Q) > 0.125 * (P - Q) + 1e-12) {
             releaseEdges(array, count);
             return 0;
         }

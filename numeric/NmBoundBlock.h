@@ -17,6 +17,10 @@ class NmPointList;
 // not disjoint, hit), since the intersection engine drops whatever is reported apart.
 class NmBoundBlock : public ZuAllocated {
 public:
+    // Above this many samples setPrincipal no longer tests the sampling for coarseness, so a
+    // failure there is not cured by sampling more finely.
+    enum { kCoarsenessTestLimit = 1000 };
+
     NmBoundBlock();
     NmBoundBlock(const NmBoundBlock& other);
     ~NmBoundBlock();

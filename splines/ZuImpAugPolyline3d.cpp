@@ -11,7 +11,7 @@
 #include "ZuLinkType.h"
 #include "ZuMatrix3d.h"
 #include "ZuTol.h"
-#include "splines/ZuSplineStorage.h"
+#include "foundation/ZuReserve.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "ZuMatrix3d.h"
 #include "ZuPointOnCurve3dData.h"
 #include "ZuTol.h"
+#include "foundation/ZuReserve.h"
 #include "kernel/ZuExternalBridge.h"
 #include "splines/ZuPolylineEvalData.h"
-#include "splines/ZuSplineStorage.h"
 
 // ---------------------------------------------------------------------------------------------
 // ZuPolylineEvalData

@@ -11,7 +11,7 @@
 #include "ZuMatrix3d.h"
 #include "ZuPointOnCurve3dData.h"
 #include "ZuTol.h"
-#include "splines/ZuSplineStorage.h"
+#include "foundation/ZuReserve.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#ifndef ZU_SPLINES_SPLINESTORAGE_H
-#define ZU_SPLINES_SPLINESTORAGE_H
+#ifndef ZU_FOUNDATION_ZURESERVE_H
+#define ZU_FOUNDATION_ZURESERVE_H
 
-// Room for n elements in a spline's storage (a WyArray or a ZuKnotVector) without touching the
+// Room for n elements in growable storage (a WyArray or a ZuKnotVector) without touching the
 // ones held, so that a later assignment of n elements cannot fail halfway. False when the
 // growth is refused; the storage then holds what it held.
 template <class Storage> bool zuiReserve(Storage& a, int n) {
