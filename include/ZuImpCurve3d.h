@@ -101,8 +101,16 @@ public:
     //                                      const ZuTol& tol) const;
     //   virtual void getProjClosestPointTo(const ZuPoint3d& p, const ZuVector3d& dir,
     //                                      ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
-    //   virtual int getNormalPoint(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
-    //                              const ZuTol& tol) const;
+
+    // A foot of the normal from p: a parameter where K(t) - p is perpendicular to K'(t), the
+    // one nearest to the parameter onThis (bound to this curve) holds on entry, measured round
+    // the period on a closed curve. The curve is scanned in spans flat to a thousandth of its
+    // block's diagonal (at least 1e6 tol.equalPoint), cut at its tangent breaks, for sign
+    // changes of the residual, which Newton's method then polishes. 1 with onThis at the foot;
+    // 0 otherwise, onThis then at the last parameter tried (a zero tangent leaves it 0.77 of
+    // the way along the interval).
+    virtual int getNormalPoint(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
+                               const ZuTol& tol) const;
 
     // The projection onto the plane along dir, a new entity for the caller; the generic curve
     // has none and gives null.
@@ -127,10 +135,15 @@ public:
     // parameter; whether its point equals p within tol.
     virtual int isOn(const ZuPoint3d& p, double& param, const ZuTol& tol) const;
 
-    // Added with their algorithms:
-    //   virtual Zu::PointContainment contains(const ZuPoint3d& p, int& counterClockwise,
-    //                                         const ZuTol& tol) const;
-    //   virtual int isCounterClock() const;
+    // Where p lies against the curve taken as closed, seen in the XY plane (z plays no part):
+    // on it within tol's equalPoint, or inside or outside by the signed count of the curve's
+    // crossings of the ray from p along +x. Inside also tells the sense of the curve round p
+    // (counterClockwise 1 or 0, written only then). A point that is not a number is outside.
+    virtual Zu::PointContainment contains(const ZuPoint3d& p, int& counterClockwise,
+                                          const ZuTol& tol) const;
+    // Whether the closed curve runs counter-clockwise in the XY plane: the crossings of the ray
+    // from a curve point where the curve is not level, added to that point's own direction.
+    virtual int isCounterClock() const;
 
     // The parameter that closestPointTo(p, param, tol) gives.
     virtual double paramOf(const ZuPoint3d& p, const ZuTol& tol) const;
@@ -175,8 +188,14 @@ public:
     virtual ZuPoint3d evalPointOnLeft(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const;
     virtual ZuPoint3d evalPointOnRight(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const;
 
+    // The signed area between the piece from `from` to `to` and its chord, in the plane that
+    // isPlanar gives: half the integral of n . ((K - M) x K') over the range taken upwards, M
+    // the chord's midpoint, positive where the piece runs counter-clockwise seen against n. For
+    // a closed curve over its interval, the area it encloses. 0 (value untouched) for a curve
+    // that is not planar, a bound outside the interval, or a quadrature that fails.
+    virtual int area(double from, double to, double& value, const ZuTol& tol) const;
+
     // Added with their algorithms:
-    //   virtual int area(double from, double to, double& value, const ZuTol& tol) const;
     //   virtual void reverseProject(const ZuImpPointOnCurve3d& onProjection,
     //                               const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
     //                               ZuImpPointOnCurve3d& result, const ZuTol& tol) const;

@@ -80,12 +80,11 @@ public:
     // An arc is never a line; the line is left as it is.
     int isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const override;
 
-    // The following answer slots of the abstract curve that come with the curve's area and
-    // intersection algorithms; they become overrides there.
-
     // The signed area between the arc from `from` to `to` and its chord; 0 (value untouched)
     // when the span exceeds a turn either way.
-    int area(double from, double to, double& value, const ZuTol& tol) const;
+    int area(double from, double to, double& value, const ZuTol& tol) const override;
+    // The abstract curve's slot comes with its self-intersection test, where this becomes its
+    // override.
     int isSelfIntersecting(const ZuTol& tol) const;
 
     // The extension library's handle of this arc, a new one at each call, which the caller
