@@ -248,10 +248,13 @@ public:
     virtual int tweak(int index, const ZuPoint3d& p);
     virtual int getParamsOfC1Discontinuity(WyArray<double>& params, const ZuTol& tol) const;
 
+    // A new composite, the caller's, of a copy of this curve followed by a copy of other, or
+    // by copies of other's members when other is a composite (2D or 3D); the composite owns the
+    // copies. tol is not used: nothing tests that the curves meet. Null when a copy or the
+    // composite cannot be made.
+    virtual ZuImpCurve3d* join(ZuImpCurve3d* other, const ZuTol& tol) const;
+
     // Added with their algorithms:
-    //   virtual ZuImpCurve3d* join(ZuImpCurve3d* other, const ZuTol& tol) const;
-    //       a new composite of a copy of this curve and copies of other (or of its members)
-    //       (with the composite curve).
     //   virtual bool boundariesOverlap(const ZuImpInterval& range1, const ZuImpInterval& range2,
     //                                  int ...) const;
 

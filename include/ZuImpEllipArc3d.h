@@ -118,8 +118,16 @@ public:
     // Two copies, ending and starting at the parameter; both null when the parameter lies in
     // the gap outside the arc, at an end point, or a copy cannot be allocated.
     void getSplitCurves(double param, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
+    // A circle's length runs forwards from `from` to `to` round at most one turn (a whole turn
+    // when their points coincide more than half a turn apart); tol is not used. Other arcs take
+    // the quadrature of the abstract curve.
+    double length(double from, double to, double tol) const override;
     // A circular public class, or radii equal within tol.
     int isCircular(const ZuTol& tol) const;
+    // Whether the circle's offset by distance along normal x tangent shrinks onto its centre:
+    // R U equal to -distance (n x V) within ten times tol's point tolerance, n the normal made
+    // unit. Only meaningful for a circular arc.
+    bool offsetCollapses(double distance, const ZuVector3d& normal, const ZuTol& tol) const;
 
     // Setters. Each returns the arc, and all but setAngles and setParamOffset send the modified
     // event. Axes are normalised when longer than the equalVector of ZuContext::gTol; a negative

@@ -3,6 +3,7 @@
 #include "kernel/ZuCurveArea.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "NmFunc.h"
 #include "ZuContext.h"
@@ -21,8 +22,20 @@ double curveAreaIntegrand(void* handle, double t) {
 }
 
 int zuiIntegrateCurveArea(CurveAreaData& data, double ua, double ub, double eps, double& result) {
-    if (!data.onCurve.curve() || !(eps >= 0.0))
+    const ZuImpCurve3d* curve = data.onCurve.curve();
+    if (!curve || !(eps >= 0.0))
         return 0;
+    if (curve->isKindOf(Zu::kLinearEnt3d, 0)) {
+        // Along a straight curve (K - reference) x K' keeps its value, so the integral is exact.
+        // The quadrature could not tell it from rounding where the line passes through the
+        // reference point (the first and last sides of a closed polygon), whose integrand is
+        // nothing but noise.
+        const double g = curveAreaIntegrand(&data, ua);
+        if (!std::isfinite(g) || !std::isfinite(ub - ua))
+            return 0;
+        result = g * (ub - ua);
+        return 1;
+    }
     const NmFunc f(&data, curveAreaIntegrand, std::min(ua, ub), std::max(ua, ub));
     double value, error, failX;
     if (!f.quadra(ua, ub, value, eps, error, failX))

@@ -29,8 +29,9 @@ struct CurveAreaData : public ZuAllocated {
 double curveAreaIntegrand(void* handle, double t);
 
 // The integral of the integrand over [ua, ub] (signed: a reversed pair negates it) to the
-// quadrature's tolerance eps. 0, result untouched, when the record's point could not be bound
-// to its curve, eps is not a number or negative, or the quadrature fails.
+// quadrature's tolerance eps, in closed form for a straight curve. 0, result untouched, when the
+// record's point could not be bound to its curve, eps is not a number or negative, or the
+// quadrature fails.
 int zuiIntegrateCurveArea(CurveAreaData& data, double ua, double ub, double eps, double& result);
 
 // The same on a point of its own bound to the curve, to ZuContext::gTol's equalPoint; 0 for a
