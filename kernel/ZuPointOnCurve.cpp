@@ -1,6 +1,6 @@
-// The public points on curves: forwarding members over ZuImpPointOnCurve3d. The 2D class runs on
-// the same implementation with z = 0. The default constructors, which bind the constant x axes,
-// are in their own source.
+// The public points on curves, forwarding to ZuImpPointOnCurve3d; the 2D class shares that
+// implementation at z = 0. The default constructors, which bind the constant x axes, have a
+// source of their own.
 
 #include "ZuCurve2d.h"
 #include "ZuCurve3d.h"

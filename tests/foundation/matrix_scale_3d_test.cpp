@@ -120,7 +120,7 @@ TEST(Matrix3dTest, InverseEdgeCases) {
     EXPECT_TRUE(near(m.inverse(),
                      withTranslation(ZuScale3d(0.5, 0.25, 0.125), ZuVector3d(-0.5, -0.25, -0.125)),
                      0.0));
-    // The elimination path exchanges rows 0 and 1 for the first pivot.
+    // Pivoting on the first column swaps rows 0 and 1.
     m = matrix3({{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 1, 1}});
     EXPECT_TRUE(
         near(m.inverse(), matrix3({{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, -1, 1}}), 0.0));
@@ -183,7 +183,7 @@ TEST(Matrix3dTest, IsSingular) {
     const ZuTol tol;
     const Singular3dCase cases[] = {
         {ZuMatrix3d::kIdentity, 0},
-        // Pairwise non-parallel but coplanar columns are not detected (det 0).
+        // Coplanar columns, no two of them parallel, go unnoticed although det is 0.
         {matrix3({{1, 0, 1, 0}, {0, 1, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 1}}), 0},
         {matrix3({{1, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}), 1},   // zero column
         {matrix3({{1, 2, 0, 0}, {1, 2, 0, 0}, {1, 2, 1, 0}, {0, 0, 0, 1}}), 1},   // col0 || col1
@@ -305,7 +305,7 @@ TEST(Matrix3dTest, PlaneFramesByNormal) {
     EXPECT_TRUE(near(ZuMatrix3d::worldToPlane(ZuVector3d(0, 0, 5)), ZuMatrix3d::kIdentity, 0.0));
     EXPECT_TRUE(
         near(ZuMatrix3d::planeToWorld(ZuVector3d(1e-13, 0, 1)), ZuMatrix3d::kIdentity, 0.0));
-    // -Z takes the general path: X = (-1, 0, 0), Y = N x X = (0, 1, 0).
+    // -Z goes the general way: the frame's X is (-1, 0, 0) and its Y, N x X, is (0, 1, 0).
     EXPECT_TRUE(near(ZuMatrix3d::worldToPlane(ZuVector3d(0, 0, -1)),
                      matrix3({{-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, 1}}), 0.0));
     const ZuVector3d normals[] = {{1, 2, -2}, {0, 0, -3}, {1, 0, 0}, {0.01, 0.001, 1}};

@@ -232,8 +232,8 @@ TEST(Vector2dTest, DirectionTestsWithAndWithoutErrorCondition) {
         {{1, 1}, {1, -1}, 0, 0, 1, Zu::kNoError},
         {{1, 0}, {1, 1e-13}, 1, 1, 0, Zu::kNoError}, // within equalVector
         {{1, 0}, {1, 1e-11}, 0, 0, 0, Zu::kNoError},
-        // Vectors too short to be normalised take part unchanged: two zero vectors are
-        // parallel, codirectional and perpendicular; the reporting forms refuse them.
+        // Vectors too short to normalise are used as they are: two zero vectors count as
+        // parallel, codirectional and perpendicular, and the reporting forms refuse them.
         {{0, 0}, {0, 0}, 1, 1, 1, Zu::kThisVectorZero},
         {{0, 0}, {1, 0}, 0, 0, 1, Zu::kThisVectorZero},
         {{1, 0}, {0, 0}, 0, 0, 1, Zu::kFirstArgZero},

@@ -1,6 +1,6 @@
-// The closest point of a curve to a point: the global search checked against a brute-force
-// minimum (dense samples of the closed form, every local minimum polished, both ends included),
-// the local refinement, the forms built on the search, and bad input.
+// Nearest points of a curve to a point: the global search against brute force (the closed form
+// densely sampled, every local minimum polished, both ends considered), the local refinement,
+// the forms that rest on the search, and bad input.
 
 #include <gtest/gtest.h>
 

@@ -376,7 +376,8 @@ TEST(CurveSampleCache, ServesTheSameIntervalUntilAFinerToleranceOrARebuild) {
             EXPECT_EQ(first.points[i].distanceTo(direct.points[i]), 0.0);
         }
 
-        // The same interval within 1e-10 at both ends and a coarser tolerance: no evaluation.
+        // An interval matching to 1e-10 at each end, asked at a coarser tolerance: the cache
+        // answers without evaluating.
         curve.resetCounts();
         Samples again;
         cached(curve, 0.5 + 5e-11, 4.0 - 5e-11, 1e-3, again, false);

@@ -8,10 +8,10 @@
 // TestCurve: a curve given by a TestShape, i.e. functions for K(t) and its derivatives of
 // orders 1 to 3, on an interval of any boundedness, optionally periodic, optionally with a list
 // of tangent breaks. It implements every pure operation of ZuImpCurve3d:
-//   - evaluate honours the record's pending matrix (a point by the whole matrix, a derivative by
-//     its linear part), creates a TestCurveEvalData on first need, and fills either only the
-//     asked entry (kFillAsked, the way a NURBS curve does) or the point and all three
-//     derivatives at every call (kFillAll, the way a line does);
+//   - evaluate applies the record's pending matrix (all of it to the point, its linear part to
+//     the derivatives), makes a TestCurveEvalData when first needed, and fills either just the
+//     entry asked for (kFillAsked, like a NURBS curve) or all four entries on each call
+//     (kFillAll, like a line);
 //   - it counts its evaluate calls per order and can log the parameters they were made at;
 //   - its type code is Zu::kCurve3d (Zu::kCurve2d in the public view when it serves a 2D
 //     class), a code no concrete kind uses, so no special-case branch of a generic algorithm
@@ -88,7 +88,7 @@ public:
     TestCurve(const TestCurve& src);
     ~TestCurve() override;
 
-    // Serve a 2D public class: stored code -14.
+    // Serve a 2D public class: stored code -Zu::kCurve2d.
     TestCurve& as2d();
 
     int isKindOf(Zu::EntityId id, int flag) const override;
