@@ -481,8 +481,8 @@ int ZuImpPlanarEnt::isCoplanarTo(const ZuImpPlanarEnt& other, const ZuTol& tol) 
     ZuImpPlanarEnt a(*this), b(other);
     a.unbound();
     b.unbound();
-    // The origin far out is moved to the foot of the other's, so that large coordinates do not
-    // spoil the tolerance test.
+    // An origin far out (beyond 10000, and farther than the other) is replaced by the foot of
+    // the other origin on its plane: huge coordinates would eat up the tolerance.
     const double ma = largestAbsCoordinate(a.mOrigin), mb = largestAbsCoordinate(b.mOrigin);
     if (ma > 10000.0 && ma > mb) {
         const ZuPoint2d uv = a.paramOf(b.mOrigin, tol);

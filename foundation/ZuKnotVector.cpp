@@ -345,8 +345,8 @@ ZuKnotVector& ZuKnotVector::insertAt(int index, double value, int multiplicity) 
     return *this;
 }
 
-// Inside the range the knot goes right after the span that holds x; outside it, at the end it
-// lies beyond, so the vector stays sorted.
+// Within the knot range x goes in just after the span containing it, outside it at the end it
+// lies beyond: either way the knots stay sorted.
 ZuKnotVector& ZuKnotVector::insert(double x) {
     const int n = length();
     int index;

@@ -7,16 +7,17 @@
 class NmSturmNode;
 class NmTrigPoly;
 
-// A real polynomial sum c[k] t^k, k = 0 .. degree, lowest power first. The degree is not tied to
-// the leading coefficient: arithmetic keeps the larger degree when leading terms cancel and
-// normalize lowers it. A negative degree is the zero polynomial without coefficients.
+// sum_k c[k] t^k for k = 0 .. degree(), coefficients stored from the constant term up. degree() is
+// bookkeeping, not the index of the last non-zero coefficient: a sum whose leading terms cancel
+// keeps the larger degree until normalize trims it. A negative degree is the zero polynomial,
+// with no coefficients stored.
 //
-// The polynomial counts and isolates its distinct real roots with a Sturm chain that it builds on
-// first use and keeps until an operation changes the polynomial. Copies never take the chain.
+// Distinct real roots are counted and isolated on a Sturm chain, built on first need and cached
+// until the polynomial changes; a copy starts without it.
 //
-// When coefficient storage cannot be allocated, constructors and operations returning a new
-// polynomial give one of negative degree, in-place operations leave the polynomial as it was,
-// root searches report failure and counts answer -1.
+// If coefficient storage is refused: constructors and operators that make a new polynomial make
+// one of negative degree, in-place operations leave this one untouched, root searches fail and
+// counts give -1.
 class ZU_EXPORT NmPolynom {
 public:
     NmPolynom();

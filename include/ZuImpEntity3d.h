@@ -16,14 +16,14 @@ class ZuPoint3d;
 class ZuTol;
 class ZuVector3d;
 
-// The implementation base of every geometric entity. It ties the implementation to the public
-// wrapper that the host holds, stores the code of the public class served (negated for a 2D
-// class, whose wrapper runs on the same implementation with z = 0), and gives the equality and
-// transformation operations with their defaults.
+// Base of the implementations of all geometric entities. It links the implementation with the
+// public wrapper the host holds, records the code of the public class it serves (negated for a
+// 2D class, whose wrappers use the 3D implementation at z = 0), and gives equality and the
+// transformations their default bodies.
 //
-// Exactly one side deletes the other: an owning wrapper deletes its implementation; an
-// implementation whose delete-wrapper flag is set deletes its borrowing wrapper. Either side
-// that goes first clears the other's pointer to it.
+// Ownership runs one way at a time: an owning wrapper deletes its implementation, and an
+// implementation with its delete-wrapper flag set deletes the wrapper that borrows it.
+// Whichever goes first clears the other's pointer to itself.
 class ZU_EXPORT ZuImpEntity3d : public ZuImpObject {
 public:
     ~ZuImpEntity3d() override;

@@ -22,7 +22,8 @@ class ZU_EXPORT ZuImpLinearEnt3d : public ZuImpCurve3d {
 public:
     // The x axis: an unbounded line through the origin along (1, 0, 0).
     ZuImpLinearEnt3d() noexcept;
-    // Origin and (1, 0, 0); both flags: [0, 1]; lower only: [0, +inf); upper only: (-inf, 0].
+    // Through the origin along (1, 0, 0), over [0, 1] with both flags, [0, inf) with the lower
+    // flag alone, (-inf, 0] with the upper alone, unbounded with neither.
     ZuImpLinearEnt3d(int lowerBounded, int upperBounded) noexcept;
     // A lower flag bounds below at 0, an upper flag above at 1.
     ZuImpLinearEnt3d(const ZuPoint3d& p, const ZuVector3d& d, int lowerBounded,
@@ -33,7 +34,8 @@ public:
     ZuImpLinearEnt3d(const ZuImpLinearEnt3d& src) noexcept;
     ~ZuImpLinearEnt3d() override;
 
-    // The code, the point, the direction and the whole interval record, then the modified event.
+    // Copies the code, P, D and the interval with its tolerance and bound bits; sends the
+    // modified event.
     ZuImpLinearEnt3d& operator=(const ZuImpLinearEnt3d& src);
 
     ZuImpLinearEnt3d& set(const ZuPoint3d& p, const ZuVector3d& d, int lowerBounded,

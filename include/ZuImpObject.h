@@ -43,9 +43,9 @@ public:
     virtual void eventTransformed(const ZuLink& link, const ZuMatrix3d& m);
     virtual void eventSetInterval(const ZuLink& link);
 
-    // A new link with this object as owner and other as member: 1, or 0 with nothing changed
-    // when the name is no kind of the table, other is this object, either end is being
-    // destroyed, or a block cannot be allocated.
+    // Links other to this object, this as owner and other as member. 1 on success; 0, nothing
+    // changed, when name is missing from the link-kind table, other is this object, either end
+    // is being destroyed, or a block is refused.
     int createLink(const ZuImpObject& other, ZuLinkName name) const;
     // Removes the newest link of that name from this owner to other; 1 when one was found.
     // This object may be deleted before the call returns (its deletion was pending on the link).
@@ -71,9 +71,9 @@ public:
     int notifyTransformed(const ZuMatrix3d& m) const;
     int notifySetInterval() const;
 
-    // 1 when the object was deleted now; 0 when the deletion is deferred (another object
-    // depends on it, or an operation of the machinery on it is still running) or refused (the
-    // object is not a block of the library, or it is being destroyed already).
+    // 1: the object is gone. 0 when it cannot go yet: the deletion is left pending while
+    // another object depends on it or the link machinery is still at work on it; or when it
+    // must not: it is not a library block, or its destruction is already under way.
     int deleteIfNotUsed();
     // Withdraws this object's pending deletion.
     void undoDelete() const;

@@ -16,18 +16,18 @@ class ZuImpPointOnCurve3d;
 class ZuPointOnCurve3dData;
 class ZuTol;
 
-// A chain of straight segments through its vertices, parameterised by the knot of each vertex:
-// a spline of degree 1 whose control points are the vertices (its fit points) and whose knot
-// vector has one knot per vertex. setKnots makes chord knots (accumulated segment lengths from
-// 0); a polyline made from knots and points keeps the knots it was given.
+// Straight segments joining the vertices, each vertex at its own knot: a degree-1 spline whose
+// control points are the vertices (also its fit points), with one knot per vertex. setKnots
+// gives chord knots (segment lengths summed from 0); a polyline built from knots and points
+// keeps the knots it was given.
 //
-// It serves ZuPolyline3d (code 40) and, with z = 0 and the stored code -34, ZuPolyline2d; the
-// fit data of a NURBS curve and the augmented polyline derive from it.
+// It serves ZuPolyline3d (Zu::kPolyline3d) and, at z = 0 with the stored code -Zu::kPolyline2d,
+// ZuPolyline2d; the fit data of NURBS curves and the augmented polyline derive from it.
 //
-// Short or inconsistent data never reads beyond the arrays: only as many vertices take part as
-// there are both vertices and knots; with no vertex the polyline evaluates to the origin, with
-// one to that vertex, both with zero derivatives; a segment whose two knots are equal evaluates
-// to its start, moving as the nearest segment that has parameter length.
+// Short or inconsistent data never reads past the arrays: only min(vertices, knots) vertices
+// take part. With none the polyline evaluates to the origin, with one to that vertex, with zero
+// derivatives in both cases; a segment whose knots coincide evaluates to its start, with the first
+// derivative of the nearest segment that has parameter length.
 class ZU_EXPORT ZuImpPolyline3d : public ZuImpSplineEnt3d {
 public:
     ZuImpPolyline3d();
@@ -72,7 +72,9 @@ public:
     void getPlineClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& result,
                                 const ZuTol& tol) const;
 
-    // 40 for the implementation view; the public view's own code, or 34 in the 2D view.
+    // Kinds: Zu::kPolyline3d; for the public view also the served code, with Zu::kPolyline2d in
+    // place of Zu::kPolyline3d in a 2D view; then the spline levels. type: Zu::kPolyline3d, or
+    // the served code for the public view.
     int isKindOf(Zu::EntityId id, int flag) const override;
     Zu::EntityId type(int flag) const override;
     // A new polyline; null when it cannot be allocated.

@@ -20,14 +20,14 @@ class ZuImpPointOnCurve3d;
 class ZuMatrix3d;
 class ZuTol;
 
-// The implementation base of every curve defined by a knot vector and a list of control points:
-// NURBS curves, polylines, fit data, augmented polylines and discrete splines. It owns the knots,
-// the control points, a flag word with the periodic and rational bits and two cached answers,
-// and the parameter interval, and answers for all of them the domain and interval rules,
-// continuity at a knot, closedness, periodicity, equality, degeneracy and rigid motions.
+// Base of the curves made of knots and control points: NURBS curves, polylines, fit data,
+// augmented polylines and discrete splines. It holds the knot vector, the control points, the
+// parameter interval and a flag word (periodic and rational bits, two cached answers), and gives
+// them all one implementation of the rules for domain and interval, of knot continuity,
+// closedness, periodicity, equality, degeneracy and rigid motions.
 //
-// Indices are the caller's to keep in range; an index outside it reads as a neutral value (knot
-// 0, the origin, continuity -1) and writes nothing.
+// Indices are the caller's to keep in range: out of range, a read gives a neutral value (knot
+// 0, the origin, continuity -1) and a write does nothing.
 class ZU_EXPORT ZuImpSplineEnt3d : public ZuImpCurve3d {
 public:
     enum SplineFlag : std::uint16_t {
@@ -49,7 +49,7 @@ public:
     ZuImpSplineEnt3d& setKnotAt(int i, double value);
     int isRational() const { return (mFlags & kSplineRational) ? 1 : 0; }
     bool isPeriodic() const { return (mFlags & kSplinePeriodic) != 0; }
-    // The bit alone, with the modified event: knots and points are left as they are.
+    // Set (clear) the periodic bit and send the modified event; knots and points stay untouched.
     ZuImpSplineEnt3d& makePeriodic();
     ZuImpSplineEnt3d& makeNonPeriodic();
     void resetLinFlags();
@@ -125,8 +125,9 @@ public:
     virtual double endParam() const;
     virtual ZuPoint3d startPoint() const;
     virtual ZuPoint3d endPoint() const;
-    // The range on which the curve is fully defined: knot order() - 1 to knot K - order(), or
-    // the first and last knots when periodic; 0 without knots.
+    // Where the basis is complete: from knot order() - 1 to knot numKnots() - order() (indices
+    // clamped to the knots), or from the first knot to the last on a periodic spline; 0 without
+    // knots.
     virtual double startDomain() const;
     virtual double endDomain() const;
     virtual int hasFitData() const = 0;

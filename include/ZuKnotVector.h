@@ -6,9 +6,9 @@
 
 class ZuInterval;
 
-// The knot parameters of a spline curve with the tolerance within which two knots count as one.
-// Every operation assumes a non-decreasing sequence; none sorts it. The vector owns its buffer
-// and copies deeply.
+// The knot values of a spline curve, and the tolerance under which two knots are taken as one.
+// Operations expect the knots non-decreasing and never sort them. The buffer is owned, and
+// copies are deep.
 class ZU_EXPORT ZuKnotVector {
 public:
     ZuKnotVector();

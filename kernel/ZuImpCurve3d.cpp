@@ -1,6 +1,6 @@
-// The generic bodies of the abstract curve: kind test, distance to a surface, intervals with
-// their end points, the on-curve test by parameter, closedness, the evaluation forms, and the
-// defaults of the kinds' optional operations.
+// ZuImpCurve3d's generic bodies that need no search: the kind test, the distance to a surface,
+// the interval's end points, isOn by parameter, isClosed, evalPoint and its one-sided forms,
+// and the do-nothing defaults that a kind may override.
 
 #include "ZuImpCurve3d.h"
 

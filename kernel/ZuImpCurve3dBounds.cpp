@@ -18,10 +18,10 @@ namespace {
 // Every block handed out is grown by this much, so that it keeps what rounding puts just outside.
 const double kBlockSwell = 1e-8;
 
-// Steps 3 to 5 of the block over an interval: the principal block of the curve's samples, the
-// run refined and h halved until the block can be built. 0 when no block can be had: no sample
-// data, a refinement that cannot be made, or a run that still fails past the coarseness limit.
-// onCurve is a point on the curve.
+// The principal block of the curve's samples over interval, the samples refined (h halved)
+// until the block can be built. 0 when none can be had: no sample data, a refinement that
+// cannot be made, or a block that still fails past the coarseness limit. onCurve is a point on
+// the curve.
 int sampledBlock(ZuImpPointOnCurve3d& onCurve, int dimension, const ZuImpInterval& interval,
                  NmBoundBlock& block) {
     ZuCurveSampleData* data =

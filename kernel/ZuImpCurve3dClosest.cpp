@@ -1,5 +1,5 @@
-// The closest point of a curve to a point: the global search over the whole interval and the
-// local refinement from a start, with the forms built on them.
+// Nearest point of a curve to a given point, searched over the whole interval or refined from a
+// start, and the distance, paramOf and isOn forms that rest on it.
 
 #include <cmath>
 

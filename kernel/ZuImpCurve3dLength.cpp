@@ -81,7 +81,7 @@ double ZuImpCurve3d::paramAtLength(double datum, double length, int positiveDire
         }
     }
 
-    // err: the arc length from datum to t minus the signed target.
+    // err is how far the length integrated from datum to t overshoots the signed target.
     double err = positiveDirection ? -length : length;
     double t = datum;
     int clamps = 0, newtonSteps = 0, exhaustedRuns = 0;

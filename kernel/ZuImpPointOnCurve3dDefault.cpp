@@ -7,6 +7,7 @@
 #include "ZuPointOnCurve2d.h"
 #include "ZuPointOnCurve3d.h"
 #include "kernel/ZuPointBinding.h"
+#include "kernel/ZuWrapperImp.h"
 
 ZuImpPointOnCurve3d::ZuImpPointOnCurve3d() : mCurve(nullptr), mBinding(ZuTargetBinding::kUnbound) {
     setEntityType(*this, Zu::kPointOnCurve3d, Zu::kPointOnCurve3d);
@@ -17,11 +18,10 @@ ZuPointOnCurve3d::ZuPointOnCurve3d() : ZuPointEnt3d(new ZuImpPointOnCurve3d) {}
 
 ZuPointOnCurve2d::ZuPointOnCurve2d()
     : ZuPointEnt2d(new ZuImpPointOnCurve3d(ZuImpPointOnCurve3d::kScratchPoint, nullptr)) {
-    if (!impObj)
-        return;
-    impObj->setEntity2d(this, Zu::kPointOnCurve2d);
-    const ZuImpEntity3d* axis = ZuImpEntity3d::impEntity3d(ZuLine2d::kXAxis);
-    if (axis)
-        static_cast<ZuImpPointOnCurve3d*>(impObj)->referToConstant(
-            *static_cast<const ZuImpCurve3d*>(axis));
+    const ZuImpCurve3d* axis = ZuWrapperImp<ZuImpCurve3d>::of(ZuLine2d::kXAxis);
+    ZuWrapperImp<ZuImpPointOnCurve3d>::apply(*this, [&](auto& p) {
+        p.setEntity2d(this, Zu::kPointOnCurve2d);
+        if (axis)
+            p.referToConstant(*axis);
+    });
 }

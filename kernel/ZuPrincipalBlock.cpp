@@ -1,4 +1,4 @@
-// Principal-axis blocks of point sets, and the clipping of a line to a block.
+// Principal-axis blocks of point sets; a line clipped to a block.
 
 #include <cmath>
 #include <cstdlib>

@@ -16,7 +16,8 @@
 #include "ZuLinkTypeTable.h"
 #include "ZuPlane.h"
 
-// Registered 1 to 14, so the list runs from 14 down to 1.
+// Each kind is chained to the one registered before it, kLinkPointOnCurve first: read from its
+// head, the list runs from kLinkG1Junction back to kLinkPointOnCurve.
 ZuLinkType ZuLinkTypeTable::sLibraryKinds[14] = {
     ZuLinkType(ZuLinkType(kLinkPointOnCurve, Zu::kPointOnCurve3d, Zu::kCurve3d, 0, -1, 1, 1, 1, 0),
                nullptr),

@@ -38,9 +38,9 @@ public:
                      double tol) const;
 
 protected:
-    // Bisection on the sign of f'; always returns 1, except where the end slopes do not enclose
-    // the minimum but the inner point is below both ends: the parabolic steps of NmFunc then
-    // search it, and give their result.
+    // Bisects on the sign of f' and answers 1. The one exception: when the end slopes do not
+    // bracket a minimum but the caller's inner point lies below both ends, the value-only search
+    // of NmFunc takes over and its answer is returned.
     int minInBracket(double& a, double& x, double& b, double& fx, double tol) const override;
 
 private:

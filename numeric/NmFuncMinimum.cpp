@@ -233,10 +233,9 @@ int NmFuncC1::minimum(double& x, double& fx, double tol) const {
     return NmFunc::minimum(x, fx, tol);
 }
 
-// Bisection on the sign of f', each trial nearer the end whose slope is smaller in magnitude.
-// The caller's inner point, when there is one, is the first trial, so that the search stays in the
-// well the caller found; a vanishing slope ends the search only where f is no higher than there
-// (it also marks maxima).
+// Bisects on the sign of f', weighting each trial toward the flatter end. A caller's inner
+// point is tried first, keeping the search in the well the caller found; since a zero slope may
+// as well be a maximum, it stops the search only where f is no higher than at that point.
 int NmFuncC1::minInBracket(double& a, double& x, double& b, double& fx, double tol) const {
     const bool haveStart = x > a && x < b;
     const double start = x;

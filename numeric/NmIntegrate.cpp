@@ -159,8 +159,8 @@ int NmFunc::simpsonAdapt(double a, double b, double h, int fromEnd, double& sum,
 
 namespace {
 
-// Neville's algorithm: the value at 0 of the polynomial through (x_k, y_k), k = 1..i, and the last
-// correction added, which is the error estimate.
+// Neville extrapolation to x = 0 of the i points (x[k], y[k]); dy is the final correction, which
+// serves as the error estimate.
 void rombergExtrapolate(const double* x, const double* y, int i, double& value, double& dy) {
     double c[kRombergLevels], d[kRombergLevels];
     int ns = 0;

@@ -2,8 +2,9 @@
 
 #include "NmMatrix.h"
 
-// Householder reduction of the symmetric matrix to tridiagonal form: d receives the diagonal, e
-// the off-diagonal (e[i] couples rows i-1 and i), and the matrix the orthogonal transformation.
+// Householder tridiagonalisation of the symmetric matrix: d gets the diagonal, e the
+// sub-diagonal with e[i] between rows i - 1 and i, and the matrix is overwritten by the
+// orthogonal transformation.
 void NmMatrix::band(NmVector& d, NmVector& e) {
     NmMatrix& a = *this;
     const int n = mRows;

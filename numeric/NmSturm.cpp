@@ -123,8 +123,8 @@ NmPolynom NmPolynom::sturm(double tol) {
                 break;
             }
         if (vanished) {
-            // The last element is the greatest common divisor of P and P': dividing it out
-            // leaves the chain of the square-free part, so multiple roots count once.
+            // The chain ended on gcd(P, P'). Dividing every element by it gives the chain of
+            // the square-free part, whose sign changes count a multiple root once.
             if (!G.copyFrom(*tail->polynomial)) {
                 failed = true;
                 break;

@@ -10,31 +10,16 @@
 #include "NmVector.h"
 #include "numeric/NmFuncC1.h"
 #include "support/CountingHooks.h"
+#include "support/NumericHelpers.h"
+
+using zutest::Fn;
+using zutest::kInf;
+using zutest::kNaN;
+using zutest::kPi;
+using zutest::slope;
+using zutest::value;
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-
-// A function and its derivative as the handle of the callbacks, counting evaluations.
-struct Fn {
-    std::function<double(double)> f;
-    std::function<double(double)> df;
-    long calls = 0;
-};
-
-double value(void* h, double t) {
-    Fn& fn = *static_cast<Fn*>(h);
-    ++fn.calls;
-    return fn.f(t);
-}
-
-double slope(void* h, double t) {
-    Fn& fn = *static_cast<Fn*>(h);
-    ++fn.calls;
-    return fn.df(t);
-}
 
 std::vector<double> allRoots(Fn& fn, double lo, double hi, int n, double scale = 1.0,
                              int* ok = nullptr) {
@@ -308,8 +293,8 @@ TEST(NmFuncRootTest, RootsOnPieceBoundariesAreListedOnce) {
     expectRoots(allRoots(line, 0, 2, 2), {1.0}, 0, "boundary");
     Fn ends = withRoots({0.0, 0.25, 0.5, 0.75, 1.0});
     expectRoots(allRoots(ends, 0, 1, 4), {0, 0.25, 0.5, 0.75, 1}, 1e-15, "every boundary");
-    // A double root at the left end of a piece is flat there: the half from the midpoint on is
-    // searched, as specified.
+    // A double root at a piece's left end: f is flat there, so the piece is searched from its
+    // midpoint on, and the end root is listed all the same.
     Fn flat = withRoots({0.0, 0.0, 0.7});
     expectRoots(allRoots(flat, 0, 1, 1), {0.0, 0.7}, 1e-11, "flat zero end");
     // f identically 0: each piece lists its ends, and the search stops there.
@@ -370,8 +355,8 @@ TEST(NmFuncRootTest, CollectRootsAppendsAndGrowsByTen) {
     EXPECT_NEAR(a, 0.1, 1e-12);
     EXPECT_NEAR(b, 0.2, 1e-12);
     EXPECT_EQ(rightDone, 0);
-    // The end flag reports a root at b, and passed in as the start flag keeps it from being
-    // listed twice.
+    // rightDone reports the root found at b; handed on as leftDone for the next piece, it keeps
+    // that root from being listed again.
     ASSERT_EQ(f.collectRoots(roots, count, leftDone, rightDone, 0.25, 0.3, 1e-14), 1);
     EXPECT_EQ(count, 4);
     EXPECT_EQ(rightDone, 1);
