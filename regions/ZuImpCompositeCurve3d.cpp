@@ -17,6 +17,7 @@
 #include "ZuTol.h"
 #include "kernel/ZuCompCrvEvalData.h"
 #include "kernel/ZuExternalBridge.h"
+#include "kernel/ZuStatics.h"
 
 namespace {
 
@@ -91,6 +92,16 @@ bool segmentEnds(const ZuImpCurve3d& c, ZuPoint3d& start, ZuPoint3d& end) {
 bool isStraight(const ZuImpCurve3d* c) {
     // The 2D segments are linear entities as well.
     return c && c->isKindOf(Zu::kLinearEnt3d, 0);
+}
+
+// A straight neighbour that may be rebuilt: the library's constant lines never change.
+bool isTweakable(const ZuImpCurve3d* c) {
+    return isStraight(c) && !zuiIsLibraryConstant(*c);
+}
+
+// The library's constants are shared and never go: the composite refers to them without a link.
+bool linkMember(const ZuImpObject& owner, const ZuImpCurve3d& m, ZuLinkName name) {
+    return zuiIsLibraryConstant(m) || owner.createLink(m, name);
 }
 
 // Each distinct object of the list once, so that a curve listed twice is changed once.
@@ -264,9 +275,9 @@ bool ZuImpCompositeCurve3d::build(const WyArray<void*>& curves, int explode) {
             remove = after != nullptr;
         else if (!after)
             remove = true;
-        else if (isStraight(before))
+        else if (isTweakable(before))
             remove = before->tweak(0, t) != 0;
-        else if (isStraight(after))
+        else if (isTweakable(after))
             remove = after->tweak(1, s) != 0;
         else
             remove = false;
@@ -310,13 +321,13 @@ bool ZuImpCompositeCurve3d::build(const WyArray<void*>& curves, int explode) {
             earlier = entries[j].curve == m;
         if (earlier || listHolds(old, m))
             continue;
-        if (!createLink(*m, kLinkCompositeMember)) {
+        if (!linkMember(*this, *m, kLinkCompositeMember)) {
             for (int j = 0; j < i; ++j) {
                 ZuImpCurve3d* linked = entries[j].curve;
                 bool before = false;
                 for (int h = 0; h < j && !before; ++h)
                     before = entries[h].curve == linked;
-                if (!before && !listHolds(old, linked))
+                if (!before && !listHolds(old, linked) && !zuiIsLibraryConstant(*linked))
                     removeLink(*linked, kLinkCompositeMember);
             }
             for (int j = 0; j < n; ++j)
@@ -337,7 +348,7 @@ bool ZuImpCompositeCurve3d::build(const WyArray<void*>& curves, int explode) {
     }
     for (int i = 0; i < arcs.length(); ++i) {
         const ZuImpCurve3d* arc = static_cast<const ZuImpCurve3d*>(arcs[i]);
-        if (arc && !listHolds(old, arc))
+        if (arc && !listHolds(old, arc) && !zuiIsLibraryConstant(*arc))
             createLink(*arc, kLinkDroppedArc);
     }
     for (int i = 0; i < old.length(); ++i)
@@ -359,7 +370,7 @@ ZuImpCompositeCurve3d& ZuImpCompositeCurve3d::append(ZuImpCurve3d* curve) {
     if (mCurves.append(curve) < 0)
         return *this;
     if (mSegParams.append(mSegParams[n] + spanOf(*curve)) < 0 ||
-        !createLink(*curve, kLinkCompositeMember)) {
+        !linkMember(*this, *curve, kLinkCompositeMember)) {
         mCurves.setLogicalLength(n);
         mSegParams.setLogicalLength(n + 1);
         return *this;
@@ -602,7 +613,10 @@ ZuImpCurve3d& ZuImpCompositeCurve3d::reverseParam() {
         if (mirrored.length() == mSegParams.length())
             for (int j = 1; j < n; ++j)
                 mSegParams[j] = s0 + sn - mirrored[n - j];
-        forEachDistinct(mCurves, [](ZuImpCurve3d* c) { c->reverseParam(); });
+        forEachDistinct(mCurves, [](ZuImpCurve3d* c) {
+            if (!zuiIsLibraryConstant(*c))
+                c->reverseParam();
+        });
     }
     notifyModified();
     return *this;
@@ -610,7 +624,11 @@ ZuImpCurve3d& ZuImpCompositeCurve3d::reverseParam() {
 
 ZuImpEntity3d& ZuImpCompositeCurve3d::transformBy(const ZuMatrix3d& m) {
     const double c = (m * ZuVector3d::kXAxis).length();
-    forEachDistinct(mCurves, [&m](ZuImpCurve3d* member) { member->transformBy(m); });
+    // The library's constants are shared and never change, a member of this composite or not.
+    forEachDistinct(mCurves, [&m](ZuImpCurve3d* member) {
+        if (!zuiIsLibraryConstant(*member))
+            member->transformBy(m);
+    });
     for (int i = 1; i < mSegParams.length(); ++i)
         mSegParams[i] *= c;
     double largest = 0.0;
@@ -637,7 +655,7 @@ void ZuImpCompositeCurve3d::addLinksG1Continuity(double angle) const {
     for (int i = 0; i < pairs; ++i) {
         const ZuImpCurve3d* a = mCurves[i];
         const ZuImpCurve3d* b = mCurves[(i + 1) % n];
-        if (a == b)
+        if (a == b || zuiIsLibraryConstant(*a) || zuiIsLibraryConstant(*b))
             continue;
         WyArray<ZuVector3d> da, db;
         a->evalPoint(intervalOf(*a).upperBound(), 1, da);
@@ -656,5 +674,6 @@ void ZuImpCompositeCurve3d::addLinksG1Continuity(double angle) const {
 
 void ZuImpCompositeCurve3d::removeLinksG1Continuity() const {
     for (int i = 0; i < memberCount(); ++i)
-        mCurves[i]->removeAllLinks(kLinkG1Junction);
+        if (!zuiIsLibraryConstant(*mCurves[i]))
+            mCurves[i]->removeAllLinks(kLinkG1Junction);
 }

@@ -15,6 +15,7 @@
 #include "ZuTol.h"
 #include "kernel/ZuExternalBridge.h"
 #include "kernel/ZuPendingMatrix.h"
+#include "kernel/ZuStatics.h"
 #include "regions/ZuOffsetCurve3dEvalData.h"
 
 ZuOffsetCurve3dEvalData::~ZuOffsetCurve3dEvalData() {}
@@ -174,7 +175,9 @@ ZuImpOffsetCurve3d& ZuImpOffsetCurve3d::operator=(const ZuImpOffsetCurve3d& src)
 }
 
 void ZuImpOffsetCurve3d::linkBase(const ZuImpCurve3d& c) {
-    mBase = createLink(c, kLinkOffsetBase) ? const_cast<ZuImpCurve3d*>(&c) : nullptr;
+    // The library's constants are shared and never go: they are referred to without a link.
+    const bool held = zuiIsLibraryConstant(c) || createLink(c, kLinkOffsetBase);
+    mBase = held ? const_cast<ZuImpCurve3d*>(&c) : nullptr;
 }
 
 void ZuImpOffsetCurve3d::unlinkBase() {
@@ -262,7 +265,7 @@ ZuImpOffsetCurve3d& ZuImpOffsetCurve3d::setCurve(const ZuImpCurve3d& base) {
         return *this;
     if (&base != mBase) {
         // The new link first: when it is refused the curve keeps its base.
-        if (!createLink(base, kLinkOffsetBase))
+        if (!zuiIsLibraryConstant(base) && !createLink(base, kLinkOffsetBase))
             return *this;
         if (mBase)
             removeLink(*mBase, kLinkOffsetBase);
@@ -398,7 +401,11 @@ ZuImpCurve3d& ZuImpOffsetCurve3d::setInterval(const ZuImpInterval& interval, int
 }
 
 ZuImpCurve3d& ZuImpOffsetCurve3d::setInterval() {
-    if (mBase) {
+    if (mBase && zuiIsLibraryConstant(*mBase)) {
+        // A constant is not reset and put back: its natural interval is the one it has.
+        mBase->getInterval(mInterval, 0, 0);
+        mInterval.setInterval(nullptr);
+    } else if (mBase) {
         ZuImpInterval saved;
         mBase->getInterval(saved, 0, 0);
         mBase->setInterval();
