@@ -148,3 +148,63 @@ TEST(CompositeArea, RefusedRangesAndChainsLeaveTheResult) {
     delete skew;
     delete c;
 }
+
+TEST(CompositeContainment, PointsAgainstThePolygonsWindingAndAManyMemberCircle) {
+    // The winding number of a polygon round p, from its edges' turning, exact for points off it.
+    const auto winding = [](const std::vector<ZuPoint3d>& v, const ZuPoint3d& p) {
+        double total = 0;
+        for (size_t i = 0; i < v.size(); ++i) {
+            const ZuVector3d a = v[i] - p, b = v[(i + 1) % v.size()] - p;
+            total += std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y);
+        }
+        return static_cast<int>(std::lround(total / (2 * kPi)));
+    };
+    const std::vector<ZuPoint3d> pentagon = {ZuPoint3d(0, 0, 0), ZuPoint3d(4, 0, 0),
+                                             ZuPoint3d(4, 3, 0), ZuPoint3d(2, 1, 0),
+                                             ZuPoint3d(0, 3, 0)};
+    ZuImpCompositeCurve3d* c = polygon(pentagon);
+    EXPECT_NE(c->isCounterClock(), 0);
+    for (double x = -0.7; x < 5; x += 0.5) {
+        for (double y = -0.65; y < 4; y += 0.5) {
+            const ZuPoint3d p(x, y, 0);
+            int ccw = -5;
+            const Zu::PointContainment r = c->contains(p, ccw, ZuContext::gTol);
+            EXPECT_EQ(r, winding(pentagon, p) ? Zu::kPointInside : Zu::kPointOutside)
+                << x << " " << y;
+            if (r == Zu::kPointInside) {
+                EXPECT_EQ(ccw, 1);
+            }
+        }
+    }
+    int ccw = 0;
+    EXPECT_EQ(c->contains(ZuPoint3d(3, 2, 0), ccw, ZuContext::gTol), Zu::kPointOnCurve);
+    EXPECT_EQ(c->contains(ZuPoint3d(2, 1, 0), ccw, ZuContext::gTol), Zu::kPointOnCurve);
+    c->reverseParam();
+    EXPECT_EQ(c->isCounterClock(), 0);
+    EXPECT_EQ(c->contains(ZuPoint3d(1, 1, 0), ccw, ZuContext::gTol), Zu::kPointInside);
+    EXPECT_EQ(ccw, 0);
+    delete c;
+
+    // A thousand members round the unit circle, chords and arcs in turn.
+    WyArray<void*> list;
+    const int n = 1000;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * kPi * i / n, b = 2 * kPi * (i + 1) / n;
+        if (i % 2 == 0)
+            list.append(newSegment(ZuPoint3d(std::cos(a), std::sin(a), 0),
+                                   ZuPoint3d(std::cos(b), std::sin(b), 0)));
+        else
+            list.append(newArc(ZuPoint3d(), 1.0, a, b));
+    }
+    ZuImpCompositeCurve3d* circle = new ZuImpCompositeCurve3d(list, 1);
+    handOver(list);
+    for (double angle : {0.0, 0.4, 2.5, 5.0}) {
+        for (double r : {0.0, 0.3, 0.999, 1.001, 1.7}) {
+            const ZuPoint3d p(r * std::cos(angle), r * std::sin(angle), 0);
+            EXPECT_EQ(circle->contains(p, ccw, ZuContext::gTol),
+                      r < 1 ? Zu::kPointInside : Zu::kPointOutside)
+                << r << " " << angle;
+        }
+    }
+    delete circle;
+}
