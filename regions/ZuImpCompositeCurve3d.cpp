@@ -420,6 +420,8 @@ void ZuImpCompositeCurve3d::eventDeleted(const ZuLink& link) {
     }
     if (mInterval.isBounded() && mInterval.upperBound() > mSegParams[mSegParams.length() - 1])
         mInterval.setUpper(mSegParams[mSegParams.length() - 1]);
+    // The chain is another one now: what points on it kept is stale.
+    notifyModified();
 }
 
 // ---------------------------------------------------------------------------------------------

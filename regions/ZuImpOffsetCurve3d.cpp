@@ -488,9 +488,14 @@ void ZuImpOffsetCurve3d::evaluate(int order, ZuPointOnCurve3dData& data, int) co
     // The base's entries that the asked orders need: one derivative more than asked when
     // offsetting.
     ZuVector3d c[4];
-    const int need = offset ? top + 1 : top;
+    int need = offset ? top + 1 : top;
     for (int j = 1; j <= need; ++j)
         c[j] = base.deriv(j);
+    // Where the base stands still its tangent comes from the higher derivatives, whatever order
+    // was asked, so that the point is the same for every request.
+    if (offset && need < 3 && c[1].lengthSqrd() == 0.0)
+        for (int j = need + 1; j <= 3; ++j)
+            c[j] = base.deriv(j);
     ZuPoint3d p;
     ZuVector3d d1, d2;
     offsetValues(base.point(), c, cache->scaledNormal, offset, p, d1, d2);
@@ -525,10 +530,18 @@ ZuPoint3d ZuImpOffsetCurve3d::evalPoint(double t, int numDeriv, WyArray<ZuVector
     ZuImpInterval iv;
     c->getInterval(iv, 0, 0);
     const bool offset = d != 0.0;
-    const ZuPoint3d c0 = c->evalPoint(baseParam(t, dir, iv), offset ? asked + 1 : asked, derivs);
+    const double tb = baseParam(t, dir, iv);
+    const ZuPoint3d c0 = c->evalPoint(tb, offset ? asked + 1 : asked, derivs);
     ZuVector3d cd[4];
     for (int j = 1; j <= 3 && j <= derivs.length(); ++j)
         cd[j] = derivs[j - 1];
+    // At a point where the base stands still the tangent needs its higher derivatives.
+    if (offset && asked + 1 < 3 && cd[1].lengthSqrd() == 0.0) {
+        WyArray<ZuVector3d> more;
+        c->evalPoint(tb, 3, more);
+        for (int j = 1; j <= 3 && j <= more.length(); ++j)
+            cd[j] = more[j - 1];
+    }
     ZuPoint3d p;
     ZuVector3d d1, d2;
     offsetValues(c0, cd, n * d, offset, p, d1, d2);

@@ -734,3 +734,15 @@ TEST(CompositeCurve, ARefusedBlockLeavesNoHalfBuiltCompositeAndNoLeak) {
     EXPECT_GT(runs, 0);
     delete c;
 }
+
+TEST(CompositeCurve, MembersThatDoNotJoinAreChainedAsTheyAre) {
+    // Nothing tests that a member starts where the one before ends: the chain jumps there.
+    ZuImpCompositeCurve3d* c = ownedComposite({newSegment(ZuPoint3d(0, 0, 0), ZuPoint3d(1, 0, 0)),
+                                               newSegment(ZuPoint3d(5, 5, 5), ZuPoint3d(5, 7, 5))});
+    EXPECT_NEAR(segParams(*c).back(), 3.0, 1e-12);
+    expectNear(c->evalPoint(1.0), ZuPoint3d(1, 0, 0), 0.0);
+    expectNear(c->evalPoint(1.5), ZuPoint3d(5, 5.5, 5), 1e-15);
+    EXPECT_EQ(c->isClosed(ZuContext::gTol), 0);
+    EXPECT_NEAR(c->length(0, 3, 1e-10), 3.0, 1e-12);
+    delete c;
+}

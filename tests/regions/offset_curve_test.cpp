@@ -468,3 +468,36 @@ TEST(OffsetCurve, EvalPointGivesOneBaseDerivativeMoreThanAsked) {
     still.evalPoint(1.0, 1, e);
     EXPECT_EQ(e.length(), 1);
 }
+
+TEST(OffsetCurve, ADistanceOrNormalThatIsNoNumberGivesNoNumbers) {
+    TestCurve base(makeEllipse(2.0, 1.0), ZuImpInterval(0, 2 * kPi));
+    const double nan = std::nan("");
+    ZuImpOffsetCurve3d byDistance(base, ZuVector3d::kZAxis, nan, 1);
+    ZuImpOffsetCurve3d byNormal(base, ZuVector3d(nan, 0, 1), 1.0, 1);
+    for (const ZuImpOffsetCurve3d* o : {&byDistance, &byNormal}) {
+        ZuPoint3d p;
+        ZuVector3d d1, d2;
+        throughPoint(*o, 1.0, p, d1, d2);
+        EXPECT_TRUE(std::isnan(p.x) || std::isnan(p.y));
+        EXPECT_TRUE(std::isnan(o->evalPoint(1.0).x) || std::isnan(o->evalPoint(1.0).y));
+        ZuImpEntity3d* e = nullptr;
+        EXPECT_EQ(o->isDegenerate(e, ZuContext::gTol), 0);
+        EXPECT_EQ(e, nullptr);
+    }
+}
+
+TEST(OffsetCurve, WhereTheBaseStandsStillTheOffsetUsesItsLimitTangent) {
+    // The cusp (t^2, t^3) stands still at 0, where it leaves along +x: the offset point there is
+    // the same whatever order is asked, through a point on the curve and through evalPoint.
+    TestCurve cusp(makeCusp(), ZuImpInterval(-1, 1));
+    ZuImpOffsetCurve3d o(cusp, ZuVector3d::kZAxis, 0.5, 1);
+    ZuImpPointOnCurve3d first(o, 0.0);
+    const ZuPoint3d alone = first.point();
+    ZuImpPointOnCurve3d second(o, 0.0);
+    second.deriv(1);
+    expectNear(second.point(), alone, 0.0);
+    expectNear(alone, ZuPoint3d(0, 0.5, 0), 1e-15);
+    expectNear(o.evalPoint(0.0), alone, 0.0);
+    WyArray<ZuVector3d> d;
+    expectNear(o.evalPoint(0.0, 2, d), alone, 0.0);
+}
