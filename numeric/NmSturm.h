@@ -11,6 +11,10 @@ public:
     NmSturmNode* next;
 };
 
+// The tolerance of the counts that take none: a chain value below it in magnitude is
+// negligible.
+const double kSturmCountTol = 1e-12;
+
 // The number of leading decimal digits in which |a| and |b| agree.
 double agreeingDigits(double a, double b);
 
