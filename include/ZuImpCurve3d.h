@@ -149,7 +149,9 @@ public:
     virtual int isPeriodic(double& period, int flag) const = 0;
 
     // The arc length from `from` to `to` (negative when from > to), integrated to the relative
-    // tolerance tol. Not a number when the integration cannot reach tol.
+    // tolerance tol piece by piece between the tangent breaks (getParamsOfC1Discontinuity with
+    // ZuContext::gTol) inside the range. A piece whose integration cannot reach tol adds the
+    // partial sum it reached.
     virtual double length(double from, double to, double tol) const;
     // The parameter at the signed arc length `length` from datum, forward (positiveDirection
     // non-zero) or backward, to the absolute tolerance tol; datum when it cannot be found.
