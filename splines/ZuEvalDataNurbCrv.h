@@ -7,10 +7,10 @@
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
 
-// The working storage in which a NURBS curve evaluates one knot span. It knows nothing of the
-// curve: the owner finds the span, stores its index and interval here, and hands the curve's
-// arrays to loadSpan. Every span-local scheme then runs on one coefficient table of
-// dimension x order x order doubles (block k per coordinate, the weights last when rational):
+// One knot span of a NURBS curve, held for evaluation. The curve stays outside: its owner
+// picks the span, records index and interval, and passes its arrays to loadSpan. All the
+// span-local schemes share one coefficient table of dimension x order x order doubles (block k
+// per coordinate, the weights last when rational):
 //
 //   row 0        the span's control values (homogeneous for a rational span)
 //   rows 1..p    working rows of the triangular schemes
@@ -81,7 +81,8 @@ public:
     // The Cartesian point (n = 0) or n-th derivative (n = 1..3) at t, by the quotient rule
     // when rational.
     void evalDerivative(ZuPoint3d& out, double t, int n);
-    // The point, the weight (when asked) and derivatives 1..n (n <= 3) into derivs[0..n-1].
+    // Point, weight (on request) and the derivatives of orders 1 to n <= 3, order k landing in
+    // derivs[k - 1].
     void evalPointAndDerivatives(ZuPoint3d& point, double* weight, double t, int n,
                                  ZuVector3d* derivs, int rational) const;
 
