@@ -13,10 +13,10 @@
 class ZuImpNurbCurve3d;
 class ZuMatrix3d;
 
-// The fit data of a NURBS curve: the points the curve is to pass through (the polyline's
-// vertices) with one knot each, the fit tolerance, tangents, and the rule that derives the knots
-// from the points. It answers as a polyline (Zu::kPolyline3d) and is reached only through the
-// curve that owns it.
+// What a NURBS curve is fitted to: target points (held as the polyline's vertices, one knot
+// apiece), a fit tolerance, optional tangents and the rule that turns point spacing into
+// knots. Only its owning curve reaches it; on its own it presents itself as a polyline
+// (Zu::kPolyline3d).
 //
 // The tangents come in three forms: end tangents (at most two, the start first when its flag
 // is 1 and the end last when its flag is 1), one tangent per fit point, or one fewer than fit

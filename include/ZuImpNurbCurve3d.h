@@ -19,25 +19,23 @@ class ZuInterval;
 class ZuMatrix3d;
 class ZuPointOnCurve3dData;
 
-// The implementation of every NURBS curve: the 3D and 2D NURBS curves (Zu::kNurbCurve3d,
-// -Zu::kNurbCurve2d) and the cubic spline curves (Zu::kCubicSplineCurve3d,
-// -Zu::kCubicSplineCurve2d) are wrappers over it.
+// Behind all the NURBS classes: ZuNurbCurve3d and ZuNurbCurve2d (stored Zu::kNurbCurve3d or
+// -Zu::kNurbCurve2d), and the cubic splines ZuCubicSplineCurve3d and ZuCubicSplineCurve2d
+// (Zu::kCubicSplineCurve3d, -Zu::kCubicSplineCurve2d).
 //
-// Storage forms. A rational curve stores each control point multiplied by its weight; every
-// operation that hands a point out divides, every one that takes one in multiplies. A
-// non-periodic curve has n points and n + degree + 1 knots over the domain [knot[p],
-// knot[n]]; a periodic one has n distinct points and n + 1 knots over [first knot, last knot],
-// its point indices wrapping modulo n.
+// How the definition is kept. Points of a rational curve live in homogeneous form, scaled by
+// their weights; accessors that take or give Cartesian points scale on the way. An open curve
+// has n points, n + degree + 1 knots and the domain [knot[p], knot[n]]. A periodic one has n
+// points, none repeated, and n + 1 knots spanning one period; indices wrap modulo n.
 //
-// A curve evaluates one knot span at a time in a cached span storage, which every change of
-// the definition drops; const queries fill it, so a curve serves one thread at a time. A curve
-// may own fit data (the points it was interpolated through); the fit constructors and
-// regenerate derive the curve from it.
+// Evaluation works span by span in a cached storage that any change of the definition
+// discards and any const query may refill: one thread per curve at a time. Fit data, when the
+// curve has it, is what the fit constructors and regenerate build the curve from.
 //
-// Bad definitions (a negative degree, too few control points for the degree, counts that fit
-// no knot format, weights that are not positive numbers, decreasing knots) are refused and the
-// curve stays as it was; a curve without a usable definition evaluates to the origin with zero
-// derivatives.
+// Definitions that make no curve (a negative degree, fewer points than the degree needs,
+// counts matching none of the knot formats, weights that are not positive numbers, knots
+// that decrease) are refused, the curve unchanged. Without a usable definition the curve
+// evaluates to the origin with zero derivatives.
 class ZU_EXPORT ZuImpNurbCurve3d : public ZuImpSplineEnt3d {
 public:
     enum PeriodicFormat { kNonPeriodicForm = 0, kPeriodicForm = 1 };
@@ -110,15 +108,15 @@ public:
     int hasFitData() const override;
     // Divided by its weight when rational; the origin out of range.
     ZuPoint3d controlPointAt(int i) const override;
-    // Weighted when rational; the fit data, when present, is rebuilt from the curve. Nothing
-    // out of range.
+    // Stores p, times weight i on a rational curve; existing fit data is derived afresh from the
+    // changed curve. Ignored for an i that is no point index.
     ZuImpSplineEnt3d& setControlPointAt(int i, const ZuPoint3d& p) override;
 
     // A knot at t with a control point (weighted when rational) where the Greville abscissae
     // place it; 0 with nothing changed where the knot already has the degree's multiplicity.
     int addControlPointAt(double t, const ZuPoint3d& p, double weight);
-    // Control point i with one knot (or the degree) removed; 0 for an index out of range or
-    // too few points.
+    // Removes point i together with a knot, or lowers the degree where the counts call for it;
+    // 0 when i is no point index or the curve cannot spare a point.
     int deleteControlPointAt(int i);
     int numWeights() const { return mWeights.length(); }
     // Weight i; 0 out of range.
@@ -166,8 +164,8 @@ public:
     // New fit data from the points at the distinct knots, classified by their knots; 0 (the
     // fit data kept) for a curve that is not cubic or has fewer than two distinct knots.
     int buildFitData(Zu::KnotParameterization k);
-    // Inserts t up to count more times, never beyond a multiplicity equal to the order; the
-    // shape does not change. Nothing outside the domain of a non-periodic curve.
+    // Adds count copies of the knot t, fewer where its multiplicity would pass the order; the
+    // curve keeps its shape. An open curve ignores a t outside its domain.
     ZuImpNurbCurve3d& insertKnot(double t, int count);
 
 protected:

@@ -1,6 +1,6 @@
-// The NURBS curve: construction, copying, kinds, equality, transformations, reversal,
-// planarity, control-point and weight editing, the evaluation mode and the small predicates
-// of the definition setters.
+// NURBS curve basics: constructors and copies, kind codes, comparison, affine maps, parameter
+// reversal, the planarity test, editing of points and weights, the evaluation mode, and the
+// predicates the definition setters lean on.
 
 #include "ZuImpNurbCurve3d.h"
 
