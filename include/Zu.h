@@ -92,6 +92,9 @@ struct ZU_EXPORT Zu {
         kHelix = 80
     };
 
+    // Where a point lies against a closed curve, as the curve's containment test answers.
+    enum PointContainment { kPointInside = 0, kPointOutside = 1, kPointOnCurve = 2 };
+
     // How the knots of fit data follow from its fit points: the step from one point to the next
     // is the chord, its square root or 1; kKnotsAsGiven keeps the knots as they are, and
     // kKnotsUndetermined is what a classification answers that recognised none of these.
