@@ -10,6 +10,10 @@
 
 #include "ZuContext.h"
 
+// Packing the short dependent chains of these schemes into vector registers costs more in
+// shuffles and stack round trips than it saves: the kernels stay scalar.
+#pragma GCC optimize("no-tree-vectorize")
+
 namespace {
 
 const double kNoHornerParam = 1.23456789e51;
@@ -36,22 +40,17 @@ double powInt(double x, int m) {
     return r;
 }
 
-// The blend weight of the triangular schemes; an empty knot gap (only an empty span has one)
-// takes the left value instead of dividing by zero.
-double blend(double t, double lo, double hi) {
-    const double g = hi - lo;
-    return g != 0.0 ? (t - lo) / g : 0.0;
-}
-
 } // namespace
 
 ZuEvalDataNurbCrv::ZuEvalDataNurbCrv(int dimension, int order, int periodic, int rational) noexcept
-    : mDimension(dimension), mOrder(order), mSpanIndex(-1), mSpanRecord(-1.0, -1.0, 1e-12),
-      mSpan(mSpanRecord, 0), mPowerBasisValid(0), mForwardDiffValid(0), mControlRowValid(0),
-      mPeriodic(periodic ? 1 : 0), mRational(rational ? 1 : 0), mCentre(0.0),
+    : mSignature(0), mDimension(dimension), mOrder(order), mSpanIndex(-1),
+      mSpanRecord(-1.0, -1.0, 1e-12), mSpan(mSpanRecord, 0), mPowerBasisValid(0),
+      mForwardDiffValid(0), mControlRowValid(0), mPeriodic(periodic ? 1 : 0),
+      mRational(rational ? 1 : 0), mCoefficientsValid(0), mCentre(0.0),
       mTable(nullptr), mCoef{nullptr, nullptr, nullptr, nullptr}, mValues{nullptr, nullptr, nullptr,
                                                                           nullptr},
-      mHornerParam(kNoHornerParam), mHornerDepth(-1), mSpanKnots(nullptr), mKnotBuffer(nullptr) {
+      mHornerParam(kNoHornerParam), mHornerDepth(-1), mSpanKnots(nullptr), mKnotBuffer(nullptr),
+      mReciprocal(nullptr), mBinomial(nullptr), mFalling(nullptr) {
     if ((dimension != 3 && dimension != 4) || order < 1 || order > kMaxOrder)
         return;
     const std::size_t d = static_cast<std::size_t>(dimension);
@@ -60,6 +59,7 @@ ZuEvalDataNurbCrv::ZuEvalDataNurbCrv(int dimension, int order, int periodic, int
     for (std::size_t level = 0; level < 4 && level < o; ++level)
         total += (o - level) * d;
     total += 4 * d;
+    total += o * o + o + 4 * o; // reciprocals, binomials, falling factorials
     if (mPeriodic)
         total += 2 * o - 1;
     double* block = static_cast<double*>(ZuContext::gAllocMem(total * sizeof(double)));
@@ -77,8 +77,38 @@ ZuEvalDataNurbCrv::ZuEvalDataNurbCrv(int dimension, int order, int periodic, int
         mValues[level] = next;
         next += d;
     }
+    mReciprocal = next;
+    next += o * o;
+    mBinomial = next;
+    next += o;
+    for (int c = 0; c < order; ++c)
+        mBinomial[c] = binomial(order - 1, c);
+    mFalling = next;
+    next += 4 * o;
+    for (int n = 0; n < 4; ++n) {
+        for (int j = 0; j < order; ++j) {
+            double f = j >= n ? 1.0 : 0.0;
+            for (int i = 0; i < n && j >= n; ++i)
+                f *= j - i;
+            mFalling[n * order + j] = f;
+        }
+    }
     if (mPeriodic)
         mKnotBuffer = next;
+    mSignature = signatureOf(mDimension, mOrder, mPeriodic, mRational);
+}
+
+void ZuEvalDataNurbCrv::setReciprocals() {
+    const int p = mOrder - 1;
+    const double* u = mSpanKnots;
+    for (int j = 1; j <= p; ++j) {
+        for (int c = j; c <= p; ++c) {
+            const double g = u[c + p + 1 - j] - u[c];
+            // An empty gap (only an empty span has one) blends to the left value instead of
+            // dividing by zero.
+            mReciprocal[j * mOrder + c] = g != 0.0 ? 1.0 / g : 0.0;
+        }
+    }
 }
 
 ZuEvalDataNurbCrv::~ZuEvalDataNurbCrv() {
@@ -136,6 +166,7 @@ void ZuEvalDataNurbCrv::loadSpan(const ZuPoint3d* points, int count, const doubl
             b[w++] = knots[j] + period;
         mSpanKnots = b;
     }
+    setReciprocals();
     mControlRowValid = 1;
     invalidate();
 }
@@ -172,12 +203,12 @@ double ZuEvalDataNurbCrv::basisFunctionAt(int j, double t) {
     for (int c = 1; c <= p; ++c)
         cell(0, 1, c) = 0.0;
     if (j > 0)
-        cell(0, 1, j) = blend(t, u[j], u[j + p]);
+        cell(0, 1, j) = (t - u[j]) * reciprocal(1, j);
     if (j < p)
-        cell(0, 1, j + 1) = 1.0 - blend(t, u[j + 1], u[j + p + 1]);
+        cell(0, 1, j + 1) = 1.0 - (t - u[j + 1]) * reciprocal(1, j + 1);
     for (int level = 2; level <= p; ++level) {
         for (int c = level; c <= p; ++c) {
-            const double a = blend(t, u[c], u[c + p + 1 - level]);
+            const double a = (t - u[c]) * reciprocal(level, c);
             cell(0, level, c) = (1.0 - a) * cell(0, level - 1, c - 1) + a * cell(0, level - 1, c);
         }
     }
@@ -203,15 +234,55 @@ void ZuEvalDataNurbCrv::evalByBasisFunctions(double t, ZuPoint3d& point) {
         point.set(sum[0], sum[1], sum[2]);
 }
 
+namespace {
+
+// The de Boor scheme for a fixed degree and dimension, unrolled by the compiler: the common
+// degrees run from registers.
+template <int P, int D>
+void deBoorFixed(double* table, const double* u, const double* reciprocal, double t) {
+    constexpr int O = P + 1;
+    constexpr int B = O * O;
+    for (int j = 1; j <= P; ++j) {
+        for (int c = j; c <= P; ++c) {
+            const double a = (t - u[c]) * reciprocal[j * O + c];
+            const double b = 1.0 - a;
+            for (int k = 0; k < D; ++k)
+                table[k * B + j * O + c] =
+                    b * table[k * B + (j - 1) * O + c - 1] + a * table[k * B + (j - 1) * O + c];
+        }
+    }
+}
+
+template <int P>
+bool deBoorFor(int order, int dimension, double* table, const double* u, const double* r,
+               double t) {
+    if (order != P + 1)
+        return false;
+    if (dimension == 3)
+        deBoorFixed<P, 3>(table, u, r, t);
+    else
+        deBoorFixed<P, 4>(table, u, r, t);
+    return true;
+}
+
+} // namespace
+
 int ZuEvalDataNurbCrv::deBoorTriangle(double t) {
     if (!mTable || !mSpanKnots)
         return mOrder;
-    const int p = mOrder - 1;
+    invalidate();
     const double* u = mSpanKnots;
+    if (deBoorFor<1>(mOrder, mDimension, mTable, u, mReciprocal, t) ||
+        deBoorFor<2>(mOrder, mDimension, mTable, u, mReciprocal, t) ||
+        deBoorFor<3>(mOrder, mDimension, mTable, u, mReciprocal, t) ||
+        deBoorFor<4>(mOrder, mDimension, mTable, u, mReciprocal, t) ||
+        deBoorFor<5>(mOrder, mDimension, mTable, u, mReciprocal, t))
+        return mOrder;
+    const int p = mOrder - 1;
     const int blockSize = mOrder * mOrder;
     for (int j = 1; j <= p; ++j) {
         for (int c = j; c <= p; ++c) {
-            const double a = blend(t, u[c], u[c + p + 1 - j]);
+            const double a = (t - u[c]) * reciprocal(j, c);
             const double b = 1.0 - a;
             double* cur = mTable + j * mOrder + c;
             const double* prev = cur - mOrder;
@@ -219,15 +290,83 @@ int ZuEvalDataNurbCrv::deBoorTriangle(double t) {
                 *cur = b * prev[-1] + a * prev[0];
         }
     }
-    invalidate();
     return mOrder;
+}
+
+namespace {
+
+// The de Boor point of a fixed degree and dimension in registers, the same arithmetic as the
+// triangle in the table.
+template <int P, int D>
+void deBoorInRegisters(const double* table, const double* u, const double* reciprocal, double t,
+                       double* out) {
+    constexpr int O = P + 1;
+    constexpr int B = O * O;
+    double a[O][O];
+    for (int j = 1; j <= P; ++j)
+        for (int c = j; c <= P; ++c)
+            a[j][c] = (t - u[c]) * reciprocal[j * O + c];
+    for (int k = 0; k < D; ++k) {
+        double v[O];
+        for (int c = 0; c < O; ++c)
+            v[c] = table[k * B + c];
+        for (int j = 1; j <= P; ++j)
+            for (int c = P; c >= j; --c)
+                v[c] = (1.0 - a[j][c]) * v[c - 1] + a[j][c] * v[c];
+        out[k] = v[P];
+    }
+}
+
+template <int P>
+bool deBoorPointFor(int order, int dimension, const double* table, const double* u, const double* r,
+                    double t, double* out) {
+    if (order != P + 1)
+        return false;
+    if (dimension == 3)
+        deBoorInRegisters<P, 3>(table, u, r, t, out);
+    else
+        deBoorInRegisters<P, 4>(table, u, r, t, out);
+    return true;
+}
+
+} // namespace
+
+void ZuEvalDataNurbCrv::deBoorPoint(double t, ZuPoint3d& point, double* weight) {
+    if (!mTable || !mSpanKnots)
+        return;
+    double v[4] = {0.0, 0.0, 0.0, 1.0};
+    const double* u = mSpanKnots;
+    if (!(deBoorPointFor<1>(mOrder, mDimension, mTable, u, mReciprocal, t, v) ||
+          deBoorPointFor<2>(mOrder, mDimension, mTable, u, mReciprocal, t, v) ||
+          deBoorPointFor<3>(mOrder, mDimension, mTable, u, mReciprocal, t, v) ||
+          deBoorPointFor<4>(mOrder, mDimension, mTable, u, mReciprocal, t, v) ||
+          deBoorPointFor<5>(mOrder, mDimension, mTable, u, mReciprocal, t, v))) {
+        deBoorTriangle(t);
+        getDeBoorPoint(point, weight);
+        return;
+    }
+    if (!mRational) {
+        point.set(v[0], v[1], v[2]);
+        if (weight)
+            *weight = 1.0;
+        return;
+    }
+    point.set(v[0] / v[3], v[1] / v[3], v[2] / v[3]);
+    if (weight)
+        *weight = v[3];
 }
 
 void ZuEvalDataNurbCrv::getDeBoorPoint(ZuPoint3d& point, double* weight) const {
     if (!mTable)
         return;
     const int p = mOrder - 1;
-    const double w = mRational ? cell(mDimension - 1, p, p) : 1.0;
+    if (!mRational) {
+        point.set(cell(0, p, p), cell(1, p, p), cell(2, p, p));
+        if (weight)
+            *weight = 1.0;
+        return;
+    }
+    const double w = cell(mDimension - 1, p, p);
     point.set(cell(0, p, p) / w, cell(1, p, p) / w, cell(2, p, p) / w);
     if (weight)
         *weight = w;
@@ -236,33 +375,81 @@ void ZuEvalDataNurbCrv::getDeBoorPoint(ZuPoint3d& point, double* weight) const {
 // ---------------------------------------------------------------------------------------------
 // The power basis
 
+namespace {
+
+// Steps 1 to 3 of the conversion to the power basis for a fixed degree and dimension: divided
+// differences, re-centring at x and the binomial scaling, on the table.
+template <int P, int D>
+void powerBasisFixed(double* table, const double* u, const double* reciprocal, const double* binom,
+                     double x, double guard) {
+    constexpr int O = P + 1;
+    constexpr int B = O * O;
+    for (int k = 0; k < D; ++k) {
+        double* t = table + k * B;
+        for (int j = 1; j <= P; ++j) {
+            for (int c = j; c <= P; ++c) {
+                const double g = u[c + P + 1 - j] - u[c];
+                t[j * O + c] =
+                    std::fabs(g) < guard
+                        ? 0.0
+                        : (t[(j - 1) * O + c] - t[(j - 1) * O + c - 1]) * reciprocal[j * O + c];
+            }
+        }
+        for (int d = 1; d <= P; ++d)
+            for (int j = d; j <= P; ++j)
+                t[j * O + j - d] = t[j * O + j - d + 1] * (x - u[j]) + t[(j - 1) * O + j - d];
+        for (int c = 1; c < P; ++c)
+            t[P * O + c] *= binom[c];
+    }
+}
+
+template <int P>
+bool powerBasisFor(int order, int dimension, double* table, const double* u, const double* r,
+                   const double* binom, double x, double guard) {
+    if (order != P + 1)
+        return false;
+    if (dimension == 3)
+        powerBasisFixed<P, 3>(table, u, r, binom, x, guard);
+    else
+        powerBasisFixed<P, 4>(table, u, r, binom, x, guard);
+    return true;
+}
+
+} // namespace
+
 void ZuEvalDataNurbCrv::convertToPowerBasis(double x) {
     if (!mTable || !mSpanKnots)
         return;
     const int p = mOrder - 1;
     const double* u = mSpanKnots;
-    for (int k = 0; k < mDimension; ++k) {
-        for (int j = 1; j <= p; ++j) {
-            for (int c = j; c <= p; ++c) {
-                const double g = u[c + p + 1 - j] - u[c];
-                cell(k, j, c) = std::fabs(g) < kKnotGapGuard
-                                    ? 0.0
-                                    : (cell(k, j - 1, c) - cell(k, j - 1, c - 1)) / g;
+    if (!(powerBasisFor<1>(mOrder, mDimension, mTable, u, mReciprocal, mBinomial, x,
+                           kKnotGapGuard) ||
+          powerBasisFor<2>(mOrder, mDimension, mTable, u, mReciprocal, mBinomial, x,
+                           kKnotGapGuard) ||
+          powerBasisFor<3>(mOrder, mDimension, mTable, u, mReciprocal, mBinomial, x,
+                           kKnotGapGuard) ||
+          powerBasisFor<4>(mOrder, mDimension, mTable, u, mReciprocal, mBinomial, x,
+                           kKnotGapGuard) ||
+          powerBasisFor<5>(mOrder, mDimension, mTable, u, mReciprocal, mBinomial, x,
+                           kKnotGapGuard))) {
+        for (int k = 0; k < mDimension; ++k) {
+            for (int j = 1; j <= p; ++j) {
+                for (int c = j; c <= p; ++c) {
+                    const double g = u[c + p + 1 - j] - u[c];
+                    cell(k, j, c) =
+                        std::fabs(g) < kKnotGapGuard
+                            ? 0.0
+                            : (cell(k, j - 1, c) - cell(k, j - 1, c - 1)) * reciprocal(j, c);
+                }
             }
+            for (int d = 1; d <= p; ++d)
+                for (int j = d; j <= p; ++j)
+                    cell(k, j, j - d) = cell(k, j, j - d + 1) * (x - u[j]) + cell(k, j - 1, j - d);
+            for (int c = 1; c < p; ++c)
+                cell(k, p, c) *= mBinomial[c];
         }
-        for (int d = 1; d <= p; ++d)
-            for (int j = d; j <= p; ++j)
-                cell(k, j, j - d) = cell(k, j, j - d + 1) * (x - u[j]) + cell(k, j - 1, j - d);
-        for (int c = 1; c < p; ++c)
-            cell(k, p, c) *= binomial(p, c);
     }
-    for (int j = 0; j <= p; ++j)
-        for (int k = 0; k < mDimension; ++k)
-            coef(0, j, k) = cell(k, p, j);
-    for (int level = 1; level < 4 && level < mOrder; ++level)
-        for (int j = 0; j <= p - level; ++j)
-            for (int k = 0; k < mDimension; ++k)
-                coef(level, j, k) = (j + 1) * coef(level - 1, j + 1, k);
+    mCoefficientsValid = 0;
     mPowerBasisValid = 1;
     mForwardDiffValid = 0;
     mCentre = x;
@@ -278,7 +465,7 @@ void ZuEvalDataNurbCrv::convertFromPowerBasis(double x) {
     for (int k = 0; k < mDimension; ++k) {
         if (p >= 2)
             for (int c = 1; c < p; ++c)
-                cell(k, p, c) /= binomial(p, c);
+                cell(k, p, c) /= mBinomial[c];
         for (int r = p - 1; r >= 0; --r)
             for (int c = r; c >= 0; --c)
                 cell(k, r, c) = cell(k, r + 1, c) - cell(k, r + 1, c + 1) * (x - u[r + 1]);
@@ -308,26 +495,85 @@ void ZuEvalDataNurbCrv::powerDerivativeAt(double* values, double t, int n) const
         return;
     }
     const double s = t - mCentre;
-    // F_j = j! / (j - n)!, from j = p down to n; the update multiplies before it divides, so the
-    // integers stay exact.
-    double fp = 1.0;
-    for (int i = p - n + 1; i <= p; ++i)
-        fp *= i;
+    // F_j = j! / (j - n)!, exact integers (from the table up to the third derivative), from
+    // j = p down to n.
+    auto factor = [this, n](int j) {
+        if (n <= 3)
+            return mFalling[n * mOrder + j];
+        double f = 1.0;
+        for (int i = 0; i < n; ++i)
+            f *= j - i;
+        return f;
+    };
     for (int k = 0; k < mDimension; ++k) {
-        double f = fp;
+        const double* a = mTable + (k * mOrder + p) * mOrder;
         double acc = 0.0;
-        for (int j = p; j >= n; --j) {
-            acc = acc * s + f * cell(k, p, j);
-            if (j > n)
-                f = f * (j - n) / j;
-        }
+        for (int j = p; j >= n; --j)
+            acc = acc * s + factor(j) * a[j];
         values[k] = acc;
     }
+}
+
+namespace {
+
+// powerDerivativeAt for derivatives 0..n at once, for a fixed degree and dimension.
+template <int P, int D>
+void powerValuesFixed(const double* table, const double* falling, double centre, double t, int n,
+                      double v[4][4]) {
+    constexpr int O = P + 1;
+    constexpr int B = O * O;
+    const double s = t - centre;
+    for (int level = 0; level <= n; ++level) {
+        const double* f = falling + level * O;
+        for (int k = 0; k < D; ++k) {
+            const double* a = table + k * B + P * O;
+            if (level > P) {
+                v[level][k] = 0.0;
+            } else if (t == centre) {
+                v[level][k] = f[level] * a[level];
+            } else {
+                double acc = 0.0;
+                for (int j = P; j >= level; --j)
+                    acc = acc * s + f[j] * a[j];
+                v[level][k] = acc;
+            }
+        }
+    }
+}
+
+template <int P>
+bool powerValuesFor(int order, int dimension, const double* table, const double* falling,
+                    double centre, double t, int n, double v[4][4]) {
+    if (order != P + 1)
+        return false;
+    if (dimension == 3)
+        powerValuesFixed<P, 3>(table, falling, centre, t, n, v);
+    else
+        powerValuesFixed<P, 4>(table, falling, centre, t, n, v);
+    return true;
+}
+
+} // namespace
+
+// The derivative polynomials' coefficients from the Taylor row; only the Horner evaluation
+// reads them, so they are made when it first needs them.
+void ZuEvalDataNurbCrv::setCoefficients() {
+    const int p = mOrder - 1;
+    for (int j = 0; j <= p; ++j)
+        for (int k = 0; k < mDimension; ++k)
+            coef(0, j, k) = cell(k, p, j);
+    for (int level = 1; level < 4 && level < mOrder; ++level)
+        for (int j = 0; j <= p - level; ++j)
+            for (int k = 0; k < mDimension; ++k)
+                coef(level, j, k) = (j + 1) * coef(level - 1, j + 1, k);
+    mCoefficientsValid = 1;
 }
 
 void ZuEvalDataNurbCrv::hornerDerivatives(double t, int n) {
     if (!mTable || n < 0 || n > 3)
         return;
+    if (!mCoefficientsValid)
+        setCoefficients();
     const double s = t - mCentre;
     auto evalLevel = [this, s](int level) {
         double* v = mValues[level];
@@ -402,8 +648,13 @@ void ZuEvalDataNurbCrv::evalPointAndDerivatives(ZuPoint3d& point, double* weight
     if (n > 3)
         n = 3;
     double v[4][4];
-    for (int level = 0; level <= n; ++level)
-        powerDerivativeAt(v[level], t, level);
+    if (!(powerValuesFor<1>(mOrder, mDimension, mTable, mFalling, mCentre, t, n, v) ||
+          powerValuesFor<2>(mOrder, mDimension, mTable, mFalling, mCentre, t, n, v) ||
+          powerValuesFor<3>(mOrder, mDimension, mTable, mFalling, mCentre, t, n, v) ||
+          powerValuesFor<4>(mOrder, mDimension, mTable, mFalling, mCentre, t, n, v) ||
+          powerValuesFor<5>(mOrder, mDimension, mTable, mFalling, mCentre, t, n, v)))
+        for (int level = 0; level <= n; ++level)
+            powerDerivativeAt(v[level], t, level);
     if (!rational || mDimension != 4) {
         point.set(v[0][0], v[0][1], v[0][2]);
         if (weight)
@@ -451,7 +702,7 @@ int ZuEvalDataNurbCrv::insertKnotInSpan(const double* knots, ZuPoint3d* points, 
     const int blockSize = mOrder * mOrder;
     for (int j = 1; j <= n; ++j) {
         for (int c = j; c <= p; ++c) {
-            const double a = blend(value, u[c], u[c + p + 1 - j]);
+            const double a = (value - u[c]) * reciprocal(j, c);
             for (int k = 0; k < mDimension; ++k) {
                 double* cur = mTable + k * blockSize + j * mOrder + c;
                 *cur = (1.0 - a) * cur[-mOrder - 1] + a * cur[-mOrder];

@@ -29,6 +29,12 @@ public:
     ZuEvalDataNurbCrv& operator=(const ZuEvalDataNurbCrv&) = delete;
 
     bool valid() const { return mTable != nullptr; }
+    // Order, dimension, periodicity and rationality in one number, for owners that check a
+    // storage against their present definition; 0 for a storage without its block.
+    static int signatureOf(int dimension, int order, int periodic, int rational) {
+        return order | (dimension << 16) | (periodic ? 1 << 20 : 0) | (rational ? 1 << 21 : 0);
+    }
+    int signature() const { return mSignature; }
     int dimension() const { return mDimension; }
     int order() const { return mOrder; }
     int isPeriodic() const { return mPeriodic; }
@@ -69,6 +75,9 @@ public:
     void evalByBasisFunctions(double t, ZuPoint3d& point);
     int deBoorTriangle(double t);
     void getDeBoorPoint(ZuPoint3d& point, double* weight) const;
+    // The point deBoorTriangle and getDeBoorPoint give, worked out of row 0 without writing
+    // the triangle back, so that the power basis in row p stays valid.
+    void deBoorPoint(double t, ZuPoint3d& point, double* weight);
 
     void convertToPowerBasis(double x);
     // The inverse of convertToPowerBasis on the present span knots: row 0 rebuilt from row p.
@@ -114,7 +123,14 @@ private:
         mPowerBasisValid = 0;
         mForwardDiffValid = 0;
     }
+    // 1 / (u[c + p + 1 - j] - u[c]), the denominator the triangular schemes share at level j
+    // and column c, kept per loaded span (0 for an empty gap): a span is evaluated many times
+    // and reloaded rarely.
+    double reciprocal(int j, int c) const { return mReciprocal[j * mOrder + c]; }
+    void setReciprocals();
+    void setCoefficients();
 
+    int mSignature;
     int mDimension;
     int mOrder;
     int mSpanIndex;
@@ -125,6 +141,7 @@ private:
     int mControlRowValid;
     int mPeriodic;
     int mRational;
+    int mCoefficientsValid; // the derivative coefficients follow the Taylor row
     double mCentre;
     double* mTable;
     double* mCoef[4];   // level L: order - L vectors of dimension doubles; null for L >= order
@@ -133,6 +150,9 @@ private:
     int mHornerDepth;
     const double* mSpanKnots;
     double* mKnotBuffer; // periodic storages only
+    double* mReciprocal; // order x order, rows 1..p used
+    double* mBinomial;   // binomial(p, c), c = 0..p
+    double* mFalling;    // j! / (j - n)! at n * order + j, n = 0..3 (0 for j < n)
 };
 
 #endif

@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 #include "ZuImpNurbCurve3d.h"
 #include "ZuMatrix3d.h"
@@ -19,12 +20,20 @@ const double kPeriodLoopLimit = 64.0;
 // ---------------------------------------------------------------------------------------------
 // Storage
 
+namespace {
+
+// The signature a storage for this definition carries.
+inline int storageSignature(int degree, std::uint16_t flags) {
+    const int rational = (flags & ZuImpSplineEnt3d::kSplineRational) ? 1 : 0;
+    return ZuEvalDataNurbCrv::signatureOf(rational ? 4 : 3, degree + 1,
+                                          (flags & ZuImpSplineEnt3d::kSplinePeriodic) ? 1 : 0,
+                                          rational);
+}
+
+} // namespace
+
 bool ZuImpNurbCurve3d::fits(const ZuEvalDataNurbCrv& storage) const {
-    const int rational = (mFlags & kSplineRational) ? 1 : 0;
-    const int periodic = (mFlags & kSplinePeriodic) ? 1 : 0;
-    return storage.valid() && storage.order() == mDegree + 1 &&
-           storage.dimension() == (rational ? 4 : 3) && storage.isRational() == rational &&
-           storage.isPeriodic() == periodic;
+    return storage.signature() == storageSignature(mDegree, mFlags);
 }
 
 void ZuImpNurbCurve3d::setCurrentStorage() const {
@@ -57,7 +66,27 @@ void ZuImpNurbCurve3d::setCurrentData(double t, ZuEvalDataNurbCrv& storage) cons
     const double b = bringParamToBounds(t);
     const bool periodic = (mFlags & kSplinePeriodic) != 0;
     const int n = mControlPoints.length();
-    int i = mKnots.getInterval(periodic ? 1 : mDegree + 1, b, storage.spanInterval());
+    const int order = periodic ? 1 : mDegree + 1;
+    const double* k = mKnots.asArrayPtr();
+    const int lo = order - 1;
+    const int hi = mKnots.length() - order;
+    int i;
+    if (k[lo] <= b && b < k[hi]) {
+        // Inside the domain the span is the last knot at or below b, which the search of
+        // getInterval finds too; found here without branches, which random parameters would
+        // mispredict at every step.
+        int base = lo;
+        int length = hi - lo + 1;
+        while (length > 1) {
+            const int half = length / 2;
+            base = k[base + half] <= b ? base + half : base;
+            length -= half;
+        }
+        i = base;
+        ZuImpInterval::impInterval(storage.spanInterval())->set(k[i], k[i + 1]);
+    } else {
+        i = mKnots.getInterval(order, b, storage.spanInterval());
+    }
     if (i < 0)
         return;
     if (!periodic && i > n - 1) {
@@ -182,17 +211,25 @@ ZuPoint3d ZuImpNurbCurve3d::evalPoint(double t) const {
 
 ZuPoint3d ZuImpNurbCurve3d::evalPoint(double t, double* weight) const {
     const double b = bringParamToBounds(t);
+    ZuEvalDataNurbCrv* s = mEvalData;
+    // A loaded span lies inside the domain, so a parameter in it needs no nudge: the common
+    // case of many evaluations in one span goes straight to the scheme.
+    if (mEvalMode == 0 && s && s->spanIndex() >= 0 && b >= s->spanLower() && b < s->spanUpper() &&
+        s->controlRowValid() && s->signature() == storageSignature(mDegree, mFlags)) {
+        ZuPoint3d p;
+        s->deBoorPoint(b, p, weight);
+        return p;
+    }
     const double c = intervalParam(b);
     if (mEvalMode == 0 && c == b) {
-        ZuEvalDataNurbCrv* s = spanStorage(c, true);
+        s = spanStorage(c, true);
         if (!s) {
             if (weight)
                 *weight = 1.0;
             return ZuPoint3d::kOrigin;
         }
-        s->deBoorTriangle(b);
         ZuPoint3d p;
-        s->getDeBoorPoint(p, weight);
+        s->deBoorPoint(b, p, weight);
         return p;
     }
     return evalPntDerivInPowerBasis(b, 0, nullptr, weight);
@@ -205,13 +242,17 @@ ZuPoint3d ZuImpNurbCurve3d::evalPntDerivInPowerBasis(double t, int n, ZuVector3d
     if (n > 3)
         n = 3;
     const double b = bringParamToBounds(t);
-    const double c = intervalParam(b);
-    ZuEvalDataNurbCrv* s = spanStorage(c, false);
-    if (s && !s->powerBasisValid()) {
-        if (!s->controlRowValid())
-            s = spanStorage(c, true);
-        if (s)
-            s->convertToPowerBasis(c);
+    ZuEvalDataNurbCrv* s = mEvalData;
+    if (!(s && s->spanIndex() >= 0 && b >= s->spanLower() && b < s->spanUpper() &&
+          s->powerBasisValid() && s->signature() == storageSignature(mDegree, mFlags))) {
+        const double c = intervalParam(b);
+        s = spanStorage(c, false);
+        if (s && !s->powerBasisValid()) {
+            if (!s->controlRowValid())
+                s = spanStorage(c, true);
+            if (s)
+                s->convertToPowerBasis(c);
+        }
     }
     ZuPoint3d p = ZuPoint3d::kOrigin;
     if (!s) {

@@ -269,6 +269,30 @@ TEST(NurbsDefinition, LocalLinearity) {
     delete p;
 }
 
+// Degree 0: one knot more than points, which the counts read as the periodic format; the
+// curve is constant on each span.
+TEST(NurbsDefinition, DegreeZeroIsPiecewiseConstant) {
+    const std::vector<ZuPoint3d> p = {ZuPoint3d(1, 0, 0), ZuPoint3d(2, 1, 0), ZuPoint3d(3, 0, 1)};
+    ZuImpNurbCurve3d c(0, knots({0, 1, 2.5, 4}), points3(p), nullptr, 0);
+    EXPECT_EQ(c.degree(), 0);
+    EXPECT_TRUE(c.isPeriodic());
+    EXPECT_EQ(c.numControlPoints(), 3);
+    struct Row {
+        double t;
+        int point;
+    };
+    for (const Row& r : {Row{0.0, 0}, Row{0.5, 0}, Row{1.0, 1}, Row{2.0, 1}, Row{3.9, 2}}) {
+        for (int mode = 0; mode <= 1; ++mode) {
+            c.setEvalMode(mode);
+            EXPECT_EQ(c.evalPoint(r.t), p[r.point]) << r.t;
+        }
+        WyArray<ZuVector3d> d;
+        c.evalPoint(r.t, 3, d);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(d[k].length(), 0.0);
+    }
+}
+
 // Replacing the definition drops the fit data for good.
 TEST(NurbsDefinition, DefinitionDropsTheFitData) {
     WyArray<ZuPoint3d> fit =

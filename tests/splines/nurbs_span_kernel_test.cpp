@@ -123,8 +123,9 @@ TEST(NurbsSpanKernel, EveryPathAgreesWithTheReference) {
         int degree;
         bool rational;
     };
-    for (const Case& cs : {Case{1, false}, Case{2, false}, Case{3, false}, Case{3, true},
-                           Case{4, true}, Case{5, false}, Case{2, true}}) {
+    for (const Case& cs :
+         {Case{1, false}, Case{2, false}, Case{3, false}, Case{3, true}, Case{4, true},
+          Case{5, false}, Case{2, true}, Case{6, true}, Case{7, false}}) {
         const StoredCurve c(randomCurve(rng, cs.degree, cs.degree + 5, cs.rational));
         const int p = cs.degree;
         ZuEvalDataNurbCrv* e = c.storage();
@@ -187,6 +188,41 @@ TEST(NurbsSpanKernel, EveryPathAgreesWithTheReference) {
             }
         }
         delete e;
+    }
+}
+
+// The de Boor point worked out without the table is the triangle's, and leaves the power
+// basis in place.
+TEST(NurbsSpanKernel, DeBoorPointMatchesTheTriangle) {
+    std::mt19937 rng(23);
+    for (int p = 1; p <= 8; ++p) {
+        for (bool rational : {false, true}) {
+            const StoredCurve c(randomCurve(rng, p, p + 3, rational));
+            ZuEvalDataNurbCrv* e = c.storage();
+            int s = p + 1;
+            while (c.ref.knots[s] == c.ref.knots[s + 1])
+                ++s;
+            for (double f : {0.0, 0.4, 0.9}) {
+                const double t = c.ref.knots[s] + f * (c.ref.knots[s + 1] - c.ref.knots[s]);
+                c.load(*e, s);
+                e->deBoorTriangle(t);
+                ZuPoint3d tri;
+                double wt = 0;
+                e->getDeBoorPoint(tri, &wt);
+                c.load(*e, s);
+                e->convertToPowerBasis(t);
+                ZuPoint3d fast;
+                double wf = 0;
+                e->deBoorPoint(t, fast, &wf);
+                EXPECT_EQ(fast, tri) << "p " << p;
+                EXPECT_EQ(wf, wt);
+                EXPECT_LT(dist(fast, c.ref.eval(t, 0, s)), 1e-12 * (1 + tri.asVector().length()));
+                if (p <= 5) {
+                    EXPECT_TRUE(e->powerBasisValid()) << "p " << p;
+                }
+            }
+            delete e;
+        }
     }
 }
 
