@@ -166,12 +166,17 @@ void ZuImpNurbCurve3d::setFromUnclampedLongFormat(int p, const ZuKnotVector& kno
         for (int i = 0; i < pad; ++i)
             mWeights.append(1.0);
     }
+    // The insertions work on the padded curve: fit data rebuilt from it would describe the
+    // padding. The curve's fit data describes the clamped result as it did the input.
+    ZuImpFitData3d* fit = mFitData;
+    mFitData = nullptr;
     int before = mKnots.length();
     insertKnot(knots[p], p);
     const int a1 = mKnots.length() - before;
     before = mKnots.length();
     insertKnot(knots[nk - p - 1], p);
     const int a2 = mKnots.length() - before;
+    mFitData = fit;
 
     const int tail = p + a2 + 1;
     const int head = p + a1 + 1;

@@ -65,6 +65,22 @@ TEST(NurbsForms, PeriodicAndClampedFormsAreOneCurve) {
     }
 }
 
+// The clamped form of a periodic curve keeps the fit data it had: the padded curve the
+// conversion works on is not the curve's.
+TEST(NurbsForms, ConversionKeepsTheFitData) {
+    TestNurbs* c = periodicCurve(false);
+    ASSERT_EQ(c->buildFitData(Zu::kKnotsUndetermined), 1);
+    std::vector<ZuPoint3d> before;
+    for (int i = 0; i < c->fitData()->numFitPoints(); ++i)
+        before.push_back(c->fitData()->fitPointAt(i));
+    ASSERT_TRUE(c->setPeriodicity(ZuImpNurbCurve3d::kNonPeriodicForm));
+    ASSERT_TRUE(c->hasFitData());
+    ASSERT_EQ(c->fitData()->numFitPoints(), static_cast<int>(before.size()));
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(c->fitData()->fitPointAt(static_cast<int>(i)), before[i]);
+    delete c;
+}
+
 TEST(NurbsForms, FormsThatAreThereAlreadyChangeNothing) {
     TestNurbs* p = periodicCurve(false);
     {

@@ -306,6 +306,41 @@ TEST(NurbsSpanKernel, PowerBasisRoundTripRestoresTheControlValues) {
     }
 }
 
+// Degree elevation of one span: the Taylor row copied into a storage of one order more (the
+// new top coefficient zero) and converted back on that storage's knots gives control values of
+// the same polynomial.
+TEST(NurbsSpanKernel, CoefficientsCarryIntoAHigherOrder) {
+    std::mt19937 rng(29);
+    for (bool rational : {false, true}) {
+        const StoredCurve c(randomCurve(rng, 3, 7, rational));
+        ZuEvalDataNurbCrv* low = c.storage();
+        int s = 4;
+        while (c.ref.knots[s] == c.ref.knots[s + 1])
+            ++s;
+        const double a = c.ref.knots[s], b = c.ref.knots[s + 1];
+        const double x = 0.5 * (a + b);
+        c.load(*low, s);
+        low->convertToPowerBasis(x);
+        // A quartic's span with the same ends, its other knots spread around them.
+        const std::vector<double> k = {a - 3, a - 2,   a - 1.5, a - 0.5, a,
+                                       b,     b + 0.5, b + 1,   b + 2.5};
+        const std::vector<ZuPoint3d> zeros(5);
+        const std::vector<double> ones(5, 1.0);
+        ZuEvalDataNurbCrv high(low->dimension(), 5, 0, rational);
+        high.loadSpan(zeros.data(), 5, k.data(), 8, rational ? ones.data() : nullptr, 5, 0);
+        high.copyCoefficients(4, 3, *low, high.dimension() - 1);
+        high.convertFromPowerBasis(x);
+        for (double f : {0.0, 0.25, 0.6, 1.0}) {
+            const double t = a + f * (b - a);
+            high.deBoorTriangle(t);
+            ZuPoint3d got;
+            high.getDeBoorPoint(got, nullptr);
+            EXPECT_LT(dist(got, c.ref.eval(t, 0, s)), 1e-11) << "rational " << rational;
+        }
+        delete low;
+    }
+}
+
 // n insertions of a value into a span leave the curve unchanged on both sub-spans.
 TEST(NurbsSpanKernel, BoehmInsertionKeepsTheCurve) {
     std::mt19937 rng(13);
