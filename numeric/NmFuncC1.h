@@ -44,6 +44,9 @@ protected:
     int minInBracket(double& a, double& x, double& b, double& fx, double tol) const override;
 
 private:
+    // The body of minimum once its bracket and tolerance are known to be usable.
+    int minimumWithSlopes(double& a, double& x, double& b, double& fx, double tol) const;
+
     Computer mDf;
 };
 

@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "NmFunc.h"
+#include "numeric/NmFinite.h"
 #include "numeric/NmFuncConst.h"
 #include "numeric/ZuGaussData.h"
 
@@ -314,7 +315,7 @@ double NmFunc::gauss(double a, double m, double c, double coarse, double coarseA
 
 int NmFunc::quadra(double a, double b, double& result, double tol, double& error,
                    double& failX) const {
-    if (!std::isfinite(a) || !std::isfinite(b)) {
+    if (!std::isfinite(a) || !std::isfinite(b) || !nmi::usableTol(tol)) {
         result = 0.0;
         failX = a;
         return 0;

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include "numeric/NmFinite.h"
+
 namespace {
 
 const int kNewtonSteps = 66;
@@ -158,6 +160,8 @@ NmPolynom& NmPolynom::reset(int d) {
 }
 
 NmPolynom& NmPolynom::normalize(double tol) {
+    if (!nmi::usableTol(tol))
+        return *this;
     releaseSturm();
     if (mDegree < 0)
         return *this;

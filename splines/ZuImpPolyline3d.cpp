@@ -12,6 +12,7 @@
 #include "ZuTol.h"
 #include "foundation/ZuReserve.h"
 #include "kernel/ZuExternalBridge.h"
+#include "numeric/NmFinite.h"
 #include "splines/ZuPolylineEvalData.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -199,9 +200,9 @@ void ZuImpPolyline3d::deleteFitPointAt(int i) {
 
 void ZuImpPolyline3d::compressFitData(const ZuTol& tol) {
     const int n = mControlPoints.length();
-    if (n == 0)
-        return;
     const double eps = tol.equalPoint();
+    if (n == 0 || !nmi::usableTol(eps))
+        return;
     ZuPoint3d* v = mControlPoints.asArrayPtr();
     int kept = 1; // v[kept - 1] is the last vertex kept
     for (int k = 1; k < n - 1; ++k) {

@@ -284,3 +284,19 @@ TEST(CurveLength, EllipticalArcAgainstTheSeries) {
     // By symmetry half the perimeter is reached at pi.
     EXPECT_NEAR(ellipse.ZuImpCurve3d::paramAtLength(0.0, P / 2, 1, 1e-11), kPi, 1e-10);
 }
+
+// A tolerance that is negative or not a number would end the quadrature at its first estimate
+// as if it were met (2.0078 for the unit of arc of a circle of radius 2): the length is then not
+// a number, and the parameter at a length answers the datum, its failure result.
+TEST(CurveLength, AnUnusableToleranceGivesTheFailureResult) {
+    const ZuImpEllipArc3d circle(ZuPoint3d(0, 0, 0), ZuVector3d(0, 0, 1), 2.0);
+    for (double tol : {kNaN, -1e-10, -std::numeric_limits<double>::infinity()}) {
+        EXPECT_TRUE(std::isnan(circle.length(0.0, 1.0, tol))) << tol;
+        EXPECT_EQ(circle.paramAtLength(0.25, 2.0, 1, tol), 0.25) << tol;
+        EXPECT_EQ(circle.paramAtLength(0.25, 2.0, 0, tol), 0.25) << tol;
+    }
+    // With a usable tolerance the arc of one radian has length 2 and is reached at 1.
+    EXPECT_NEAR(circle.length(0.0, 1.0, 1e-10), 2.0, 1e-10);
+    EXPECT_NEAR(circle.paramAtLength(0.25, 2.0, 1, 1e-11), 1.25, 1e-9);
+    EXPECT_NEAR(circle.paramAtLength(0.25, 2.0, 0, 1e-11), -0.75, 1e-9);
+}
