@@ -465,6 +465,17 @@ int ZuImpPlanarEnt::isWithinBounds(const ZuPoint3d& p, const ZuTol& tol) const {
     return 1;
 }
 
+ZuPoint3d ZuImpPlanarEnt::closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const {
+    const ZuPoint3d foot = p - signedDistanceTo(p) * normal();
+    return isWithinBounds(foot, tol) ? foot : closestPointToBoundary(p, tol);
+}
+
+void ZuImpPlanarEnt::getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnSurface& pointOnThis,
+                                       const ZuTol& tol) const {
+    const ZuPoint3d nearest = closestPointTo(p, tol);
+    setPoint(pointOnThis, paramOf(nearest, tol), nearest);
+}
+
 int ZuImpPlanarEnt::isParallelTo(const ZuImpLinearEnt3d& line, const ZuTol& tol) const {
     return std::fabs(line.direction().dotProduct(normal())) <= tol.equalVector() ? 1 : 0;
 }

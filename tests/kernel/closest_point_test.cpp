@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "WyArray.h"
@@ -349,7 +350,6 @@ TEST(CurveClosestPoint, BadInputGivesAPointOfTheCurve) {
          ZuPoint3d(0, 0, 0), 1e-10},
         {"centre of a wobbly circle", zutest::makeWobblyCircle(1.0), ZuImpInterval(0.0, 2 * kPi),
          ZuPoint3d(0, 0, 0), 1e-10},
-        {"NaN point", zutest::makeHelix(), ZuImpInterval(0.0, 3.0), ZuPoint3d(kNaN, 0, 0), 1e-10},
         {"zero tolerance", zutest::makeSinusoid(0.3, 5.0), ZuImpInterval(0.0, 3.0),
          ZuPoint3d(1, 1, 0), 0.0},
         {"NaN tolerance", zutest::makeSinusoid(0.3, 5.0), ZuImpInterval(0.0, 3.0),
@@ -460,5 +460,98 @@ TEST(CurveClosestPoint, PolylinesAnswerThroughTheirOwnSearch) {
             EXPECT_EQ(generic.parameter(), own.parameter());
             EXPECT_NEAR(generic.point().distanceTo(p), best, 1e-12);
         }
+    }
+}
+
+namespace {
+
+bool allNaN(const ZuPoint3d& p) {
+    return std::isnan(p.x) && std::isnan(p.y) && std::isnan(p.z);
+}
+
+} // namespace
+
+// A query point with a coordinate that is not a number is near no point of the curve: the
+// closest point, its parameter and the distance are not numbers either, and the point is on
+// nothing. The generic search once answered a finite point (the circle's at t = 0, a
+// polyline's first vertex).
+TEST(CurveClosestPoint, ANaNQueryGivesNoNumber) {
+    WyArray<ZuPoint3d> vertices;
+    for (const ZuPoint3d& v : {ZuPoint3d(0, 0, 0), ZuPoint3d(4, 0, 0), ZuPoint3d(4, 3, 1)})
+        vertices.append(v);
+    const ZuImpPolyline3d polyline(vertices, 0);
+    const ZuImpEllipArc3d circle(ZuPoint3d(0, 0, 0), ZuVector3d(0, 0, 1), 2.0);
+    const ZuImpEllipArc3d arc(ZuPoint3d(1, 2, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 3.0,
+                              1.0, 0.5, 2.0);
+    const TestCurve helix(zutest::makeHelix(), ZuImpInterval(0.0, 3.0));
+    const ZuImpLinearEnt3d segment(ZuPoint3d(0, 0, 0), ZuPoint3d(1, 1, 1), 1, 1);
+    const struct {
+        const char* name;
+        const ZuImpCurve3d* curve;
+    } curves[] = {{"circle", &circle},
+                  {"arc", &arc},
+                  {"helix", &helix},
+                  {"polyline", &polyline},
+                  {"segment", &segment}};
+    for (const auto& c : curves) {
+        for (int at = 0; at < 3; ++at) {
+            ZuPoint3d p(1, 1, 1);
+            p[at] = kNaN;
+            SCOPED_TRACE(std::string(c.name) + ", NaN coordinate " + std::to_string(at));
+            double t = 0.5;
+            EXPECT_TRUE(allNaN(c.curve->closestPointTo(p, t, ZuContext::gTol)));
+            EXPECT_TRUE(std::isnan(t));
+            EXPECT_TRUE(std::isnan(c.curve->distanceTo(p, ZuContext::gTol)));
+            EXPECT_EQ(c.curve->isOn(p, ZuContext::gTol), 0);
+            ZuImpPointOnCurve3d onCurve;
+            c.curve->getClosestPointTo(p, onCurve, ZuContext::gTol);
+            EXPECT_EQ(onCurve.curve(), c.curve);
+            EXPECT_TRUE(allNaN(onCurve.point()));
+        }
+    }
+}
+
+// Query points so far away that every squared distance overflows (or cannot be told apart in
+// doubles): the candidates are compared exactly, so the nearer side still wins. Points with an
+// infinite coordinate are taken as points far away in that direction. The answers are the
+// curve's points furthest along the query's direction, which for such distances are the
+// nearest.
+TEST(CurveClosestPoint, FarQueriesStillFindTheNearerSide) {
+    WyArray<ZuPoint3d> chain;
+    chain.append(ZuPoint3d(0, 0, 0));
+    chain.append(ZuPoint3d(4, 0, 0));
+    const ZuImpPolyline3d segmentChain(chain, 0);
+    const ZuImpEllipArc3d circle(ZuPoint3d(0, 0, 0), ZuVector3d(0, 0, 1), 2.0);
+    const TestCurve helix(zutest::makeHelix(1.0, 0.3), ZuImpInterval(0.0, 4 * kPi));
+    const double inf = std::numeric_limits<double>::infinity();
+    const double r = std::sqrt(2.0);
+    const struct {
+        const char* name;
+        const ZuImpCurve3d* curve;
+        ZuPoint3d p;
+        ZuPoint3d nearest;
+    } cases[] = {
+        {"chain, 1e160 along +x", &segmentChain, ZuPoint3d(1e160, 1, 0), ZuPoint3d(4, 0, 0)},
+        {"chain, 1e160 along -x", &segmentChain, ZuPoint3d(-1e160, 1, 0), ZuPoint3d(0, 0, 0)},
+        {"chain, 1e300", &segmentChain, ZuPoint3d(1e300, -1e300, 0), ZuPoint3d(4, 0, 0)},
+        {"chain, 1e17", &segmentChain, ZuPoint3d(1e17, 0, 0), ZuPoint3d(4, 0, 0)},
+        {"chain, +inf", &segmentChain, ZuPoint3d(inf, 0, 0), ZuPoint3d(4, 0, 0)},
+        {"chain, -inf", &segmentChain, ZuPoint3d(-inf, 5, 0), ZuPoint3d(0, 0, 0)},
+        {"circle, +inf", &circle, ZuPoint3d(inf, 0, 0), ZuPoint3d(2, 0, 0)},
+        {"circle, -inf", &circle, ZuPoint3d(-inf, 0, 0), ZuPoint3d(-2, 0, 0)},
+        {"circle, +inf along y", &circle, ZuPoint3d(0, inf, 0), ZuPoint3d(0, 2, 0)},
+        {"circle, 1e200", &circle, ZuPoint3d(1e200, 0, 0), ZuPoint3d(2, 0, 0)},
+        {"circle, -1e200", &circle, ZuPoint3d(-1e200, 0, 3), ZuPoint3d(-2, 0, 0)},
+        {"circle, 1e160 diagonal", &circle, ZuPoint3d(1e160, 1e160, 0), ZuPoint3d(r, r, 0)},
+        {"circle, 1e160 below", &circle, ZuPoint3d(0, -1e160, 1), ZuPoint3d(0, -2, 0)},
+        {"helix, far up its axis", &helix, ZuPoint3d(0, 0, 1e170), ZuPoint3d(1, 0, 0.3 * 4 * kPi)},
+        {"helix, far down its axis", &helix, ZuPoint3d(0, 0, -1e170), ZuPoint3d(1, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double t;
+        const ZuPoint3d q = c.curve->closestPointTo(c.p, t, ZuContext::gTol);
+        EXPECT_LT(q.distanceTo(c.nearest), 1e-9);
+        EXPECT_LT(c.curve->evalPoint(t).distanceTo(c.nearest), 1e-9);
     }
 }
