@@ -64,7 +64,9 @@ ZuImpPolyline3d::ZuImpPolyline3d(const WyArray<ZuPoint3d>& points, int periodic)
     : ZuImpSplineEnt3d(points) {
     setEntityType(*this, Zu::kPolyline3d, Zu::kPolyline3d);
     mFlags = periodic == 1 ? static_cast<std::uint16_t>(kSplinePeriodic) : std::uint16_t(0);
-    ZuImpPolyline3d::setKnots();
+    // Vertices whose copy or whose knots were refused leave no half-built polyline.
+    if (mControlPoints.length() != points.length() || !ZuImpPolyline3d::setKnots())
+        becomeEmpty();
     const int count = mKnots.length();
     if (count > 0)
         mInterval.set(0.0, mKnots[count - 1]);
