@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -554,4 +555,103 @@ TEST(CurveClosestPoint, FarQueriesStillFindTheNearerSide) {
         EXPECT_LT(q.distanceTo(c.nearest), 1e-9);
         EXPECT_LT(c.curve->evalPoint(t).distanceTo(c.nearest), 1e-9);
     }
+}
+
+namespace {
+
+// The ellipse c + a cos t U + b sin t V (U, V unit and perpendicular), with its closed-form
+// derivatives.
+TestShape tiltedEllipse(const ZuPoint3d& c, const ZuVector3d& u, const ZuVector3d& v, double a,
+                        double b) {
+    TestShape s;
+    s.name = "ellipse";
+    s.point = [=](double t) { return c + u * (a * std::cos(t)) + v * (b * std::sin(t)); };
+    s.deriv = [=](double t, int k) {
+        const double ct = std::cos(t), st = std::sin(t);
+        switch (k) {
+        case 1:
+            return u * (-a * st) + v * (b * ct);
+        case 2:
+            return u * (-a * ct) + v * (-b * st);
+        default:
+            return u * (a * st) + v * (-b * ct);
+        }
+    };
+    return s;
+}
+
+// The centre of curvature at t of that ellipse: ((a^2 - b^2) / a cos^3 t, (b^2 - a^2) / b
+// sin^3 t) in its frame.
+ZuPoint3d evolutePoint(const ZuPoint3d& c, const ZuVector3d& u, const ZuVector3d& v, double a,
+                       double b, double t) {
+    const double ct = std::cos(t), st = std::sin(t);
+    return c + u * ((a * a - b * b) / a * ct * ct * ct) + v * ((b * b - a * a) / b * st * st * st);
+}
+
+} // namespace
+
+// Points near a centre of curvature, where the squared distance is stationary to second order
+// and its slope hovers at zero within rounding over a span: the root search once listed every
+// sign change of that noise (87590 roots, seconds per query). The answers must stay global
+// (against brute force) and no such query may take more than a small multiple of the curve
+// evaluations that ordinary queries take.
+TEST(CurveClosestPoint, QueriesNearTheEvoluteStayGlobalAndCheap) {
+    const ZuVector3d u1 = ZuVector3d(0, 0.35715941796955608, 0.9340434412572296);
+    const ZuVector3d v1 =
+        ZuVector3d(-0.90124175738428391, -0.40473654860020886, 0.15476311244633845);
+    const struct {
+        ZuPoint3d c;
+        ZuVector3d u, v;
+        double a, b;
+    } ellipses[] = {
+        {ZuPoint3d(-1.2168604860273207, -0.52045984280291524, -3.8544209076227842), u1, v1, 3.0,
+         1.2},
+        {ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 2.0, 1.0},
+        {ZuPoint3d(1, 2, 3), ZuVector3d(0, 1, 0), ZuVector3d(0, 0, 1), 5.0, 0.5},
+        {ZuPoint3d(-2, 1, 0), ZuVector3d(0.6, 0.8, 0), ZuVector3d(-0.8, 0.6, 0), 1.5, 1.4},
+    };
+    std::mt19937 rng(1337);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const double offsets[] = {0.0, 1e-12, 1e-9, 1e-6, 1e-4, 1e-2};
+    const double seeds[] = {0.0, 0.3, 0.7, 1.1, kPi / 2, 1.9, 2.6, 4.0, 5.5};
+    for (const auto& e : ellipses) {
+        SCOPED_TRACE("ellipse " + std::to_string(e.a) + " x " + std::to_string(e.b));
+        const TestCurve curve(tiltedEllipse(e.c, e.u, e.v, e.a, e.b), ZuImpInterval(0.0, 2 * kPi));
+        const BruteForce brute(curve, 0.0, 2 * kPi, 20000);
+        // Ordinary queries: points scattered about the ellipse.
+        std::vector<int> ordinary;
+        for (int q = 0; q < 64; ++q) {
+            const ZuPoint3d p = e.c + ZuVector3d(unit(rng), unit(rng), unit(rng)) * (2.0 * e.a);
+            curve.resetCounts();
+            ZuImpPointOnCurve3d onCurve;
+            curve.getClosestPointTo(p, onCurve, ZuContext::gTol);
+            ordinary.push_back(curve.evaluateCalls());
+        }
+        std::sort(ordinary.begin(), ordinary.end());
+        const int typical = ordinary[ordinary.size() / 2];
+        int worst = 0, farther = 0;
+        for (double t : seeds) {
+            for (double s : offsets) {
+                const ZuVector3d dir(unit(rng), unit(rng), unit(rng));
+                const ZuPoint3d p =
+                    evolutePoint(e.c, e.u, e.v, e.a, e.b, t) + dir * (s / dir.length());
+                curve.resetCounts();
+                ZuImpPointOnCurve3d onCurve;
+                curve.getClosestPointTo(p, onCurve, ZuContext::gTol);
+                worst = std::max(worst, curve.evaluateCalls());
+                if (onCurve.point().distanceTo(p) > brute.distance(p) + 1e-9)
+                    ++farther;
+            }
+        }
+        EXPECT_EQ(farther, 0);
+        EXPECT_LE(worst, 10 * typical) << "typical " << typical;
+    }
+    // The query the fault was found with, on the arc kind itself.
+    const ZuImpEllipArc3d arc(ellipses[0].c, u1, v1, 3.0, 1.2);
+    const ZuPoint3d p(4.3126004543755094, 1.9648358715538585, -4.7985038426609306);
+    const BruteForce brute([&arc](double t) { return arc.evalPoint(t); }, 0.0, 2 * kPi, 20000);
+    double t;
+    const ZuPoint3d q = arc.closestPointTo(p, t, ZuContext::gTol);
+    EXPECT_LE(q.distanceTo(p), brute.distance(p) + 1e-12);
+    EXPECT_NEAR(q.distanceTo(arc.evalPoint(t)), 0.0, 1e-12);
 }
