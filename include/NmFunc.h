@@ -55,6 +55,8 @@ public:
 
     // Simpson's rule by successive trapezoid refinement: the level (5 to nmax) at which it
     // converged, with S written; nmax + 1 (1 when nmax < 1) without convergence, S untouched.
+    // The integrators below fail at once, evaluating nothing, for a tol that is negative or not
+    // a number (romberg leaving out untouched, simpsonAdapt with sum 0).
     int simpson(double a, double b, double& S, int nmax, double tol) const;
     // The above with 21 levels: 1 on convergence, else 0.
     int simpson(double a, double b, double& S, double tol) const;
