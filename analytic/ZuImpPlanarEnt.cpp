@@ -466,7 +466,11 @@ int ZuImpPlanarEnt::isWithinBounds(const ZuPoint3d& p, const ZuTol& tol) const {
 }
 
 ZuPoint3d ZuImpPlanarEnt::closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const {
-    const ZuPoint3d foot = p - signedDistanceTo(p) * normal();
+    // p - ((p - O) . n) n, formed from O: the part of p - O along the plane is added to O, so
+    // that a point far off the plane does not take the origin's offset along n with it.
+    const ZuVector3d n = normal();
+    const ZuVector3d w = p - mOrigin;
+    const ZuPoint3d foot = mOrigin + (w - n * w.dotProduct(n));
     return isWithinBounds(foot, tol) ? foot : closestPointToBoundary(p, tol);
 }
 

@@ -786,3 +786,22 @@ TEST(PlanarEntityTest, NaNInputGivesNoFiniteClosestPoint) {
     const ZuPlane publicPlane(ZuPoint3d(nan, 0, 0), ZuVector3d(0, 0, 1));
     EXPECT_TRUE(std::isnan(publicPlane.distanceTo(ZuPoint3d(1, 1, 1), kTol)));
 }
+
+// A point so far away that every squared distance overflows still finds the nearest side of a
+// bounded plane, and the foot of an unbounded one.
+TEST(PlanarEntityTest, FarPointsFindTheNearestSide) {
+    const ZuImpPlanarEnt square(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 1);
+    const struct {
+        ZuPoint3d p, nearest;
+    } cases[] = {
+        {ZuPoint3d(1e200, 0.5, 0), ZuPoint3d(1, 0.5, 0)},
+        {ZuPoint3d(-1e200, 0.25, 3), ZuPoint3d(0, 0.25, 0)},
+        {ZuPoint3d(0.75, 1e170, -1), ZuPoint3d(0.75, 1, 0)},
+        {ZuPoint3d(0.5, -1e300, 0), ZuPoint3d(0.5, 0, 0)},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(near(square.closestPointTo(c.p, kTol), c.nearest, 1e-12))
+            << c.p.x << ", " << c.p.y;
+    const ZuImpPlanarEnt plane(ZuPoint3d(0, 0, 1), ZuVector3d(0, 0, 1));
+    EXPECT_TRUE(near(plane.closestPointTo(ZuPoint3d(2, 3, 1e200), kTol), ZuPoint3d(2, 3, 1)));
+}
