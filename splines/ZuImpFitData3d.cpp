@@ -9,6 +9,7 @@
 #include "ZuContext.h"
 #include "ZuMatrix3d.h"
 #include "foundation/ZuReserve.h"
+#include "numeric/NmFinite.h"
 
 namespace {
 
@@ -299,7 +300,7 @@ void ZuImpFitData3d::deleteFitPointAt(int i) {
 
 int ZuImpFitData3d::findFitPoint(const ZuPoint3d& p, const ZuTol& tol, int& index) const {
     index = -1;
-    if (!(tol.equalPoint() >= 0.0))
+    if (!nmi::usableTol(tol.equalPoint()))
         return 0;
     // The rule of ZuPoint3d::isEqualTo, relative scaling included.
     const int n = mControlPoints.length();

@@ -15,6 +15,7 @@
 #include "ZuPlane.h"
 #include "ZuUtil.h"
 #include "foundation/ZuReserve.h"
+#include "numeric/NmFinite.h"
 #include "splines/ZuEvalDataNurbCrv.h"
 #include "splines/ZuNurbCurveUtil.h"
 
@@ -347,8 +348,8 @@ int ZuImpNurbCurve3d::isPlanar(ZuImpPlanarEnt& plane, const ZuTol& tol) const {
     if ((mFlags & kSplinePlanarKnown) && !(mFlags & kSplineIsPlanar))
         return 0;
     ZuEntity3d* face = plane.entity3d(1);
-    if (!face)
-        return 0;
+    if (!face || !nmi::usableTol(tol.equalPoint()))
+        return 0; // no answer worth remembering
     mFlags = static_cast<std::uint16_t>(mFlags | kSplinePlanarKnown);
     const int planar = ZuUtil::getPlaneDefinedByHomogeneous(
         mControlPoints, mWeights, *static_cast<ZuPlane*>(face), tol.equalPoint());

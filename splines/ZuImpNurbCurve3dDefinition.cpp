@@ -8,6 +8,7 @@
 #include "ZuImpNurbCurve3d.h"
 #include "ZuInterval.h"
 #include "foundation/ZuReserve.h"
+#include "numeric/NmFinite.h"
 #include "splines/ZuEvalDataNurbCrv.h"
 #include "splines/ZuNurbCurveUtil.h"
 
@@ -216,7 +217,8 @@ ZuImpCurve3d& ZuImpNurbCurve3d::setInterval(const ZuImpInterval& interval, int n
 
 int ZuImpNurbCurve3d::isLocallyLinear(double t, ZuInterval& span, ZuImpLinearEnt3d& line,
                                       const ZuTol& tol) const {
-    if (!hasUsableDefinition())
+    if (!hasUsableDefinition() || !nmi::usableTol(tol.equalPoint()) ||
+        !nmi::usableTol(tol.equalVector()))
         return 0;
     const int k = mDegree + 1;
     const int n = mControlPoints.length();

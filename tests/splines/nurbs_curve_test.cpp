@@ -216,6 +216,11 @@ TEST(NurbsCurve, RationalPlanarityIsCached) {
         points3({ZuPoint3d(0, 0, 0), ZuPoint3d(1, 0, 0), ZuPoint3d(1, 1, 0), ZuPoint3d(0, 1, 1)}),
         &w, 0);
     ZuImpPlanarEnt plane;
+    // An unusable tolerance gives no answer, and none is remembered.
+    ZuTol nan;
+    nan.setEqualPoint(std::nan(""));
+    EXPECT_EQ(c.isPlanar(plane, nan), 0);
+    EXPECT_FALSE(c.flags() & ZuImpSplineEnt3d::kSplinePlanarKnown);
     EXPECT_EQ(c.isPlanar(plane, ZuContext::gTol), 0);
     EXPECT_TRUE(c.flags() & ZuImpSplineEnt3d::kSplinePlanarKnown);
     EXPECT_EQ(c.isPlanar(plane, ZuContext::gTol), 0);

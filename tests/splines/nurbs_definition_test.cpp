@@ -261,6 +261,12 @@ TEST(NurbsDefinition, LocalLinearity) {
     EXPECT_EQ(rational.isLocallyLinear(2.5, span, line, ZuContext::gTol), 1);
     for (double t = 2.0; t <= 3.0; t += 0.1)
         EXPECT_TRUE(line.isOn(rational.evalPoint(t), ZuContext::gTol));
+    // A tolerance that is negative or not a number decides nothing.
+    ZuTol bad;
+    for (double v : {-1e-10, std::nan("")}) {
+        bad.setEqualPoint(v);
+        EXPECT_EQ(c.isLocallyLinear(2.5, span, line, bad), 0);
+    }
     // A periodic span that wraps tests the points round the end.
     const PeriodicData d = periodicCubic();
     ZuImpNurbCurve3d* p = makePeriodic(d);
