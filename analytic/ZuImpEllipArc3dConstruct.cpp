@@ -196,10 +196,10 @@ ZuImpEllipArc3d& ZuImpEllipArc3d::set(const ZuImpLinearEnt3d& line1, const ZuImp
     assignCircleXY(zuiTo3d(circles.center[k]), circles.radius[k]);
     // Rewriting the arc is a change like any other: its caches and dependants must hear it.
     notifyModified();
+    // The parameters of the feet, as the lines' closest points place them.
     for (int j = 0; j < 3; ++j) {
-        ZuImpPointOnCurve3d foot;
-        lines[j]->getClosestPointTo(mCenter, foot, ZuContext::gTol);
-        *params[j] = foot.parameter();
+        ZuPoint3d foot;
+        *params[j] = lines[j]->closestParamTo(mCenter, foot, ZuContext::gTol);
     }
     success = 1;
     return *this;

@@ -10,6 +10,7 @@
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuLinkName.h"
 #include "ZuTol.h"
+#include "support/CountingHooks.h"
 #include "support/TestObjects.h"
 
 using zutest::HeardEvent;
@@ -333,4 +334,17 @@ TEST(ZuArcConstruction, ThreeCurvesWithTwoEqualNormals) {
     EXPECT_EQ(t1, 1.0);
     EXPECT_EQ(t2, 2.0);
     EXPECT_EQ(t3, kPi / 2);
+}
+
+// The closed-form circle of three straight curves takes no block from the allocation hook.
+TEST(ZuArcConstruction, ThreeLinesAllocateNothing) {
+    const ZuImpLinearEnt3d l1 = line2d(0, 0, 4, 0), l2 = line2d(0, 0, 0, 3),
+                           l3 = line2d(4, 0, -4, 3);
+    ZuImpEllipArc3d a;
+    zutest::CountingHooks hooks;
+    double t1 = 0.25, t2 = 1.0 / 3.0, t3 = 0.6;
+    int ok = -1;
+    a.set(static_cast<const ZuImpCurve3d&>(l1), l2, l3, t1, t2, t3, ok);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(hooks.allocations(), 0);
 }
