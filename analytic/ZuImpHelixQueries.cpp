@@ -512,8 +512,14 @@ ZuImpBoundBlock3d ZuImpHelix::boundBlock(int dimension, const ZuImpInterval& int
         block.set(a, a);
         return block;
     }
-    if (kind == Zu::kLineSeg3d)
-        return ZuImpLinearEnt3d(a, b - a, 1, 1).boundBlock(dimension, interval, oriented);
+    if (kind == Zu::kLineSeg3d) {
+        // The segment runs over [0, 1] from the point at lo to the point at hi: the range asked
+        // of the helix is taken to the segment's parameters first.
+        const double lo = mInterval.lowerBound(), span = mInterval.upperBound() - lo;
+        const ZuImpInterval range((interval.lowerBound() - lo) / span,
+                                  (interval.upperBound() - lo) / span);
+        return ZuImpLinearEnt3d(a, b - a, 1, 1).boundBlock(dimension, range, oriented);
+    }
     // Over any range the curve stays within the largest radius of its ends about the axis
     // (the radius is linear), between the heights of its ends. Measured along the frame's own
     // columns this holds for a frame that is not orthonormal as well.

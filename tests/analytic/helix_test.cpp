@@ -268,9 +268,9 @@ TEST(ZuHelix, EvaluationAgainstTheFormulaAndDifferences) {
             const ZuVector3d d1 = diff1(t);
             const ZuVector3d d2 = (diff1(t + e) - diff1(t - e)) / (2 * e);
             const double h3 = 1e-3;
-            const ZuVector3d d3 = (s.at(t + 2 * h3) - s.at(t - 2 * h3) +
-                                   2.0 * (s.at(t - h3) - s.at(t + h3))) /
-                                  (2 * h3 * h3 * h3);
+            const ZuVector3d d3 =
+                (s.at(t + 2 * h3) - s.at(t - 2 * h3) + 2.0 * (s.at(t - h3) - s.at(t + h3))) /
+                (2 * h3 * h3 * h3);
             EXPECT_LT(dist(d[0], d1), 1e-9);
             EXPECT_LT(dist(d[1], d2), 1e-7);
             EXPECT_LT(dist(d[2], d3), 1e-5);
@@ -889,6 +889,16 @@ TEST(ZuHelix, BoundBlocksHoldTheCurve) {
     d.boundBlock(3, iv, 0).getMinMaxPoints(lo, hi);
     EXPECT_LT(dist(lo, ZuPoint3d(-1 - 1e-8, -1 - 1e-8, -1e-8)), 1e-15);
     EXPECT_LT(dist(hi, ZuPoint3d(1 + 1e-8, 1 + 1e-8, 1 + 1e-8)), 1e-15);
+    // A helix on its axis: the block of its segment over the range asked, not beyond.
+    ZuImpHelix axis(ZuPoint3d(1, 1, 0), ZuVector3d(0, 0, 1), ZuVector3d(1, 0, 0), 0, 0, 3, 2, true);
+    axis.setInterval(ZuImpInterval(2.0, 10.0), 1);
+    for (int oriented : {0, 1}) {
+        const ZuImpBoundBlock3d block = axis.boundBlock(3, ZuImpInterval(4.0, 5.0), oriented);
+        for (double t : {4.0, 4.5, 5.0})
+            EXPECT_TRUE(block.contains(axis.evalPoint(t), 1e-12)) << t;
+        for (double t : {2.0, 3.5, 5.5, 10.0})
+            EXPECT_FALSE(block.contains(axis.evalPoint(t), 1e-12)) << t;
+    }
     // A point's box is not grown.
     const ZuImpHelix none(ZuPoint3d(1, 2, 3), ZuVector3d(0, 0, 1), ZuVector3d(1, 0, 0), 1, 1, 1, 0,
                           true);
