@@ -82,11 +82,54 @@ public:
     int isDegenerate(ZuImpEntity3d*& result, const ZuTol& tol) const override;
     int isDegenerate(Zu::EntityId& kind, const ZuTol& tol) const override;
     void getSplitCurves(double t, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
+    // Always 1: the plane through P whose normal the orthogonal-vector hook gives for D (a
+    // zero D included); the line itself.
+    int isPlanar(ZuImpPlanarEnt& plane, const ZuTol& tol) const override;
+    int isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const override;
+    // |K(from) - K(to)|, and the parameter at a signed distance along D (the datum for a zero
+    // D): the bounds and tol play no part.
+    double length(double from, double to, double tol) const override;
+    double paramAtLength(double datum, double length, int positiveDirection,
+                         double tol) const override;
     ZuPoint3d evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const override;
     ZuPoint3d evalPoint(double t) const override;
+    using ZuImpCurve3d::boundBlock;
+    // The block of K over the interval, an open side standing in at 1e12, swelled by 1e-8: the
+    // box of the two ends, or (oriented) the flat block along the piece. The first argument
+    // plays no part.
+    ZuImpBoundBlock3d boundBlock(int dimension, const ZuImpInterval& interval,
+                                 int oriented) const override;
+    // The bound, of a segment only, that lies farther along dir (the upper one on a tie).
+    int getFarthestPoint(const ZuVector3d& dir, double& param) override;
     // A straight curve never crosses itself. The abstract curve's slot comes with its
     // self-intersection test, where this becomes its override.
     int isSelfIntersecting(const ZuTol& tol) const;
+
+    // The answers of slots that the abstract curve gains later; they become the overrides
+    // then.
+    //
+    // onThis, bound to this entity by the caller, at the foot of p: 1 when p - foot is zero or
+    // at right angles to D, 0 when the foot had to move onto a bound.
+    int getNormalPoint(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
+    // Whether p's foot parameter lies within the bounds, or p is a bounded end within tol; the
+    // distance of p from the line plays no part.
+    int isWithinBounds(const ZuPoint3d& p, const ZuTol& tol) const;
+
+    // The closest points of two straight curves: the feet of the common perpendicular when
+    // both lie within the bounds (taken under ZuContext::gTol), else the nearest pair of ends
+    // and partners; a zero direction counts as its base point. Returns this entity's point.
+    ZuPoint3d closestPointToLine(const ZuImpLinearEnt3d& other, ZuPoint3d& otherPoint,
+                                 const ZuTol& tol) const;
+    // Unit directions that agree up to sign within tol's equalVector (no relative rule).
+    int isParallelTo(const ZuImpLinearEnt3d& other, const ZuTol& tol) const;
+    int isPerpendicularTo(const ZuImpLinearEnt3d& other, const ZuTol& tol) const;
+    // The unit direction and the plane's normal agree up to sign within tol's equalVector.
+    int isPerpendicularTo(const ZuImpPlanarEnt& plane, const ZuTol& tol) const;
+    // The other's base point on this carrier and the directions parallel.
+    int isColinearTo(const ZuImpLinearEnt3d& other, const ZuTol& tol) const;
+    // The plane through p at right angles to D; the one through the middle of the bounds.
+    void getPerpPlane(const ZuPoint3d& p, ZuImpPlanarEnt& plane) const;
+    void getBisector(ZuImpPlanarEnt& plane) const;
 
     // The parameter of the foot of p, clamped to the bounded sides, with the foot out; 0 for a
     // direction that is zero within tol.
