@@ -127,6 +127,14 @@ public:
     int isPerpendicularTo(const ZuImpPlanarEnt& plane, const ZuTol& tol) const;
     // The other's base point on this carrier and the directions parallel.
     int isColinearTo(const ZuImpLinearEnt3d& other, const ZuTol& tol) const;
+    // The crossing of two entities whose directions the caller knows are not parallel: 1 when
+    // the candidate on the other's carrier lies within both entities (in space: on this one
+    // within tol), the candidate in point either way. A zero direction meets the other where
+    // its base point lies on it.
+    int intersectNonParallel(const ZuImpLinearEnt3d& other, ZuPoint3d& point,
+                             const ZuTol& tol) const;
+    // The plane's intersectWith with this entity.
+    int intersectWithPlane(const ZuImpPlanarEnt& plane, ZuPoint3d& point, const ZuTol& tol) const;
     // The plane through p at right angles to D; the one through the middle of the bounds.
     void getPerpPlane(const ZuPoint3d& p, ZuImpPlanarEnt& plane) const;
     void getBisector(ZuImpPlanarEnt& plane) const;
