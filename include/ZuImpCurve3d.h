@@ -104,9 +104,10 @@ public:
     // The meaning of the int is the kind's; every generic body passes 0.
     virtual int isPeriodic(double& period, int flag) const = 0;
 
-    // The arc length from `from` to `to` (negative when from > to), integrated by
-    // NmFunc::quadra to the relative tolerance tol. When the quadrature cannot reach tol, the
-    // partial sum it got is returned as the length: there is no failure value.
+    // The arc length from `from` to `to` (negative when from > to), integrated to the relative
+    // tolerance tol piece by piece between the tangent breaks (getParamsOfC1Discontinuity with
+    // ZuContext::gTol) inside the range. A piece whose integration cannot reach tol adds the
+    // partial sum it reached.
     virtual double length(double from, double to, double tol) const;
     // The parameter at the signed arc length `length` from datum, forward (positiveDirection
     // non-zero) or backward, to the absolute tolerance tol; datum when it cannot be found.

@@ -100,6 +100,11 @@ public:
     // numDeriv (at most 3).
     ZuPoint3d evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const override;
     using ZuImpCurve3d::evalPoint;
+    // The vertices inside the interval (not at a bounded end, within the interval's tolerance)
+    // at which the point or the first derivative jumps within tol, ascending: where the knots
+    // are not the chord lengths, the speed jumps at every vertex, and every corner is such a
+    // break. Non-zero when there is one.
+    int getParamsOfC1Discontinuity(WyArray<double>& params, const ZuTol& tol) const override;
 
     int degree() const override;
     int order() const override;

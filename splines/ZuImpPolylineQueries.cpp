@@ -1,15 +1,18 @@
-// Geometric queries of the polyline: the closest point to a point, containment of a point and
-// the projection onto a plane.
+// Geometric queries of the polyline: the closest point to a point, containment of a point, the
+// projection onto a plane and the tangent breaks.
 
 #include <cfloat>
 #include <cmath>
 
+#include "WyArray.h"
+#include "ZuImpInterval.h"
 #include "ZuImpPlanarEnt.h"
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuImpPolyline3d.h"
 #include "ZuMatrix3d.h"
 #include "ZuPlane.h"
 #include "ZuTol.h"
+#include "ZuVector3d.h"
 
 // Each candidate must be strictly nearer than the best so far, which fixes the tie rules: an
 // earlier segment wins over a later one, and within a segment its end vertex, then its start
@@ -134,4 +137,36 @@ ZuImpEntity3d* ZuImpPolyline3d::project(const ZuImpPlanarEnt& plane, const ZuVec
     projected->transformBy(m);
     projected->setKnots();
     return projected;
+}
+
+int ZuImpPolyline3d::getParamsOfC1Discontinuity(WyArray<double>& params, const ZuTol& tol) const {
+    params.setLogicalLength(0);
+    ZuImpInterval interval;
+    getInterval(interval, 0, 0);
+    const double near = interval.tolerance();
+    const int count = usableCount();
+    const ZuPoint3d* v = mControlPoints.asArrayPtr();
+    const double* k = mKnots.asArrayPtr();
+    // At the first of the knots equal to t the segment before ends (at vertex i) and the first
+    // segment after with a parameter length (from vertex j) begins; they give the point and the
+    // first derivative from the left and from the right.
+    for (int i = 1; i + 1 < count; ++i) {
+        const double t = k[i];
+        if (!(t > k[i - 1]))
+            continue;
+        if (interval.isBoundedBelow() && !(t > interval.lowerBound() + near))
+            continue;
+        if (interval.isBoundedAbove() && !(t < interval.upperBound() - near))
+            continue;
+        int j = i;
+        while (j + 1 < count && !(k[j + 1] > k[j]))
+            ++j;
+        if (j + 1 >= count)
+            break; // the vertices from i on share the last knot
+        const ZuVector3d before = (v[i] - v[i - 1]) / (t - k[i - 1]);
+        const ZuVector3d after = (v[j + 1] - v[j]) / (k[j + 1] - k[j]);
+        if (!v[i].isEqualTo(v[j], tol) || !before.isEqualTo(after, tol))
+            params.append(t);
+    }
+    return params.length() > 0 ? 1 : 0;
 }
