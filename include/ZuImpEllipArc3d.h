@@ -9,6 +9,8 @@
 #include "ZuVector3d.h"
 
 class ZuEllipEvalData;
+class ZuImpBoundBlock3d;
+class ZuImpPlanarEnt;
 class ZuImpInterval;
 class ZuImpLinearEnt3d;
 class ZuMatrix3d;
@@ -80,6 +82,28 @@ public:
     double paramOf(const ZuPoint3d& p, const ZuTol& tol) const override;
     // An arc is never a line; the line is left as it is.
     int isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const override;
+    // Always 1, with the arc's plane (getPlane).
+    int isPlanar(ZuImpPlanarEnt& plane, const ZuTol& tol) const override;
+    int isPlanar(const ZuTol& tol) const;
+    // A circle (isCircular under ZuContext::gTol) in closed form: the length forwards from
+    // `from` to `to`, never more than a turn (a turn or nothing when their points coincide),
+    // and the parameter at a signed distance brought to the range. Other arcs integrate.
+    double length(double from, double to, double tol) const override;
+    double paramAtLength(double datum, double length, int positiveDirection,
+                         double tol) const override;
+    // Strictly inside the full ellipse, in its plane: not within tol of the ellipse, whatever
+    // the range.
+    int isInside(const ZuPoint3d& p, const ZuTol& tol) const;
+    using ZuImpCurve3d::boundBlock;
+    // The block of the arc over range (its bounds taken whatever its bits): the box of the
+    // ends and of the extremes the arc passes, or (oriented) the rectangle in its plane along
+    // the chord up to the farthest point, the rectangle round the full ellipse for a closed
+    // range or one of a turn or more. Swelled by 1e-8. The arc takes the range for the call
+    // and hears the interval event twice; the dimension plays no part.
+    ZuImpBoundBlock3d boundBlock(int dimension, const ZuImpInterval& range,
+                                 int oriented) const override;
+    // The plane the arc lies in, unbounded: O as its origin, U and V as its axes.
+    void getPlane(ZuImpPlanarEnt& plane) const;
 
     // The arc's answers for virtual functions that the abstract curve gains with its area and
     // intersection code; they become overrides then.
