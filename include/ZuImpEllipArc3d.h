@@ -145,6 +145,19 @@ public:
     void getSplitCurves(double param, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
     // A circular public class, or radii equal within tol.
     int isCircular(const ZuTol& tol) const;
+    using ZuImpCurve3d::getSamplePoints;
+    // Samples of [from, to] at one angular step, with their tangents and second derivatives
+    // when asked: the step whose chords stand at most approxEps off a circle of the major
+    // radius (R / 2 for a height below 0 or above 2 R), never coarser than pi / 16; 64 steps
+    // for a height of 0, at most 1500. Bounds that are no finite numbers, a height that is no
+    // number, or arrays that cannot grow give none. onThis plays no part.
+    void getSamplePoints(double from, double to, double approxEps, ZuImpPointOnCurve3d& onThis,
+                         WyArray<ZuPoint3d>& points, WyArray<double>& params,
+                         WyArray<ZuVector3d>* firstDerivs,
+                         WyArray<ZuVector3d>* secondDerivs) const override;
+    // Always 1: the parameter of the arc's point farthest along dir, the start when dir runs
+    // along the normal, the farther end when that point lies outside the range.
+    int getFarthestPoint(const ZuVector3d& dir, double& param) override;
 
     // Setters return the arc and send the modified event, except setAngles (the interval event,
     // with notify) and setParamOffset (none). An axis longer than ZuContext::gTol.equalVector() is
