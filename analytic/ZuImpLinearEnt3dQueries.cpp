@@ -164,6 +164,14 @@ int ZuImpLinearEnt3d::getFarthestPoint(const ZuVector3d& dir, double& param) {
     return 1;
 }
 
+void ZuImpLinearEnt3d::reverseProject(const ZuImpPointOnCurve3d& onProjection,
+                                      const ZuImpPlanarEnt&, const ZuVector3d&,
+                                      ZuImpPointOnCurve3d& onThis, const ZuTol&) const {
+    // Projecting a straight curve along a direction keeps its parameters.
+    onThis.setCurve(*this);
+    onThis.setParameter(onProjection.parameter());
+}
+
 void ZuImpLinearEnt3d::getPerpPlane(const ZuPoint3d& p, ZuImpPlanarEnt& plane) const {
     plane.set(p, mDirection);
 }

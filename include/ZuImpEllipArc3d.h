@@ -104,6 +104,17 @@ public:
                                  int oriented) const override;
     // The plane the arc lies in, unbounded: O as its origin, U and V as its axes.
     void getPlane(ZuImpPlanarEnt& plane) const;
+    // The image along dir on the plane, a new entity for the caller: an arc (kind 17, or 11
+    // for a circle of an arc with a public object) whose point at t is the image of this arc's
+    // point at t; a segment when the arc is seen edge-on; a point or the image of the
+    // segment for a degenerate arc. Null when dir runs along the plane or a block is refused.
+    ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
+                           const ZuTol& tol) const override;
+    // onThis, bound to this arc, at the parameter whose image along dir on the plane is the
+    // point of onProjection (the abstract curve's slot comes later; this becomes its
+    // override). onThis is left as it was when the image has no angle to offer.
+    void reverseProject(const ZuImpPointOnCurve3d& onProjection, const ZuImpPlanarEnt& plane,
+                        const ZuVector3d& dir, ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
 
     // The arc's answers for virtual functions that the abstract curve gains with its area and
     // intersection code; they become overrides then.
@@ -204,6 +215,11 @@ private:
 
     void evaluate(int order, ZuPointOnCurve3dData& data, int all) const override;
 
+    // onThis bound to this arc at the parameter whose point m maps onto q: 1 when it does,
+    // 0 when it does not or when the image of the arc has no angle to find (its axes collapse
+    // or stand parallel), onThis then untouched.
+    int reverseMap(const ZuPoint3d& q, const ZuMatrix3d& m, ZuImpPointOnCurve3d& onThis,
+                   const ZuTol& tol) const;
     // The angle x reduced to [-0.1, 2 pi - 0.1) for cosine and sine.
     static double adjustParam(double x);
     // atan2(y / r, x / R) - off for the point's coordinates x, y along U and V.

@@ -111,6 +111,10 @@ public:
     // onThis, bound to this entity by the caller, at the foot of p: 1 when p - foot is zero or
     // at right angles to D, 0 when the foot had to move onto a bound.
     int getNormalPoint(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
+    // onThis bound to this entity at the parameter of onProjection: a projection along a
+    // direction keeps the parameters of a straight curve.
+    void reverseProject(const ZuImpPointOnCurve3d& onProjection, const ZuImpPlanarEnt& plane,
+                        const ZuVector3d& dir, ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
     // Whether p's foot parameter lies within the bounds, or p is a bounded end within tol; the
     // distance of p from the line plays no part.
     int isWithinBounds(const ZuPoint3d& p, const ZuTol& tol) const;
