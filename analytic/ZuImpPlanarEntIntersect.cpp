@@ -1,7 +1,8 @@
-// Intersections of planes and bounded planes with other planes.
+// Intersections of planes and bounded planes with arcs and with other planes.
 
 #include "ZuImpPlanarEnt.h"
 
+#include "ZuImpEllipArc3d.h"
 #include "ZuImpLinearEnt3d.h"
 #include "ZuTol.h"
 
@@ -18,5 +19,34 @@ int ZuImpPlanarEnt::intersectUnbounded(const ZuImpPlanarEnt& other, ZuImpLinearE
     if (!other.intersectWith(across, p, tol))
         return 0;
     line.set(p, dir, 0, 0);
+    return 1;
+}
+
+int ZuImpPlanarEnt::intersectWith(const ZuImpEllipArc3d& arc, int& count, ZuPoint3d& p1,
+                                  ZuPoint3d& p2, const ZuTol& tol) const {
+    count = 0;
+    ZuImpPlanarEnt arcPlane;
+    arc.getPlane(arcPlane);
+    // An arc in or parallel to this plane has no points to report.
+    if (isParallelTo(arcPlane, tol))
+        return 0;
+    ZuImpLinearEnt3d common;
+    if (!intersectUnbounded(arcPlane, common, tol))
+        return 0;
+    int n = 0, tangent = 0;
+    ZuPoint3d q1, q2;
+    if (!arc.intersectWithLine(common, n, q1, q2, tangent, tol))
+        return 0;
+    const bool on1 = isOn(q1, tol) != 0;
+    const bool on2 = n == 2 && isOn(q2, tol);
+    if (on1)
+        p1 = q1;
+    else if (on2)
+        p1 = q2;
+    else
+        return 0;
+    if (on1 && on2)
+        p2 = q2;
+    count = on1 && on2 ? 2 : 1;
     return 1;
 }

@@ -102,6 +102,15 @@ public:
     // and hears the interval event twice; the dimension plays no part.
     ZuImpBoundBlock3d boundBlock(int dimension, const ZuImpInterval& range,
                                  int oriented) const override;
+    // The points where the plane (within its envelope) cuts the arc (within its range): count
+    // 0, 1 or 2, with tangent set where the plane touches the ellipse within tol, counted
+    // once. An arc in or parallel to the plane has no cut.
+    int intersectWithPlane(const ZuImpPlanarEnt& plane, int& count, ZuPoint3d& p1, ZuPoint3d& p2,
+                           int& tangent, const ZuTol& tol) const;
+    // The points of the arc on the straight curve, through the cut of a plane that holds the
+    // line; tangent as for the plane. In the XY plane the points count within at least 1e-9.
+    int intersectWithLine(const ZuImpLinearEnt3d& line, int& count, ZuPoint3d& p1, ZuPoint3d& p2,
+                          int& tangent, const ZuTol& tol) const;
     // The plane the arc lies in, unbounded: O as its origin, U and V as its axes.
     void getPlane(ZuImpPlanarEnt& plane) const;
     // The image along dir on the plane, a new entity for the caller: an arc (kind 17, or 11
@@ -215,6 +224,12 @@ private:
 
     void evaluate(int order, ZuPointOnCurve3dData& data, int all) const override;
 
+    // The cut of the plane with two more points: a near touch within tol gives the touching
+    // point (twice, in the first pair) and the two crossings it stands for in extra1 and
+    // extra2, which the line tests when the touching point fails them.
+    int intersectWithPlane(const ZuImpPlanarEnt& plane, int& count, ZuPoint3d& p1, ZuPoint3d& p2,
+                           int& extraCount, ZuPoint3d& extra1, ZuPoint3d& extra2, int& tangent,
+                           const ZuTol& tol) const;
     // onThis bound to this arc at the parameter whose point m maps onto q: 1 when it does,
     // 0 when it does not or when the image of the arc has no angle to find (its axes collapse
     // or stand parallel), onThis then untouched.

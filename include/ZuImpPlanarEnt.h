@@ -11,6 +11,7 @@
 #include "ZuVector3d.h"
 
 class ZuImpCurve3d;
+class ZuImpEllipArc3d;
 class ZuImpInterval;
 class ZuImpLinearEnt3d;
 class ZuImpPointOnCurve3d;
@@ -115,6 +116,10 @@ public:
     // entity's bounds; the point of the carrier line on the plane is written whenever the line
     // is not parallel.
     int intersectWith(const ZuImpLinearEnt3d& line, ZuPoint3d& p, const ZuTol& tol) const;
+    // The points of the arc on this entity (the arc's cut by the crossing of the two planes,
+    // kept within the envelope): count 0, 1 or 2; 0 for an arc in or parallel to the plane.
+    int intersectWith(const ZuImpEllipArc3d& arc, int& count, ZuPoint3d& p1, ZuPoint3d& p2,
+                      const ZuTol& tol) const;
     // The unit direction runs along the normal (either sense) within tol's equalVector.
     int isPerpendicularTo(const ZuImpLinearEnt3d& line, const ZuTol& tol) const;
     // The normals are at right angles within tol's equalVector.
