@@ -9,6 +9,7 @@
 #include "ZuImpLinearEnt3d.h"
 #include "ZuImpPlanarEnt.h"
 #include "ZuTol.h"
+#include "analytic/ZuUsableTol.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ int ZuImpEllipArc3d::intersectWithPlane(const ZuImpPlanarEnt& plane, int& count,
     count = 0;
     extraCount = 0;
     tangent = 0;
+    if (!zuiUsableTol(tol))
+        return 0;
     const ZuVector3d n = plane.normal();
     const ZuVector3d a = mMajorRadius * mMajorAxis, b = mMinorRadius * mMinorAxis;
     // The point at angle f lies on the plane where d + ca cos f + cb sin f = 0.
@@ -117,6 +120,8 @@ int ZuImpEllipArc3d::intersectWithLine(const ZuImpLinearEnt3d& line, int& count,
                                        ZuPoint3d& p2, int& tangent, const ZuTol& tol) const {
     count = 0;
     tangent = 0;
+    if (!zuiUsableTol(tol))
+        return 0;
     const ZuVector3d d = line.direction();
     const ZuPoint3d l0 = line.pointOnLine();
     const bool xy =

@@ -15,6 +15,7 @@
 #include "ZuMatrix3d.h"
 #include "ZuTol.h"
 #include "analytic/ZuAngleTurns.h"
+#include "analytic/ZuUsableTol.h"
 #include "kernel/ZuTemporaryPlane.h"
 
 namespace {
@@ -38,6 +39,8 @@ ZuVector3d perpendicularPart(const ZuVector3d& v, const ZuVector3d& u) {
 
 ZuImpEntity3d* ZuImpEllipArc3d::project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                                         const ZuTol& tol) const {
+    if (!zuiUsableTol(tol))
+        return nullptr;
     const Projector to{plane.pointOnPlane(), plane.normal(), dir, plane.normal().dotProduct(dir)};
     // A direction along the plane reaches it nowhere.
     if (!(std::fabs(to.nw) > tol.equalVector() * dir.length()))
@@ -143,6 +146,8 @@ ZuImpEntity3d* ZuImpEllipArc3d::project(const ZuImpPlanarEnt& plane, const ZuVec
 
 int ZuImpEllipArc3d::reverseMap(const ZuPoint3d& q, const ZuMatrix3d& m,
                                 ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const {
+    if (!zuiUsableTol(tol))
+        return 0;
     const ZuPoint3d o = m * mCenter;
     const ZuVector3d a = m * (mMajorRadius * mMajorAxis), b = m * (mMinorRadius * mMinorAxis);
     if (o.isEqualTo(o + a, tol) || o.isEqualTo(o + b, tol))

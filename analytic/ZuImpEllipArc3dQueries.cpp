@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 #include "ZuContext.h"
 #include "ZuImpBoundBlock3d.h"
@@ -11,6 +12,7 @@
 #include "ZuPoint2d.h"
 #include "ZuTol.h"
 #include "analytic/ZuAngleTurns.h"
+#include "analytic/ZuUsableTol.h"
 
 namespace {
 
@@ -59,12 +61,44 @@ int ZuImpEllipArc3d::isPeriodic(double& period, int flag) const {
     return isClosed(ZuContext::gTol);
 }
 
+double ZuImpEllipArc3d::length(double from, double to, double tol) const {
+    if (!isCircular(ZuContext::gTol))
+        return ZuImpCurve3d::length(from, to, tol);
+    if (!std::isfinite(from) || !std::isfinite(to))
+        return std::numeric_limits<double>::quiet_NaN();
+    if (evalPoint(from).isEqualTo(evalPoint(to), ZuContext::gTol))
+        return std::fabs(from - to) > kZuPi ? kZuTwoPi * mMajorRadius : 0.0;
+    // Each brought into [0, 2 pi) by whole turns, as at most one subtraction or addition per
+    // turn would, without counting them one by one.
+    const auto reduce = [](double x) {
+        x = std::fmod(x, kZuTwoPi);
+        if (x < 0.0)
+            x += kZuTwoPi;
+        return x >= kZuTwoPi ? 0.0 : x;
+    };
+    const double a = reduce(from), b = reduce(to);
+    return (b >= a ? b - a : kZuTwoPi - a + b) * mMajorRadius;
+}
+
 int ZuImpEllipArc3d::isCircular(const ZuTol& tol) const {
     if (entityType() == Zu::kCircArc3d)
         return 1;
     return (mCenter + mMajorRadius * mMajorAxis).isEqualTo(mCenter + mMinorRadius * mMajorAxis, tol)
                ? 1
                : 0;
+}
+
+bool ZuImpEllipArc3d::offsetCollapses(double distance, const ZuVector3d& normal,
+                                      const ZuTol& tol) const {
+    ZuVector3d n = normal;
+    if (!n.isEqualTo(ZuVector3d::kIdentity, ZuContext::gTol))
+        n.normalize(ZuContext::gTol);
+    ZuTol wide = tol;
+    wide.setEqualPoint(10.0 * tol.equalPoint());
+    const ZuVector3d radial = mMajorRadius * mMajorAxis;
+    const ZuVector3d shift = -distance * n.crossProduct(mMinorAxis);
+    return ZuPoint3d(radial.x, radial.y, radial.z)
+        .isEqualTo(ZuPoint3d(shift.x, shift.y, shift.z), wide);
 }
 
 int ZuImpEllipArc3d::isPlanar(ZuImpPlanarEnt& plane, const ZuTol&) const {
@@ -76,24 +110,13 @@ int ZuImpEllipArc3d::isPlanar(const ZuTol&) const {
     return 1;
 }
 
-double ZuImpEllipArc3d::length(double from, double to, double tol) const {
-    if (!isCircular(ZuContext::gTol))
-        return ZuImpCurve3d::length(from, to, tol);
-    // A circle is measured forwards from `from` to `to`, at most one turn; coinciding end
-    // points make a whole turn or none.
-    if (evalPoint(from).isEqualTo(evalPoint(to), ZuContext::gTol))
-        return std::fabs(from - to) > kZuPi ? kZuTwoPi * mMajorRadius : 0.0;
-    zuiTurnsUp(from, 0.0);
-    zuiTurnsDown(from, kZuTwoPi, true);
-    zuiTurnsUp(to, 0.0);
-    zuiTurnsDown(to, kZuTwoPi, true);
-    return (to >= from ? to - from : kZuTwoPi - from + to) * mMajorRadius;
-}
-
 double ZuImpEllipArc3d::paramAtLength(double datum, double length, int positiveDirection,
                                       double tol) const {
     if (!isCircular(ZuContext::gTol))
         return ZuImpCurve3d::paramAtLength(datum, length, positiveDirection, tol);
+    // The closed form needs no tolerance, but one that cannot serve gets the failure result.
+    if (!nmi::usableTol(tol))
+        return datum;
     double t = datum;
     // A circle of radius 0 has every parameter at distance 0: the datum, in range.
     if (mMajorRadius != 0.0)

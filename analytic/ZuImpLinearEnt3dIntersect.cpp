@@ -6,6 +6,7 @@
 
 #include "ZuImpPlanarEnt.h"
 #include "ZuTol.h"
+#include "analytic/ZuUsableTol.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ bool inXYPlane(const ZuPoint3d& p, const ZuVector3d& d) {
 
 int ZuImpLinearEnt3d::intersectNonParallel(const ZuImpLinearEnt3d& other, ZuPoint3d& point,
                                            const ZuTol& tol) const {
+    if (!zuiUsableTol(tol))
+        return 0;
     // A zero direction is a point, which meets the other entity where it lies on it; the
     // closed form below would divide 0 by 0 for it.
     if (mDirection.isEqualTo(ZuVector3d::kIdentity, tol)) {

@@ -10,6 +10,7 @@
 #include "ZuImpPlanarEnt.h"
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuTol.h"
+#include "analytic/ZuUsableTol.h"
 
 namespace {
 
@@ -101,10 +102,6 @@ int ZuImpLinearEnt3d::isWithinBounds(const ZuPoint3d& p, const ZuTol& tol) const
 // ---------------------------------------------------------------------------------------------
 // Direction tests
 
-int ZuImpLinearEnt3d::isParallelTo(const ZuImpLinearEnt3d& other, const ZuTol& tol) const {
-    return mDirection.isParallelTo(other.mDirection, tol);
-}
-
 int ZuImpLinearEnt3d::isPerpendicularTo(const ZuImpLinearEnt3d& other, const ZuTol& tol) const {
     return mDirection.isPerpendicularTo(other.mDirection, tol);
 }
@@ -115,12 +112,6 @@ int ZuImpLinearEnt3d::isPerpendicularTo(const ZuImpPlanarEnt& plane, const ZuTol
     if (u.dotProduct(n) < 0.0)
         n.negate();
     return (u - n).length() <= tol.equalVector() ? 1 : 0;
-}
-
-int ZuImpLinearEnt3d::isColinearTo(const ZuImpLinearEnt3d& other, const ZuTol& tol) const {
-    const ZuImpLinearEnt3d carrier(mPoint, mDirection, 0, 0);
-    double t = 0.0;
-    return carrier.isOn(other.mPoint, t, tol) && isParallelTo(other, tol) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -136,23 +127,22 @@ int ZuImpLinearEnt3d::isPlanar(ZuImpPlanarEnt& plane, const ZuTol&) const {
     return 1;
 }
 
-int ZuImpLinearEnt3d::isLinear(ZuImpLinearEnt3d& line, const ZuTol&) const {
-    getLine(line);
-    return 1;
-}
-
-double ZuImpLinearEnt3d::length(double from, double to, double) const {
-    return evalPoint(from).distanceTo(evalPoint(to));
-}
-
 double ZuImpLinearEnt3d::paramAtLength(double datum, double length, int positiveDirection,
-                                       double) const {
+                                       double tol) const {
+    // A tolerance that cannot serve gets the failure result, though no tolerance is needed.
+    if (!nmi::usableTol(tol))
+        return datum;
     const double speed = mDirection.length();
     // Every parameter of a zero direction lies at distance 0: none is at a positive length,
     // and the datum is the answer the generic curve gives when none can be found.
     if (!(speed > 0.0))
         return datum;
     return positiveDirection ? datum + length / speed : datum - length / speed;
+}
+
+int ZuImpLinearEnt3d::area(double, double, double& value, const ZuTol&) const {
+    value = 0.0;
+    return 1;
 }
 
 int ZuImpLinearEnt3d::getFarthestPoint(const ZuVector3d& dir, double& param) {

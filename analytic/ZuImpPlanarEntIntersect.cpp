@@ -5,9 +5,12 @@
 #include "ZuImpEllipArc3d.h"
 #include "ZuImpLinearEnt3d.h"
 #include "ZuTol.h"
+#include "analytic/ZuUsableTol.h"
 
 int ZuImpPlanarEnt::intersectUnbounded(const ZuImpPlanarEnt& other, ZuImpLinearEnt3d& line,
                                        const ZuTol& tol) const {
+    if (!zuiUsableTol(tol))
+        return 0;
     const ZuVector3d nThis = normal(), nOther = other.normal();
     // Not unit: its length is sin(angle) of the two normals.
     const ZuVector3d dir = nThis.crossProduct(nOther);
@@ -25,6 +28,8 @@ int ZuImpPlanarEnt::intersectUnbounded(const ZuImpPlanarEnt& other, ZuImpLinearE
 int ZuImpPlanarEnt::intersectWith(const ZuImpEllipArc3d& arc, int& count, ZuPoint3d& p1,
                                   ZuPoint3d& p2, const ZuTol& tol) const {
     count = 0;
+    if (!zuiUsableTol(tol))
+        return 0;
     ZuImpPlanarEnt arcPlane;
     arc.getPlane(arcPlane);
     // An arc in or parallel to this plane has no points to report.

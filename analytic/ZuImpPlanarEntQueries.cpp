@@ -29,22 +29,11 @@ struct BoundaryLines {
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Points
-
-ZuPoint3d ZuImpPlanarEnt::closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const {
-    const ZuPoint3d foot = p - signedDistanceTo(p) * normal();
-    return isWithinBounds(foot, tol) ? foot : closestPointToBoundary(p, tol);
-}
+// Points and the boundary
 
 ZuPoint3d ZuImpPlanarEnt::closestPointToBoundary(const ZuPoint3d& p, const ZuTol& tol) const {
     const BoundaryLines sides(*this);
     return ZuImpSurface::closestPointToBoundary(p, sides.curves, tol);
-}
-
-void ZuImpPlanarEnt::getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnSurface& onThis,
-                                       const ZuTol& tol) const {
-    const ZuPoint3d q = closestPointTo(p, tol);
-    setPoint(onThis, paramOf(q, tol), q);
 }
 
 ZuPoint3d ZuImpPlanarEnt::pointWithinEnvelope() const {

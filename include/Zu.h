@@ -92,6 +92,9 @@ struct ZU_EXPORT Zu {
         kHelix = 80
     };
 
+    // Where a point lies against a closed curve, as the curve's containment test answers.
+    enum PointContainment { kPointInside = 0, kPointOutside = 1, kPointOnCurve = 2 };
+
     // Held for the host; the library never reads it.
     static ZuLibVersion gLibVersion;
 };

@@ -85,10 +85,8 @@ public:
     // Always 1, with the arc's plane (getPlane).
     int isPlanar(ZuImpPlanarEnt& plane, const ZuTol& tol) const override;
     int isPlanar(const ZuTol& tol) const;
-    // A circle (isCircular under ZuContext::gTol) in closed form: the length forwards from
-    // `from` to `to`, never more than a turn (a turn or nothing when their points coincide),
-    // and the parameter at a signed distance brought to the range. Other arcs integrate.
-    double length(double from, double to, double tol) const override;
+    // A circle's parameter at a signed distance from the datum, brought to the range (the
+    // datum itself for radius 0); other arcs integrate.
     double paramAtLength(double datum, double length, int positiveDirection,
                          double tol) const override;
     // Strictly inside the full ellipse, in its plane: not within tol of the ellipse, whatever
@@ -125,12 +123,11 @@ public:
     void reverseProject(const ZuImpPointOnCurve3d& onProjection, const ZuImpPlanarEnt& plane,
                         const ZuVector3d& dir, ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
 
-    // The arc's answers for virtual functions that the abstract curve gains with its area and
-    // intersection code; they become overrides then.
-
     // The area cut off by the chord of the arc from `from` to `to`: (d - sin d) R r / 2 with
     // d = to - from, negative when d is. 0, value untouched, when |d| exceeds 2 pi or is NaN.
-    int area(double from, double to, double& value, const ZuTol& tol) const;
+    int area(double from, double to, double& value, const ZuTol& tol) const override;
+    // The abstract curve's slot comes with its self-intersection test, where this becomes its
+    // override.
     int isSelfIntersecting(const ZuTol& tol) const;
 
     // The extension library's handle of this arc, a new one at each call, which the caller
@@ -163,8 +160,16 @@ public:
     // Two copies, ending and starting at the parameter; both null when the parameter lies in
     // the gap outside the arc, at an end point, or a copy cannot be allocated.
     void getSplitCurves(double param, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
+    // A circle's length runs forwards from `from` to `to` round at most one turn (a whole turn
+    // when their points coincide more than half a turn apart); tol is not used. Other arcs take
+    // the quadrature of the abstract curve.
+    double length(double from, double to, double tol) const override;
     // A circular public class, or radii equal within tol.
     int isCircular(const ZuTol& tol) const;
+    // Whether the circle's offset by distance along normal x tangent shrinks onto its centre:
+    // R U equal to -distance (n x V) within ten times tol's point tolerance, n the normal made
+    // unit. Only meaningful for a circular arc.
+    bool offsetCollapses(double distance, const ZuVector3d& normal, const ZuTol& tol) const;
     using ZuImpCurve3d::getSamplePoints;
     // Samples of [from, to] at one angular step, with their tangents and second derivatives
     // when asked: the step whose chords stand at most approxEps off a circle of the major

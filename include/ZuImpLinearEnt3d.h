@@ -78,17 +78,21 @@ public:
     // The unclamped foot parameter; 0 for a zero direction. tol is not used.
     double paramOf(const ZuPoint3d& p, const ZuTol& tol) const override;
     int isClosed(const ZuTol& tol) const override;
+    // Every linear entity is straight: line receives its unbounded line (the same base point
+    // and direction); 1.
+    int isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const override;
     int isPeriodic(double& period, int flag) const override;
+    // The distance between the points at from and at to, whichever comes first; tol is not
+    // used.
+    double length(double from, double to, double tol) const override;
     int isDegenerate(ZuImpEntity3d*& result, const ZuTol& tol) const override;
     int isDegenerate(Zu::EntityId& kind, const ZuTol& tol) const override;
     void getSplitCurves(double t, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
     // Always 1: the plane through P whose normal the orthogonal-vector hook gives for D (a
-    // zero D included); the line itself.
+    // zero D included).
     int isPlanar(ZuImpPlanarEnt& plane, const ZuTol& tol) const override;
-    int isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const override;
-    // |K(from) - K(to)|, and the parameter at a signed distance along D (the datum for a zero
-    // D): the bounds and tol play no part.
-    double length(double from, double to, double tol) const override;
+    // The parameter at a signed distance along D (the datum for a zero D): the bounds and tol
+    // play no part.
     double paramAtLength(double datum, double length, int positiveDirection,
                          double tol) const override;
     ZuPoint3d evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const override;
@@ -101,16 +105,25 @@ public:
                                  int oriented) const override;
     // The bound, of a segment only, that lies farther along dir (the upper one on a tie).
     int getFarthestPoint(const ZuVector3d& dir, double& param) override;
+    // The entity becomes the segment from p to its end (moveStart non-zero) or from its start
+    // to p, over [0, 1]; start and end are the points at the stored bounds, whatever the bound
+    // bits say. The code becomes the 3D segment's unless it is a segment's already; the
+    // modified event; 1.
+    int tweak(int moveStart, const ZuPoint3d& p) override;
     // A straight curve never crosses itself. The abstract curve's slot comes with its
     // self-intersection test, where this becomes its override.
     int isSelfIntersecting(const ZuTol& tol) const;
 
+    // onThis, bound to this entity by the caller, at the foot of p: 1 when p - foot is zero or
+    // at right angles to D, 0 when the foot had to move onto a bound.
+    int getNormalPoint(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
+                       const ZuTol& tol) const override;
+    // A straight piece encloses nothing with its chord: 0, and success.
+    int area(double from, double to, double& value, const ZuTol& tol) const override;
+
     // The answers of slots that the abstract curve gains later; they become the overrides
     // then.
     //
-    // onThis, bound to this entity by the caller, at the foot of p: 1 when p - foot is zero or
-    // at right angles to D, 0 when the foot had to move onto a bound.
-    int getNormalPoint(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
     // onThis bound to this entity at the parameter of onProjection: a projection along a
     // direction keeps the parameters of a straight curve.
     void reverseProject(const ZuImpPointOnCurve3d& onProjection, const ZuImpPlanarEnt& plane,
@@ -124,13 +137,9 @@ public:
     // and partners; a zero direction counts as its base point. Returns this entity's point.
     ZuPoint3d closestPointToLine(const ZuImpLinearEnt3d& other, ZuPoint3d& otherPoint,
                                  const ZuTol& tol) const;
-    // Unit directions that agree up to sign within tol's equalVector (no relative rule).
-    int isParallelTo(const ZuImpLinearEnt3d& other, const ZuTol& tol) const;
     int isPerpendicularTo(const ZuImpLinearEnt3d& other, const ZuTol& tol) const;
     // The unit direction and the plane's normal agree up to sign within tol's equalVector.
     int isPerpendicularTo(const ZuImpPlanarEnt& plane, const ZuTol& tol) const;
-    // The other's base point on this carrier and the directions parallel.
-    int isColinearTo(const ZuImpLinearEnt3d& other, const ZuTol& tol) const;
     // The crossing of two entities whose directions the caller knows are not parallel: 1 when
     // the candidate on the other's carrier lies within both entities (in space: on this one
     // within tol), the candidate in point either way. A zero direction meets the other where
@@ -153,6 +162,10 @@ public:
     int isOn(const ZuImpPlanarEnt& plane, const ZuTol& tol) const;
     // The direction runs along the plane: |u . n| within tol's equalVector.
     int isParallelTo(const ZuImpPlanarEnt& plane, const ZuTol& tol) const;
+    // The unit directions agree up to sense within tol's equalVector (no relative rule).
+    int isParallelTo(const ZuImpLinearEnt3d& other, const ZuTol& tol) const;
+    // Parallel, and the other's base point on this entity's unbounded line within tol.
+    int isColinearTo(const ZuImpLinearEnt3d& other, const ZuTol& tol) const;
 
     // The points at the stored bounds, whatever the bound bits say.
     ZuPoint3d startPoint() const;

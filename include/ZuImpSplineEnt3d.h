@@ -138,10 +138,17 @@ public:
 protected:
     // Empty, interval [0, 0] bounded on both sides, type Zu::kSplineEnt3d.
     ZuImpSplineEnt3d();
+    // A constructor that copies knots and points and cannot have a block for one of them
+    // leaves the spline wholly empty (as after becomeEmpty), not half built.
     ZuImpSplineEnt3d(const ZuImpSplineEnt3d& src);
     explicit ZuImpSplineEnt3d(const WyArray<ZuPoint3d>& points);
     // Knots with their own tolerance; interval [0, 0] unbounded.
     ZuImpSplineEnt3d(const ZuKnotVector& knots, const WyArray<ZuPoint3d>& points, int periodic);
+
+    // No knots, no control points and no blocks held for them, the flag word cleared and the
+    // interval [0, 0] bounded on both sides: the empty spline of the default constructor. For
+    // constructors, which cannot report a refused block; no event.
+    void becomeEmpty();
 
     // Whether this object holds everything of src that its copy constructor copied: a copy
     // whose blocks could not all be allocated is no copy.

@@ -11,6 +11,7 @@
 #include "ZuMatrix3d.h"
 #include "ZuTol.h"
 #include "numeric/NmBoundBlock.h"
+#include "numeric/NmFinite.h"
 
 namespace {
 
@@ -306,6 +307,9 @@ ZuImpBoundBlock3d& ZuImpBoundBlock3d::extend(const ZuPoint3d& p) {
 }
 
 ZuImpBoundBlock3d& ZuImpBoundBlock3d::swell(double d) {
+    // The edge directions rest on the default tolerance: without a usable one they are unknown.
+    if (!nmi::usableTol(ZuContext::gTol.equalPoint()))
+        return *this;
     ZuVector3d u[3];
     double len[3];
     getDirections(u, len);

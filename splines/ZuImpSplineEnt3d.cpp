@@ -46,7 +46,10 @@ ZuImpSplineEnt3d::ZuImpSplineEnt3d() : mKnots(), mControlPoints(), mFlags(0), mI
 
 ZuImpSplineEnt3d::ZuImpSplineEnt3d(const ZuImpSplineEnt3d& src)
     : ZuImpCurve3d(src), mKnots(src.mKnots), mControlPoints(src.mControlPoints), mFlags(src.mFlags),
-      mInterval(src.mInterval) {}
+      mInterval(src.mInterval) {
+    if (!isCompleteCopyOf(src))
+        becomeEmpty();
+}
 
 ZuImpSplineEnt3d::ZuImpSplineEnt3d(const WyArray<ZuPoint3d>& points)
     : mKnots(), mControlPoints(points), mFlags(0), mInterval(0.0, 0.0) {
@@ -59,6 +62,15 @@ ZuImpSplineEnt3d::ZuImpSplineEnt3d(const ZuKnotVector& knots, const WyArray<ZuPo
       mFlags(periodic ? static_cast<std::uint16_t>(kSplinePeriodic) : std::uint16_t(0)),
       mInterval() {
     setEntityType(*this, Zu::kSplineEnt3d, Zu::kSplineEnt3d);
+    if (mKnots.length() != knots.length() || mControlPoints.length() != points.length())
+        becomeEmpty();
+}
+
+void ZuImpSplineEnt3d::becomeEmpty() {
+    mKnots.setPhysicalLength(0);
+    mControlPoints.setPhysicalLength(0);
+    mFlags = 0;
+    mInterval = ZuImpInterval(0.0, 0.0);
 }
 
 ZuImpSplineEnt3d::~ZuImpSplineEnt3d() {}

@@ -9,7 +9,9 @@
 #include "ZuBoundBlock3d.h"
 #include "ZuContext.h"
 #include "ZuImpBoundBlock3d.h"
+#include "ZuImpLinearEnt3d.h"
 #include "ZuMatrix3d.h"
+#include "ZuTol.h"
 #include "numeric/NmBoundBlock.h"
 #include "support/CountingHooks.h"
 #include "support/TestObjects.h"
@@ -451,6 +453,48 @@ TEST(ZuImpBoundBlock3d, BadInputGivesDefinedResults) {
     EXPECT_EQ(tiny.isDisjoint(box, 0.0), 1);
     tiny.swell(0.0);
     EXPECT_EQ(tiny.contains(ZuPoint3d(2, 2, 2), 0.0), 1);
+}
+
+// A tolerance that is negative or not a number: the block built from points stays as it was,
+// the swell (whose directions are judged against the default tolerance) changes nothing while
+// that one is unusable, and no containment or clipping passes.
+TEST(ZuImpBoundBlock3d, AnUnusableToleranceChangesNoBlockAndContainsNothing) {
+    WyArray<ZuPoint3d> pts;
+    for (const ZuPoint3d& p :
+         {ZuPoint3d(0, 0, 0), ZuPoint3d(4, 0, 0), ZuPoint3d(4, 2, 0), ZuPoint3d(0, 2, 1)})
+        pts.append(p);
+    const ZuImpBoundBlock3d cube(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0),
+                                 ZuVector3d(0, 0, 1));
+    const ZuImpLinearEnt3d across(ZuPoint3d(-1, 0.5, 0.5), ZuVector3d(1, 0, 0), 0, 0);
+    const ZuTol saved = ZuContext::gTol;
+    for (double tol : {kNaN, -1e-10}) {
+        ZuImpBoundBlock3d built(ZuPoint3d(7, 7, 7), ZuPoint3d(8, 8, 8));
+        built.set(pts, tol);
+        expectState(built, {7, 7, 7}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+        for (const ZuPoint3d& p : {ZuPoint3d(0.5, 0.5, 0.5), ZuPoint3d(5, 5, 5)})
+            EXPECT_EQ(cube.contains(p, tol), 0) << tol;
+        ZuImpLinearEnt3d clipped;
+        EXPECT_EQ(cube.trimLine(across, clipped, tol), 0) << tol;
+
+        ZuContext::gTol.setEqualPoint(tol);
+        ZuImpBoundBlock3d swelled(cube);
+        swelled.swell(0.5);
+        expectState(swelled, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+        EXPECT_EQ(cube.trimLine(across, clipped, 1e-10), 0) << tol;
+        ZuContext::gTol = saved;
+    }
+    // The same calls with usable tolerances: the block spans the points, the swell grows the
+    // cube, the line is clipped to the cube's width.
+    ZuImpBoundBlock3d built(ZuPoint3d(7, 7, 7), ZuPoint3d(8, 8, 8));
+    built.set(pts, 1e-10);
+    for (int i = 0; i < pts.length(); ++i)
+        EXPECT_EQ(built.contains(pts[i], 1e-9), 1);
+    ZuImpBoundBlock3d swelled(cube);
+    swelled.swell(0.5);
+    expectState(swelled, {-0.5, -0.5, -0.5}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2});
+    ZuImpLinearEnt3d clipped;
+    ASSERT_EQ(cube.trimLine(across, clipped, 1e-10), 1);
+    EXPECT_NEAR(clipped.evalPoint(0).distanceTo(clipped.evalPoint(1)), 1.0, 1e-12);
 }
 
 TEST(ZuImpBoundBlock3d, BlocksReportedDisjointAreApartAndOthersMeet) {
