@@ -72,6 +72,26 @@ ZuPoint3d ZuImpLinearEnt3d::closestPointToLine(const ZuImpLinearEnt3d& other, Zu
     return p1;
 }
 
+void ZuImpLinearEnt3d::getClosestPointToLine(const ZuImpLinearEnt3d& other,
+                                             ZuImpPointOnCurve3d& onThis,
+                                             ZuImpPointOnCurve3d& onOther, const ZuTol& tol) const {
+    onThis.setCurve(*this);
+    onOther.setCurve(other);
+    ZuPoint3d q;
+    const ZuPoint3d p = closestPointToLine(other, q, tol);
+    // Each point is stored with its parameter, so that reading it costs no evaluation.
+    setPoint(onThis, paramOf(p, tol), p);
+    other.setPoint(onOther, other.paramOf(q, tol), q);
+}
+
+void ZuImpLinearEnt3d::getProjClosestPointTo(const ZuPoint3d& p, const ZuVector3d& dir,
+                                             ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const {
+    // The nearest point as seen along dir is the nearest to the line through p along dir.
+    const ZuImpLinearEnt3d sight(p, dir, 0, 0);
+    ZuImpPointOnCurve3d onSight(sight);
+    getClosestPointToLine(sight, onThis, onSight, tol);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Feet and bounds
 

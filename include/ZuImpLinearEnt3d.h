@@ -124,6 +124,10 @@ public:
     // The answers of slots that the abstract curve gains later; they become the overrides
     // then.
     //
+    // onThis at the point of this entity nearest to p as seen along dir: nearest to the line
+    // through p along dir.
+    void getProjClosestPointTo(const ZuPoint3d& p, const ZuVector3d& dir,
+                               ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
     // onThis bound to this entity at the parameter of onProjection: a projection along a
     // direction keeps the parameters of a straight curve.
     void reverseProject(const ZuImpPointOnCurve3d& onProjection, const ZuImpPlanarEnt& plane,
@@ -190,6 +194,11 @@ protected:
     void evaluate(int order, ZuPointOnCurve3dData& data, int flag) const override;
 
 private:
+    // onThis and onOther bound to the two entities at their closest pair, each holding its
+    // point and the parameter paramOf gives it.
+    void getClosestPointToLine(const ZuImpLinearEnt3d& other, ZuImpPointOnCurve3d& onThis,
+                               ZuImpPointOnCurve3d& onOther, const ZuTol& tol) const;
+
     // This implementation's own stored code, as given.
     void storeCode(Zu::EntityId code) {
         setEntityType(*this, code, static_cast<Zu::EntityId>(-code));

@@ -273,6 +273,33 @@ TEST(LinearQueriesTest, NormalPointsExistOnlyWhereTheFootIsInside) {
     }
 }
 
+TEST(LinearQueriesTest, ProjectedClosestPointsSeeAlongTheDirection) {
+    const ZuImpLinearEnt3d seg(ZuPoint3d(0, 0, 0), ZuPoint3d(4, 0, 0), 1, 1);
+    const struct {
+        ZuPoint3d p;
+        ZuVector3d dir;
+        ZuPoint3d foot;
+        double t;
+    } cases[] = {
+        // The sight line through the point meets the segment at (1, 0, 0).
+        {{1, 5, 3}, {0, 5, 3}, {1, 0, 0}, 0.25},
+        // A skew sight line passes the x axis nearest at the origin, 2 above it.
+        {{3, 3, 2}, {1, 1, 0}, {0, 0, 0}, 0.0},
+        // Seen along the segment's own direction every point looks the same: the pair of
+        // parallel lines gives this entity's base point.
+        {{7, 1, 1}, {1, 0, 0}, {0, 0, 0}, 0.0},
+        // A sight that would meet the carrier beyond the end: the end.
+        {{9, 5, 0}, {0, 1, 0}, {4, 0, 0}, 1.0},
+    };
+    for (const auto& c : cases) {
+        ZuImpPointOnCurve3d onThis;
+        seg.getProjClosestPointTo(c.p, c.dir, onThis, kTol);
+        EXPECT_EQ(onThis.curve(), &seg);
+        EXPECT_TRUE(near(onThis.point(), c.foot, 1e-12)) << c.p.x;
+        EXPECT_NEAR(onThis.parameter(), c.t, 1e-15) << c.p.x;
+    }
+}
+
 TEST(LinearQueriesTest, BoundsAreJudgedByParameterAlone) {
     const ZuImpLinearEnt3d seg(ZuPoint3d(0, 0, 0), ZuPoint3d(2, 0, 0), 1, 1);
     const ZuImpLinearEnt3d rayUp(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), 0, 1); // (-inf, 1]
