@@ -7,11 +7,13 @@
 #include <limits>
 #include <vector>
 
+#include "WyArray.h"
 #include "ZuContext.h"
 #include "ZuImpBoundBlock3d.h"
 #include "ZuImpEllipArc3d.h"
 #include "ZuImpInterval.h"
 #include "ZuImpPlanarEnt.h"
+#include "ZuImpPointOnCurve3d.h"
 #include "ZuLinkName.h"
 #include "ZuMatrix3d.h"
 #include "ZuTol.h"
@@ -310,4 +312,57 @@ TEST(ArcQueriesTest, ABlockIsTakenOverTheRangeAndTheArcHearsIt) {
     const std::vector<HeardEvent> want = {{4, 'i', 0}, {4, 'i', 0}, {4, 'i', 0}, {4, 'i', 0}};
     EXPECT_EQ(TestObject::heard(), want);
     spy.removeAllLinks();
+}
+
+TEST(ArcQueriesTest, AngleLoopsEndOnHugeAndInfiniteAngles) {
+    // Every query that brings an angle into a range by whole turns, fed angles where a turn no
+    // longer changes the value (1e17 and beyond), infinities and NaN: each comes back at once.
+    const double angles[] = {1e12, -1e12, 1e17, 1e300, -1e300, kInf, -kInf, kNaN};
+    const ZuImpPlanarEnt xy;
+    for (double x : angles) {
+        ZuImpEllipArc3d arc(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 2, 1, 0,
+                            1);
+        EXPECT_TRUE(returnsPromptly([&] {
+            arc.isOn(x, kTol);
+            double t = 0;
+            arc.isOn(ZuPoint3d(2, 0, 0), t, kTol);
+            arc.paramOf(ZuPoint3d(0, 1, 0), kTol);
+            arc.paramAtLength(x, 1.0, 1, 1e-9);
+            ZuImpCurve3d *a = nullptr, *b = nullptr;
+            arc.getSplitCurves(x, a, b);
+            delete a;
+            delete b;
+            arc.boundBlock(3, ZuImpInterval(0.0, x), 0);
+            arc.boundBlock(3, ZuImpInterval(x, x), 1);
+            arc.boundBlock(3, ZuImpInterval(-x, x), 1);
+            double far = 0;
+            arc.getFarthestPoint(ZuVector3d(1, 1, 0), far);
+            int count = 0, tangent = 0;
+            ZuPoint3d p1, p2;
+            arc.intersectWithPlane(xy, count, p1, p2, tangent, kTol);
+            delete arc.project(xy, ZuVector3d(0, 0, 1), kTol);
+        })) << x;
+        // The same with the offset and the range made huge.
+        EXPECT_TRUE(returnsPromptly([&] {
+            arc.setParamOffset(x);
+            arc.paramOf(ZuPoint3d(0, 1, 0), kTol);
+            double t = 0;
+            arc.isOn(ZuPoint3d(0, 1, 0), t, kTol);
+            double far = 0;
+            arc.getFarthestPoint(ZuVector3d(1, 1, 0), far);
+            arc.setAngles(x, 2.0 * x);
+            arc.isInside(ZuPoint3d(0.1, 0.1, 0), kTol);
+            arc.getFarthestPoint(ZuVector3d(1, 0, 0), far);
+            ZuImpInterval range;
+            arc.getInterval(range, 0, 0);
+            arc.boundBlock(3, range, 1);
+            ZuImpPointOnCurve3d onArc;
+            WyArray<ZuPoint3d> points;
+            WyArray<double> params;
+            arc.getSamplePoints(range.lowerBound(), range.upperBound(), 0.1, onArc, points, params,
+                                nullptr, nullptr);
+            EXPECT_LE(points.length(), 1501);
+            delete arc.project(xy, ZuVector3d(0, 0.5, 1), kTol);
+        })) << x;
+    }
 }
