@@ -4,9 +4,11 @@
 #include "ZuImpPlanarEnt.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "ZuContext.h"
 #include "ZuImpCurve3d.h"
+#include "ZuImpEllipArc3d.h"
 #include "ZuImpInterval.h"
 #include "ZuImpLinearEnt3d.h"
 #include "ZuImpPointOnCurve3d.h"
@@ -121,19 +123,64 @@ ZuPoint3d ZuImpPlanarEnt::closestPointToLinearEnt(const ZuImpLinearEnt3d& line,
     return result;
 }
 
+ZuPoint3d ZuImpPlanarEnt::closestPointToArc(const ZuImpEllipArc3d& arc, ZuPoint3d& arcPoint,
+                                            const ZuTol& tol) const {
+    ZuImpPlanarEnt arcPlane;
+    arc.getPlane(arcPlane);
+    ZuImpInterval range;
+    arc.getInterval(range, 0, 0);
+    if (isParallelTo(arcPlane, tol)) {
+        // Every point of the arc stands as far off: its end, and the end's foot.
+        arcPoint = arc.evalPoint(range.element());
+        return closestPointTo(arcPoint, tol);
+    }
+    int count = 0;
+    ZuPoint3d p1, p2;
+    if (intersectWith(arc, count, p1, p2, tol)) {
+        arcPoint = p1;
+        return p1;
+    }
+    // Off the plane all along: the distance n . (X - O) keeps its sign, and its least size lies
+    // where it is stationary (the ellipse's points farthest along and against n) or at an end.
+    const ZuVector3d n = normal();
+    const ZuVector3d a = arc.majorRadius() * arc.majorAxis(),
+                     b = arc.minorRadius() * arc.minorAxis();
+    const double ca = n.dotProduct(a), cb = n.dotProduct(b);
+    const double rho = std::sqrt(ca * ca + cb * cb);
+    ZuPoint3d candidates[4] = {arc.evalPoint(range.lowerBound()),
+                               arc.evalPoint(range.upperBound())};
+    int k = 2;
+    if (rho > 0.0) {
+        const ZuVector3d w = (ca / rho) * a + (cb / rho) * b;
+        for (const ZuPoint3d& x : {arc.center() + w, arc.center() - w})
+            if (arc.isOn(x, tol))
+                candidates[k++] = x;
+    }
+    arcPoint = candidates[0];
+    for (int i = 1; i < k; ++i)
+        if (std::fabs(signedDistanceTo(candidates[i])) < std::fabs(signedDistanceTo(arcPoint)))
+            arcPoint = candidates[i];
+    return closestPointTo(arcPoint, tol);
+}
+
 ZuPoint3d ZuImpPlanarEnt::closestPointTo(const ZuImpCurve3d& curve, ZuPoint3d& curvePoint,
                                          const ZuTol& tol) const {
     if (curve.isKindOf(Zu::kLinearEnt3d, 0))
         return closestPointToLinearEnt(static_cast<const ZuImpLinearEnt3d&>(curve), curvePoint,
                                        tol);
+    // An arc against an unbounded plane in closed form; against a bounded one the pair through
+    // the boundary needs the closest points of two curves.
+    if (curve.isKindOf(Zu::kEllipArc3d, 0) && !isBounded())
+        return closestPointToArc(static_cast<const ZuImpEllipArc3d&>(curve), curvePoint, tol);
     return ZuImpSurface::closestPointTo(curve, curvePoint, tol);
 }
 
 void ZuImpPlanarEnt::getClosestPointTo(const ZuImpCurve3d& curve, ZuImpPointOnCurve3d& onCurve,
                                        ZuImpPointOnSurface& onThis, const ZuTol& tol) const {
-    // Only straight curves have a closed form here; the others keep the surface's answer,
-    // which does not come back to this entity.
-    if (!curve.isKindOf(Zu::kLinearEnt3d, 0)) {
+    // Only straight curves and arcs against unbounded planes have a closed form here; the
+    // others keep the surface's answer, which does not come back to this entity.
+    if (!curve.isKindOf(Zu::kLinearEnt3d, 0) &&
+        !(curve.isKindOf(Zu::kEllipArc3d, 0) && !isBounded())) {
         ZuImpSurface::getClosestPointTo(curve, onCurve, onThis, tol);
         return;
     }

@@ -136,8 +136,8 @@ public:
     // The nearest point of the boundary lines, the origin when there are none.
     ZuPoint3d closestPointToBoundary(const ZuPoint3d& p, const ZuTol& tol) const override;
     // Straight curves in closed form: their crossing, else the nearest of the pair through the
-    // boundary and the curve's ends whose feet lie within the envelope. Other curves get the
-    // surface's answer.
+    // boundary and the curve's ends whose feet lie within the envelope; arcs against an
+    // unbounded entity likewise. Other pairs get the surface's answer.
     ZuPoint3d closestPointTo(const ZuImpCurve3d& curve, ZuPoint3d& curvePoint,
                              const ZuTol& tol) const override;
     // onThis at the closest point, onCurve bound to the curve at the parameter of its point
@@ -185,6 +185,11 @@ private:
     // returned; the first side on equal distances, and a side the line touches ends the search.
     ZuPoint3d closestLineToBoundary(const ZuImpLinearEnt3d& line, ZuPoint3d& linePoint,
                                     const ZuTol& tol) const;
+    // The closest pair of this entity, which has no envelope bits, and an arc: a crossing,
+    // else the point of the arc least far off the plane (its stationary points and ends) with
+    // its foot. The arc's point goes out.
+    ZuPoint3d closestPointToArc(const ZuImpEllipArc3d& arc, ZuPoint3d& arcPoint,
+                                const ZuTol& tol) const;
     // The crossing of the two planes taken without envelopes, which the caller knows are not
     // parallel: the unbounded line along nThis x nOther. 0, the line unchanged, when no point
     // of it can be found.

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "ZuContext.h"
+#include "ZuImpEllipArc3d.h"
 #include "ZuImpInterval.h"
 #include "ZuImpLinearEnt3d.h"
 #include "ZuImpPlanarEnt.h"
@@ -14,6 +15,7 @@
 #include "ZuImpPointOnSurface.h"
 #include "ZuMatrix3d.h"
 #include "ZuTol.h"
+#include "ZuTolA.h"
 #include "foundation/value_test_util.h"
 #include "support/CountingHooks.h"
 
@@ -212,6 +214,55 @@ TEST(PlanarQueriesTest, StraightPiecesAgainstBruteForceOverTheSquare) {
         EXPECT_TRUE(quad.isOn(onQuad, loose)) << i;
         EXPECT_TRUE(piece.isOn(onPiece, loose)) << i;
     }
+}
+
+TEST(PlanarQueriesTest, ArcsAgainstUnboundedPlanesAgreeWithDenseSamples) {
+    std::mt19937 rng(1071);
+    std::uniform_real_distribution<double> u(-2.0, 2.0), r(0.3, 2.0), ang(-3.0, 3.0);
+    std::normal_distribution<double> g;
+    auto unit = [&]() {
+        ZuVector3d v(g(rng), g(rng), g(rng));
+        return v / v.length();
+    };
+    int touching = 0;
+    for (int i = 0; i < 150; ++i) {
+        const ZuVector3d ua = unit();
+        const ZuVector3d va = ua.crossProduct(unit()).normal(kTol);
+        const double s = ang(rng);
+        ZuImpEllipArc3d arc(ZuPoint3d(u(rng), u(rng), u(rng)), ua, va, r(rng), r(rng), s,
+                            s + 0.3 + std::fabs(ang(rng)));
+        arc.setParamOffset(ang(rng));
+        ZuImpPlanarEnt plane;
+        plane.set(ZuPoint3d(u(rng), u(rng), u(rng)), unit());
+        ZuPoint3d onArc;
+        const ZuPoint3d onPlane = plane.closestPointTo(arc, onArc, kTol);
+        ZuImpInterval range;
+        arc.getInterval(range, 0, 0);
+        double least = 1e300;
+        bool crosses = false;
+        double prev = 0.0;
+        for (int k = 0; k <= 20000; ++k) {
+            const double d = plane.signedDistanceTo(arc.evalPoint(
+                range.lowerBound() + (range.upperBound() - range.lowerBound()) * k / 20000.0));
+            least = std::fmin(least, std::fabs(d));
+            crosses = crosses || (k > 0 && (d < 0) != (prev < 0));
+            prev = d;
+        }
+        const double expected = crosses ? 0.0 : least;
+        touching += crosses;
+        EXPECT_NEAR(onPlane.distanceTo(onArc), expected, 1e-9) << i;
+        EXPECT_TRUE(arc.isOn(onArc, ZuTolA())) << i;
+        EXPECT_NEAR(plane.signedDistanceTo(onPlane), 0.0, 1e-12) << i;
+    }
+    EXPECT_GT(touching, 10);
+    // In a parallel plane: the end of the arc and its foot.
+    const ZuImpEllipArc3d flat(ZuPoint3d(1, 1, 2), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 2, 1,
+                               0, 1);
+    ZuPoint3d onArc;
+    const ZuPoint3d onPlane = ZuImpPlanarEnt::kXYPlane.closestPointTo(flat, onArc, kTol);
+    EXPECT_TRUE(near(onArc, flat.evalPoint(1.0)));
+    EXPECT_TRUE(near(onPlane, ZuPoint3d(onArc.x, onArc.y, 0)));
+    EXPECT_EQ(ZuImpPlanarEnt::kXYPlane.firstLink(), nullptr);
 }
 
 TEST(PlanarQueriesTest, PointsOnBothBindTheStraightPair) {
