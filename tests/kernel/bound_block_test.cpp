@@ -210,6 +210,42 @@ TEST(ZuImpBoundBlock3d, SwellRebuildsTheDirectionsOfShortEdges) {
     EXPECT_EQ(flat.contains(ZuPoint3d(1, 1, 0.51), 1e-12), 0);
 }
 
+TEST(ZuImpBoundBlock3d, SwellKeepsTheShortEdgesOfABoxOnTheirAxes) {
+    // Boxes of a segment along each axis, of a flat rectangle and of a point: swollen by d they
+    // are the boxes from the corners moved out by d on every side, and hold what they bounded.
+    struct Case {
+        const char* name;
+        ZuPoint3d lo, hi;
+    } cases[] = {
+        {"segment along x", ZuPoint3d(0, 0, 0), ZuPoint3d(2, 0, 0)},
+        {"segment along y", ZuPoint3d(1, -1, 3), ZuPoint3d(1, 4, 3)},
+        {"segment along z", ZuPoint3d(0, 0, 0), ZuPoint3d(0, 0, 1)},
+        {"flat in xz", ZuPoint3d(-1, 2, 0), ZuPoint3d(3, 2, 5)},
+        {"point", ZuPoint3d(1, 2, 3), ZuPoint3d(1, 2, 3)},
+    };
+    const double d = 0.1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZuImpBoundBlock3d box(c.lo, c.hi);
+        box.swell(d);
+        EXPECT_EQ(box.isBox(), 1);
+        ZuPoint3d lo, hi;
+        box.getMinMaxPoints(lo, hi);
+        expectPoint(lo, c.lo - ZuVector3d(d, d, d));
+        expectPoint(hi, c.hi + ZuVector3d(d, d, d));
+        for (double t : {0.0, 0.3, 1.0}) {
+            const ZuPoint3d on = c.lo + (c.hi - c.lo) * t;
+            EXPECT_EQ(box.contains(on, 0.0), 1);
+            EXPECT_EQ(box.contains(on + ZuVector3d(0.09, -0.09, 0.09), 0.0), 1);
+        }
+        for (const ZuVector3d& out :
+             {ZuVector3d(0.11, 0, 0), ZuVector3d(0, 0.11, 0), ZuVector3d(0, 0, 0.11)}) {
+            EXPECT_EQ(box.contains(c.hi + out, 0.0), 0);
+            EXPECT_EQ(box.contains(c.lo - out, 0.0), 0);
+        }
+    }
+}
+
 TEST(ZuImpBoundBlock3d, ExtendOfAParallelepipedGrowsItsEdgesOrAddsOne) {
     // The n-dimensional block lists the edges last first; they come back in that order.
     ZuImpBoundBlock3d flat(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0),
