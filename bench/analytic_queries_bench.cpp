@@ -57,17 +57,25 @@ void BM_LineLineClosestPair(benchmark::State& state) {
 }
 BENCHMARK(BM_LineLineClosestPair);
 
-// The crossing of two segments in the XY plane (argument 0) and in space (1).
+// The crossing of two segments in the XY plane (argument 0) and in space (1): 64 pairs built
+// through a common point, half of them crossing within both segments.
 void BM_LineLineIntersect(benchmark::State& state) {
-    const std::vector<ZuImpLinearEnt3d> s = segments(state.range(0) == 0);
+    const bool flat = state.range(0) == 0;
+    std::vector<ZuImpLinearEnt3d> first, second;
+    for (int i = 0; i < 64; ++i) {
+        const ZuPoint3d x(std::sin(1.7 * i), std::cos(2.3 * i), flat ? 0.0 : std::sin(0.9 * i));
+        const ZuVector3d d1(std::cos(1.1 * i), std::sin(0.7 * i) + 1.5, flat ? 0.0 : 0.5);
+        const ZuVector3d d2(std::sin(0.3 * i) - 1.5, std::cos(1.9 * i), flat ? 0.0 : -0.5);
+        const double t = i % 2 ? 0.5 : 1.5; // where the common point lies on the first
+        first.emplace_back(x - t * d1, d1, 1, 1);
+        second.emplace_back(x - 0.5 * d2, d2, 1, 1);
+    }
     size_t i = 0;
     long found = 0;
     for (auto _ : state) {
-        const ZuImpLinearEnt3d& a = s[i % s.size()];
-        const ZuImpLinearEnt3d& b = s[(i * 7 + 3) % s.size()];
-        ++i;
+        const size_t k = i++ % first.size();
         ZuPoint3d p;
-        found += a.intersectNonParallel(b, p, ZuContext::gTol);
+        found += first[k].intersectNonParallel(second[k], p, ZuContext::gTol);
         benchmark::DoNotOptimize(p);
     }
     state.counters["found"] =
