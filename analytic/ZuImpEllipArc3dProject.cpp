@@ -15,8 +15,8 @@
 #include "ZuMatrix3d.h"
 #include "ZuTol.h"
 #include "analytic/ZuAngleTurns.h"
+#include "analytic/ZuPlaneProjection.h"
 #include "analytic/ZuUsableTol.h"
-#include "kernel/ZuTemporaryPlane.h"
 
 namespace {
 
@@ -169,14 +169,9 @@ int ZuImpEllipArc3d::reverseMap(const ZuPoint3d& q, const ZuMatrix3d& m,
 void ZuImpEllipArc3d::reverseProject(const ZuImpPointOnCurve3d& onProjection,
                                      const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                                      ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const {
-    ZuImpEntity3d* copy = static_cast<ZuImpEntity3d*>(plane.copy());
-    if (!copy)
-        return; // no block for the matrix's plane: onThis stays as it was
     ZuMatrix3d m;
-    {
-        ZuTemporaryPlane face(copy);
-        m.setToProjection(face, dir);
-    }
+    if (!zuiProjectionOnto(plane, dir, m))
+        return; // no face for the plane: onThis stays as it was
     reverseMap(onProjection.point(), m, onThis, tol);
 }
 

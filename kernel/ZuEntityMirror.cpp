@@ -10,8 +10,18 @@
 #include "ZuMatrix3d.h"
 #include "ZuPlane.h"
 #include "kernel/ZuEntityLift.h"
-#include "kernel/ZuTemporaryPlane.h"
 #include "kernel/ZuWrapperImp.h"
+
+namespace {
+
+// A plane that owns a copy of another plane's implementation, so that the matrix factory can
+// read it while the given plane stays as it was.
+class TemporaryPlane : public ZuPlane {
+public:
+    explicit TemporaryPlane(ZuImpEntity3d* imp) : ZuPlane(imp) {}
+};
+
+} // namespace
 
 ZuImpEntity3d& ZuImpEntity3d::mirror(const ZuImpPlanarEnt& plane) {
     ZuImpEntity3d* copy = static_cast<ZuImpEntity3d*>(plane.copy());
@@ -19,7 +29,7 @@ ZuImpEntity3d& ZuImpEntity3d::mirror(const ZuImpPlanarEnt& plane) {
         return *this; // no block for the temporary: the entity stays as it was
     ZuMatrix3d m;
     {
-        ZuTemporaryPlane temporary(copy);
+        TemporaryPlane temporary(copy);
         m.setToMirroring(temporary);
     }
     return transformBy(m);

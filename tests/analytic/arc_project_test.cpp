@@ -191,6 +191,26 @@ TEST(ArcProjectTest, DegenerateArcsAndDirectionsAlongThePlane) {
     EXPECT_EQ(dot.project(xy, ZuVector3d(1, 0, 0), kTol), nullptr);
 }
 
+TEST(ArcProjectTest, TheConstantPlanesProjectAndMapBackWithoutLinks) {
+    ZuImpEllipArc3d arc(ZuPoint3d(1, 2, 3), ZuVector3d(1, 0, 0), ZuVector3d(0, 0.6, 0.8), 2, 1, 0.5,
+                        2.5);
+    const ZuVector3d w(0.1, 0.2, 1);
+    const auto image = projected(arc, ZuImpPlanarEnt::kXYPlane, w);
+    ASSERT_TRUE(image);
+    const ZuImpCurve3d& curve = static_cast<const ZuImpCurve3d&>(*image);
+    for (double t : {0.5, 1.2, 2.5}) {
+        EXPECT_TRUE(near(curve.evalPoint(t),
+                         projectPoint(arc.evalPoint(t), ZuImpPlanarEnt::kXYPlane, w), 1e-12));
+        const ZuImpPointOnCurve3d onImage(curve, t);
+        ZuImpPointOnCurve3d back;
+        arc.reverseProject(onImage, ZuImpPlanarEnt::kXYPlane, w, back, kTol);
+        EXPECT_EQ(back.curve(), &arc);
+        EXPECT_NEAR(back.parameter(), t, 1e-10);
+    }
+    EXPECT_EQ(ZuImpPlanarEnt::kXYPlane.firstLink(), nullptr);
+    EXPECT_EQ(ZuImpPlanarEnt::kXYPlane.entity3d(0), nullptr); // no face was recorded
+}
+
 TEST(ArcProjectTest, ImagePointsMapBackToTheirParameters) {
     ZuImpEllipArc3d arc(ZuPoint3d(1, -1, 2), ZuVector3d(1, 2, 2) / 3.0, ZuVector3d(2, 1, -2) / 3.0,
                         3, 1.25, -1, 4);
