@@ -192,7 +192,9 @@ TEST(ConstantQueries, BoundBlocksOfAConstantAreComputedForTheCallOnly) {
                         EXPECT_EQ(c.curve->firstLink(), nullptr);
                         ZuImpLinearEnt3d own(*c.curve);
                         const ZuImpBoundBlock3d ref = own.boundBlock(dimension, iv, oriented);
-                        EXPECT_EQ(own.numMembers(kLinkBoundBlockCache), 1);
+                        // A straight curve's block is closed-form: an own line keeps no
+                        // cache either.
+                        EXPECT_EQ(own.numMembers(kLinkBoundBlockCache), 0);
                         EXPECT_EQ(got.isEqualTo(ref, exact), 1) << dimension << oriented;
                         // The segment of the axis lies in the oriented block in space.
                         const ZuVector3d dir = c.curve->direction();
