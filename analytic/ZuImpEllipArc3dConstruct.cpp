@@ -26,16 +26,6 @@ const double kStepConverged = 1e-15;
 const double kRadiiAgree = 1e-12;
 const double kFootAgrees = 1e-10;
 
-// The point of the line (p1, d1) nearest the line (p2, d2), for directions that are not
-// parallel: where the two meet when they lie in one plane.
-ZuPoint3d nearestOnFirst(const ZuPoint3d& p1, const ZuVector3d& d1, const ZuPoint3d& p2,
-                         const ZuVector3d& d2) {
-    const ZuVector3d w = p1 - p2;
-    const double a = d1.dotProduct(d1), b = d1.dotProduct(d2), c = d2.dotProduct(d2);
-    const double d = d1.dotProduct(w), e = d2.dotProduct(w);
-    return p1 + ((b * e - c * d) / (a * c - b * b)) * d1;
-}
-
 // The centre of the circle through the three points in the plane of unit normal n: where the
 // perpendicular bisectors of p1 p2 and p2 p3 meet. False when a bisector has no direction or
 // the two are parallel.
@@ -47,9 +37,13 @@ bool circumcentre(const ZuPoint3d& p1, const ZuPoint3d& p2, const ZuPoint3d& p3,
         return false;
     const ZuPoint3d mid1 = p1 + 0.5 * (p2 - p1), mid2 = p2 + 0.5 * (p3 - p2);
     const ZuImpLinearEnt3d b1(mid1, m1, 0, 0), b2(mid2, m2, 0, 0);
+    // Parallel bisectors do not meet, whether or not they lie on one line.
     if (b1.isParallelTo(b2, tol))
         return false;
-    centre = nearestOnFirst(mid1, m1, mid2, m2);
+    if (!b1.intersectNonParallel(b2, centre, tol)) {
+        ZuPoint3d other;
+        centre = b1.closestPointToLine(b2, other, tol);
+    }
     return true;
 }
 

@@ -8,10 +8,12 @@
 
 #include "ZuContext.h"
 #include "ZuImpBoundBlock3d.h"
+#include "ZuImpEllipArc3d.h"
 #include "ZuImpLinearEnt3d.h"
 #include "ZuImpPlanarEnt.h"
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuImpPosition3d.h"
+#include "ZuPlane.h"
 #include "ZuTol.h"
 #include "analytic/ZuAngleTurns.h"
 
@@ -337,6 +339,43 @@ double ZuImpHelix::closestOnPieces(const ZuPoint3d& p, double lo, double hi,
         search(k);
     }
     return bestParam;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Projection
+
+ZuImpEntity3d* ZuImpHelix::project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
+                                   const ZuTol& tol) const {
+    ZuVector3d n = plane.normal();
+    ZuPoint3d a, b;
+    const Zu::EntityId kind =
+        degeneracy(mInterval.lowerBound(), mInterval.upperBound(), ZuContext::gTol, a, b);
+    if (kind == Zu::kPosition3d) {
+        const ZuPlane face(plane.pointOnPlane(), n);
+        return new ZuImpPosition3d(a.project(face, dir));
+    }
+    if (kind == Zu::kLineSeg3d)
+        return ZuImpLinearEnt3d(a, b - a, 1, 1).project(plane, dir, tol);
+    const ZuVector3d d = dir.normal(ZuContext::gTol);
+    n = n.normal(ZuContext::gTol);
+    if (n.dotProduct(d) < 0.0)
+        n.negate();
+    if (!((d - n).length() <= tol.equalVector()) || !axisVec().isParallelTo(n, tol))
+        return nullptr;
+    const ZuPoint3d o = axisPoint();
+    const ZuPoint3d centre = plane.closestPointTo(o, tol);
+    const ZuVector3d x = startVec(), y = column(1);
+    if ((o + mStartRadius * x).isEqualTo(o + mEndRadius * x, tol)) {
+        const double lo = mInterval.lowerBound(), hi = mInterval.upperBound();
+        return new ZuImpEllipArc3d(centre, x, y, mStartRadius, mStartRadius, lo,
+                                   hi - lo > kZuTwoPi ? lo + kZuTwoPi : hi);
+    }
+    ZuImpHelix* spiral = new ZuImpHelix(*this);
+    if (spiral) {
+        spiral->mFrame.setCoordSystem(centre, x, y, axisVec());
+        spiral->mHeight = 0.0;
+    }
+    return spiral;
 }
 
 // ---------------------------------------------------------------------------------------------

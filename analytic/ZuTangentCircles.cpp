@@ -69,31 +69,14 @@ bool parallel(const ZuImpLinearEnt3d& l1, const ZuImpLinearEnt3d& l2) {
     return l1.isParallelTo(l2, ZuContext::gTol) != 0;
 }
 
-// Whether a point of the line's carrier lies within its bounds, or at a bounded end within
-// ZuContext::gTol.
-bool withinBounds(const ZuImpLinearEnt3d& l, const ZuPoint3d& x) {
-    ZuImpInterval iv;
-    l.getInterval(iv, 0, 0);
-    const double t = l.paramOf(x, ZuContext::gTol);
-    if (iv.isBoundedBelow() && t < iv.lowerBound() &&
-        !x.isEqualTo(l.evalPoint(iv.lowerBound()), ZuContext::gTol))
-        return false;
-    if (iv.isBoundedAbove() && t > iv.upperBound() &&
-        !x.isEqualTo(l.evalPoint(iv.upperBound()), ZuContext::gTol))
-        return false;
-    return true;
-}
-
-// The crossing of two lines or rays of the plane z = 0: false for directions parallel under
-// ZuContext::gTol, for a crossing outside a ray and for one that is not a number.
+// The crossing of two lines or rays of the plane z = 0, as the lines' own intersection gives it:
+// false for directions parallel under ZuContext::gTol, a crossing outside a ray and one that is
+// not a number.
 bool cross(const ZuImpLinearEnt3d& l1, const ZuImpLinearEnt3d& l2, ZuPoint2d& x) {
     if (parallel(l1, l2))
         return false;
-    const ZuPoint3d p1 = l1.pointOnLine(), p2 = l2.pointOnLine();
-    const ZuVector3d d1 = l1.velocity(), d2 = l2.velocity();
-    const double s = ((p1.x - p2.x) * d1.y - (p1.y - p2.y) * d1.x) / (d2.x * d1.y - d2.y * d1.x);
-    const ZuPoint3d c(p2.x + s * d2.x, p2.y + s * d2.y, 0.0);
-    if (!std::isfinite(c.x) || !std::isfinite(c.y) || !withinBounds(l1, c) || !withinBounds(l2, c))
+    ZuPoint3d c;
+    if (!l1.intersectNonParallel(l2, c, ZuContext::gTol))
         return false;
     x = zuiTo2d(c);
     return true;

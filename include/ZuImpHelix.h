@@ -84,6 +84,12 @@ public:
     // time by the abstract curve's root search.
     void getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
                            const ZuTol& tol) const override;
+    // A new entity for the caller, or null. Only the orthogonal projection of a helix upright on
+    // the plane is built: a circular arc for a constant radius, else the flat spiral (a copy of
+    // height 0 about the foot of O). A degenerate helix gives its point's or its segment's
+    // projection along dir. Null otherwise, and when an allocation fails.
+    ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
+                           const ZuTol& tol) const override;
     // A height within tol of zero: plane becomes the plane through O normal to Z.
     int isPlanar(ZuImpPlanarEnt& plane, const ZuTol& tol) const override;
     // Degenerate to a segment: line becomes the unbounded axis line.

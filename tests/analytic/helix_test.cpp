@@ -7,6 +7,7 @@
 #include "WyArray.h"
 #include "ZuContext.h"
 #include "ZuImpBoundBlock3d.h"
+#include "ZuImpEllipArc3d.h"
 #include "ZuImpHelix.h"
 #include "ZuImpInterval.h"
 #include "ZuImpLinearEnt3d.h"
@@ -906,4 +907,61 @@ TEST(ZuHelix, BoundBlocksHoldTheCurve) {
     none.boundBlock(3, iv, 0).getMinMaxPoints(lo, hi);
     EXPECT_LT(dist(lo, ZuPoint3d(2, 2, 3)), 1e-15);
     EXPECT_LT(dist(hi, ZuPoint3d(2, 2, 3)), 1e-15);
+}
+
+TEST(ZuHelix, ProjectionOfAnUprightHelix) {
+    const ZuImpPlanarEnt xy(ZuPoint3d(0, 0, 0), ZuVector3d(0, 0, 1));
+    ZuImpHelix d;
+    d.setAxisPoint(ZuPoint3d(0, 0, 5));
+    // Straight down or up: the circle of radius 1 about the origin over [0, 2 pi].
+    for (const ZuVector3d& dir : {ZuVector3d(0, 0, 1), ZuVector3d(0, 0, -3)}) {
+        ZuImpEntity3d* e = d.project(xy, dir, ZuTol());
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->type(1), Zu::kEllipArc3d);
+        auto* arc = static_cast<ZuImpEllipArc3d*>(e);
+        EXPECT_LT(dist(arc->center(), ZuPoint3d(0, 0, 0)), 1e-15);
+        EXPECT_EQ(arc->majorRadius(), 1.0);
+        EXPECT_EQ(arc->minorRadius(), 1.0);
+        EXPECT_EQ(arc->startAngle(), 0.0);
+        EXPECT_NEAR(arc->endAngle(), kTwoPi, 1e-15);
+        for (double t = 0; t < kTwoPi; t += 0.5) {
+            const ZuPoint3d p = d.evalPoint(t);
+            EXPECT_LT(dist(arc->evalPoint(t), ZuPoint3d(p.x, p.y, 0)), 1e-14);
+        }
+        delete e;
+    }
+    // At a slant: none.
+    EXPECT_EQ(d.project(xy, ZuVector3d(1, 0, 1), ZuTol()), nullptr);
+    // Several turns give one turn of the circle.
+    ZuImpHelix three(ZuPoint3d(), ZuVector3d(0, 0, 1), ZuVector3d(1, 0, 0), 2, 2, 3, 3, false);
+    ZuImpEntity3d* e = three.project(xy, ZuVector3d(0, 0, 1), ZuTol());
+    ASSERT_NE(e, nullptr);
+    EXPECT_NEAR(static_cast<ZuImpEllipArc3d*>(e)->endAngle(), kTwoPi, 1e-15);
+    for (double t = 0; t < kTwoPi; t += 0.5) {
+        const ZuPoint3d p = three.evalPoint(t);
+        EXPECT_LT(dist(static_cast<ZuImpCurve3d*>(e)->evalPoint(t), ZuPoint3d(p.x, p.y, 0)), 1e-14);
+    }
+    delete e;
+    // A tapered one: the flat spiral in the plane, its points the feet of the helix's.
+    ZuImpHelix taper(ZuPoint3d(1, 1, 4), ZuVector3d(0, 0, 1), ZuVector3d(1, 0, 0), 1, 2, 2, 1,
+                     true);
+    const ZuImpPlanarEnt low(ZuPoint3d(0, 0, -1), ZuVector3d(0, 0, -1));
+    e = taper.project(low, ZuVector3d(0, 0, 2), ZuTol());
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->type(1), Zu::kHelix);
+    auto* spiral = static_cast<ZuImpHelix*>(e);
+    EXPECT_EQ(spiral->height(), 0.0);
+    for (double t = 0; t <= kTwoPi; t += 0.4) {
+        const ZuPoint3d p = taper.evalPoint(t);
+        EXPECT_LT(dist(spiral->evalPoint(t), ZuPoint3d(p.x, p.y, -1)), 1e-14);
+    }
+    delete e;
+    // A helix that is a point: the point's projection along the direction.
+    const ZuImpHelix dot(ZuPoint3d(1, 2, 3), ZuVector3d(0, 0, 1), ZuVector3d(1, 0, 0), 1, 1, 1, 0,
+                         true);
+    e = dot.project(xy, ZuVector3d(1, 0, 1), ZuTol());
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->type(1), Zu::kPosition3d);
+    EXPECT_LT(dist(static_cast<ZuImpPosition3d*>(e)->point(), ZuPoint3d(-1, 2, 0)), 1e-15);
+    delete e;
 }
