@@ -55,7 +55,13 @@ public:
     int isEqualTo(const ZuImpEntity3d& other, const ZuTol& tol) const override;
     // pending := m x pending; the cache goes; the dependants hear the transformation.
     ZuImpEntity3d& transformBy(const ZuMatrix3d& m) override;
-    ZuPoint3d point() const override;
+    // The entry's bit is tested here, so a query the record answers costs no call; the curve
+    // evaluates only when the bit is clear.
+    ZuPoint3d point() const final {
+        if (!mData.pointIsComputed())
+            ensurePoint();
+        return mData.pointValue;
+    }
 
     // Null once the curve has gone.
     const ZuImpCurve3d* curve() const { return mCurve; }
@@ -64,7 +70,11 @@ public:
     ZuPoint3d point(double t);
     ZuPoint3d point(const ZuImpCurve3d& c, double t);
     // The derivative of order k, 1 to 3; other orders give the zero vector.
-    ZuVector3d deriv(int k) const;
+    ZuVector3d deriv(int k) const {
+        if (!mData.derivIsComputed(k))
+            ensureDeriv(k);
+        return mData.deriv(k);
+    }
     ZuVector3d deriv(int k, double t);
     ZuVector3d deriv(int k, const ZuImpCurve3d& c, double t);
     // Whether the first derivative is the zero vector within tol.

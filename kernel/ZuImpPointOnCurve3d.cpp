@@ -114,11 +114,6 @@ void ZuImpPointOnCurve3d::ensureDeriv(int k) const {
         mCurve->evaluate(k, mData, 0);
 }
 
-ZuPoint3d ZuImpPointOnCurve3d::point() const {
-    ensurePoint();
-    return mData.point();
-}
-
 ZuPoint3d ZuImpPointOnCurve3d::point(double t) {
     setParameter(t);
     return point();
@@ -127,11 +122,6 @@ ZuPoint3d ZuImpPointOnCurve3d::point(double t) {
 ZuPoint3d ZuImpPointOnCurve3d::point(const ZuImpCurve3d& c, double t) {
     setCurve(c);
     return point(t);
-}
-
-ZuVector3d ZuImpPointOnCurve3d::deriv(int k) const {
-    ensureDeriv(k);
-    return mData.deriv(k);
 }
 
 ZuVector3d ZuImpPointOnCurve3d::deriv(int k, double t) {
