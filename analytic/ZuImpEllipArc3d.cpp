@@ -188,11 +188,16 @@ inline void ZuImpEllipArc3d::fillRecord(ZuEllipEvalData& cache, int order,
 
 void ZuImpEllipArc3d::evaluate(int order, ZuPointOnCurve3dData& data, int) const {
     ZuEllipEvalData* cache = static_cast<ZuEllipEvalData*>(data.evaluatorData);
-    if (cache) {
+    if (cache)
         fillRecord(*cache, order, data);
-        return;
-    }
-    cache = new ZuEllipEvalData;
+    else
+        evaluateFirst(order, data);
+}
+
+// Out of line: the frame of the local cache stays off the path of every later evaluation.
+__attribute__((noinline)) void ZuImpEllipArc3d::evaluateFirst(int order,
+                                                              ZuPointOnCurve3dData& data) const {
+    ZuEllipEvalData* cache = new ZuEllipEvalData;
     if (!cache) {
         // Without room for the cache the record is filled from a copy made for this call only.
         ZuEllipEvalData local;

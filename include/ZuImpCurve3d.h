@@ -9,6 +9,7 @@
 #include "ZuVector3d.h"
 
 class ZuEvaluatorDataCurve;
+class ZuImpAugPolyline3d;
 class ZuImpBoundBlock3d;
 class ZuImpInterval;
 class ZuImpLinearEnt3d;
@@ -295,6 +296,16 @@ protected:
     // Caches block for interval on this curve (kLinkBoundBlockCache): the cache lives as long as
     // the link. Nothing is cached when the cache cannot be allocated or linked.
     void linkBoundBlock(const ZuImpBoundBlock3d& block, const ZuImpInterval& interval) const;
+
+    // The sample cache of [from, to] (within 1e-10 at both ends) linked on this curve, the
+    // newest first; null when there is none.
+    ZuImpAugPolyline3d* linkedSampleCache(double from, double to) const;
+    // The sample cache that the cached getSamplePoints reads: the linked one when it serves
+    // (not rebuild, sampled no coarser than approxEps), else a new one with derivatives (0 to 2)
+    // filled on demand, linked when the link can be made (linked tells; an unlinked cache is the
+    // caller's to delete). Null when it cannot be allocated.
+    ZuImpAugPolyline3d* sampleCache(double from, double to, double approxEps, int derivatives,
+                                    bool rebuild, bool& linked) const;
 };
 
 #endif

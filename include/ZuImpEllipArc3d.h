@@ -182,6 +182,8 @@ private:
     void prepareScaled(ZuImpEllipArc3d& out, const ZuMatrix3d* m) const;
     // The steps of evaluate after the evaluator data is there.
     void fillRecord(ZuEllipEvalData& cache, int order, ZuPointOnCurve3dData& data) const;
+    // The first evaluation of a record: its evaluator data made, then filled.
+    void evaluateFirst(int order, ZuPointOnCurve3dData& data) const;
 
     ZuPoint3d mCenter;
     ZuVector3d mMajorAxis;

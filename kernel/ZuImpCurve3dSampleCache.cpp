@@ -54,6 +54,44 @@ void copyResults(const ZuImpAugPolyline3d& cache, WyArray<ZuPoint3d>& points,
 
 } // namespace
 
+ZuImpAugPolyline3d* ZuImpCurve3d::linkedSampleCache(double from, double to) const {
+    for (ZuLink* l = firstLink(kLinkSampleCache); l; l = nextLink(l, kLinkSampleCache)) {
+        if (l->owner() != this)
+            continue;
+        ZuImpAugPolyline3d* candidate = static_cast<ZuImpAugPolyline3d*>(l->member());
+        ZuImpInterval interval;
+        candidate->getInterval(interval, 0, 0);
+        if (std::fabs(interval.lowerBound() - from) < kCacheIntervalTol &&
+            std::fabs(interval.upperBound() - to) < kCacheIntervalTol)
+            return candidate;
+    }
+    return nullptr;
+}
+
+ZuImpAugPolyline3d* ZuImpCurve3d::sampleCache(double from, double to, double approxEps,
+                                              int derivatives, bool rebuild, bool& linked) const {
+    linked = false;
+    ZuImpAugPolyline3d* cache = linkedSampleCache(from, to);
+    if (cache && (rebuild || cache->approxTol() > approxEps)) {
+        delete cache;
+        cache = nullptr;
+    }
+    if (cache) {
+        linked = true;
+        return cache;
+    }
+    cache = new ZuImpAugPolyline3d(*this, from, to, approxEps, derivatives);
+    if (!cache)
+        return nullptr;
+    const ZuImpInterval interval(from, to);
+    cache->setInterval(interval, 1);
+    if (createLink(*cache, kLinkSampleCache)) {
+        cache->deleteIfNotUsed();
+        linked = true;
+    }
+    return cache;
+}
+
 void ZuImpCurve3d::getSamplePoints(double from, double to, double approxEps,
                                    WyArray<ZuPoint3d>& points, WyArray<double>& params,
                                    WyArray<ZuVector3d>* firstDerivs,
@@ -63,39 +101,15 @@ void ZuImpCurve3d::getSamplePoints(double from, double to, double approxEps,
         clearResults(points, params, firstDerivs, secondDerivs);
         return;
     }
-    ZuImpAugPolyline3d* cache = nullptr;
-    for (ZuLink* l = firstLink(kLinkSampleCache); l; l = nextLink(l, kLinkSampleCache)) {
-        if (l->owner() != this)
-            continue;
-        ZuImpAugPolyline3d* candidate = static_cast<ZuImpAugPolyline3d*>(l->member());
-        ZuImpInterval interval;
-        candidate->getInterval(interval, 0, 0);
-        if (std::fabs(interval.lowerBound() - from) < kCacheIntervalTol &&
-            std::fabs(interval.upperBound() - to) < kCacheIntervalTol) {
-            cache = candidate;
-            break;
-        }
-    }
-    if (cache && (rebuild || cache->approxTol() > approxEps)) {
-        delete cache;
-        cache = nullptr;
-    }
+    const int derivatives = secondDerivs ? 2 : (firstDerivs ? 1 : 0);
+    bool linked;
+    ZuImpAugPolyline3d* cache = sampleCache(from, to, approxEps, derivatives, rebuild, linked);
     if (!cache) {
-        const int derivatives = secondDerivs ? 2 : (firstDerivs ? 1 : 0);
-        cache = new ZuImpAugPolyline3d(*this, from, to, approxEps, derivatives);
-        if (!cache) {
-            clearResults(points, params, firstDerivs, secondDerivs);
-            return;
-        }
-        const ZuImpInterval interval(from, to);
-        cache->setInterval(interval, 1);
-        if (!createLink(*cache, kLinkSampleCache)) {
-            // Nothing holds the samples: they are handed out and go with the polyline.
-            copyResults(*cache, points, params, firstDerivs, secondDerivs);
-            delete cache;
-            return;
-        }
-        cache->deleteIfNotUsed();
+        clearResults(points, params, firstDerivs, secondDerivs);
+        return;
     }
     copyResults(*cache, points, params, firstDerivs, secondDerivs);
+    // Nothing holds an unlinked cache: its samples are handed out and it goes.
+    if (!linked)
+        delete cache;
 }

@@ -365,9 +365,14 @@ int ZuImpObject::notify(Event event, const ZuMatrix3d* m) const {
     for (ZuLink* l = firstLink(); l; l = nextLink(l))
         if (dependsOnThis(*l))
             ++count;
+    // Most objects have no dependants (a point on a curve depends on its curve, not the other
+    // way round): they return here, before anything of the dispatch is set up.
     if (count == 0)
         return 1;
+    return dispatch(event, m, count);
+}
 
+int ZuImpObject::dispatch(Event event, const ZuMatrix3d* m, int count) const {
     ZuKeepAlive keep(this);
     {
         ZuNotifyList list;

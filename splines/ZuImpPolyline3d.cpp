@@ -408,16 +408,21 @@ void ZuImpPolyline3d::evaluate(int, ZuPointOnCurve3dData& data, int) const {
 }
 
 ZuPoint3d ZuImpPolyline3d::evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const {
-    ZuPolylineEvalData local;
-    local.target = this;
+    // Straight from the vertices, through a record of this call only: no evaluation cache, so
+    // nothing is built or released per call.
+    ZuImpInterval spanRecord;
+    ZuInterval span(spanRecord, 0);
     ZuPointOnCurve3dData record;
     record.parameter = t;
-    record.evaluatorData = &local;
-    evaluate(0, record, 0);
-    record.evaluatorData = nullptr;
+    const int i = segmentAt(t, span);
+    fillRecord(record, mControlPoints.asArrayPtr(), mControlPoints.length(), mKnots.asArrayPtr(),
+               usableCount(), i, nullptr);
     const int n = numDeriv < 0 ? 0 : (numDeriv > 3 ? 3 : numDeriv);
     derivs.setLogicalLength(0);
-    for (int k = 1; k <= n; ++k)
-        derivs.append(record.deriv(k));
+    derivs.setLogicalLength(n);
+    // An array that could not grow is left empty.
+    if (derivs.logicalLength() == n)
+        for (int k = 1; k <= n; ++k)
+            derivs[k - 1] = record.deriv(k);
     return record.point();
 }
