@@ -1,5 +1,6 @@
 #include "ZuImpEllipArc3d.h"
 
+#include "NmFunc.h"
 #include "ZuContext.h"
 #include "ZuImpPlanarEnt.h"
 #include "ZuPoint2d.h"
@@ -10,6 +11,14 @@ namespace {
 
 // Three quarters of a turn: a shorter range never closes, whatever its end points.
 const double kClosedSpan = 4.71238898038469;
+
+// What the speed of an elliptical arc reads: the offset and the axes multiplied by the radii,
+// as a point on the arc without a pending matrix holds them in its evaluator data.
+struct ArcSpeed {
+    double offset;
+    ZuVector3d major; // U R
+    ZuVector3d minor; // V r
+};
 
 } // namespace
 
@@ -59,4 +68,31 @@ int ZuImpEllipArc3d::isCircular(const ZuTol& tol) const {
     return (mCenter + mMajorRadius * mMajorAxis).isEqualTo(mCenter + mMinorRadius * mMajorAxis, tol)
                ? 1
                : 0;
+}
+
+double ZuImpEllipArc3d::length(double from, double to, double tol) const {
+    if (!isCircular(ZuContext::gTol)) {
+        ArcSpeed h{mParamOffset, mMajorAxis, mMinorAxis};
+        h.major *= mMajorRadius;
+        h.minor *= mMinorRadius;
+        const NmFunc speed(&h, [](void* handle, double t) {
+            const ArcSpeed& arc = *static_cast<const ArcSpeed*>(handle);
+            const double a = adjustParam(arc.offset + t);
+            const ZuVector3d d1 = std::cos(a) * arc.minor - std::sin(a) * arc.major;
+            return d1.length();
+        });
+        double result, error, failX;
+        speed.quadra(from, to, result, tol, error, failX);
+        return result;
+    }
+    // As the quadrature answers for them.
+    if (!std::isfinite(from) || !std::isfinite(to))
+        return 0.0;
+    if (evalPoint(from).isEqualTo(evalPoint(to), ZuContext::gTol))
+        return std::fabs(from - to) > kZuPi ? kZuTwoPi * mMajorRadius : 0.0;
+    zuiTurnsUp(from, 0.0);
+    zuiTurnsDown(from, kZuTwoPi, true);
+    zuiTurnsUp(to, 0.0);
+    zuiTurnsDown(to, kZuTwoPi, true);
+    return to >= from ? (to - from) * mMajorRadius : (kZuTwoPi - from + to) * mMajorRadius;
 }

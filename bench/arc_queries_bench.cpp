@@ -1,7 +1,7 @@
 // Queries of an elliptical arc that run through the generic curve algorithms: the closest point
 // of a point by the generic search (the arc's own closed form bypassed), with the blocks taken
 // from the allocation hooks per query and the queries whose answer is farther than a dense
-// brute-force minimum; and the arc length to 1e-10 by the generic quadrature of the speed.
+// brute-force minimum; and the arc length to 1e-10, by the arc and by the generic quadrature.
 
 #include <benchmark/benchmark.h>
 
@@ -98,7 +98,16 @@ void BM_ArcClosestPointGeneric(benchmark::State& state) {
 }
 BENCHMARK(BM_ArcClosestPointGeneric);
 
-// The arc length of a full ellipse to 1e-10 by the generic quadrature of the speed.
+// The arc length of a full ellipse to 1e-10: the arc's own (the same quadrature, its speed from
+// the arc directly) and the abstract curve's (the speed through a point on the arc).
+void BM_ArcLength(benchmark::State& state) {
+    const ZuImpEllipArc3d arc(ZuPoint3d(1, 2, 3), ZuVector3d(2, 1, -2) / 3.0,
+                              ZuVector3d(1, 2, 2) / 3.0, 3.0, 1.25, 0.0, kTwoPi);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(arc.length(0.0, kTwoPi, 1e-10));
+}
+BENCHMARK(BM_ArcLength);
+
 void BM_ArcLengthGeneric(benchmark::State& state) {
     const ZuImpEllipArc3d arc(ZuPoint3d(1, 2, 3), ZuVector3d(2, 1, -2) / 3.0,
                               ZuVector3d(1, 2, 2) / 3.0, 3.0, 1.25, 0.0, kTwoPi);

@@ -121,6 +121,11 @@ public:
     void getSplitCurves(double param, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
     // A circular public class, or radii equal within tol.
     int isCircular(const ZuTol& tol) const;
+    // A circular arc's length in closed form, measured forwards from `from` to `to` within one
+    // turn (a whole turn when the two points coincide more than half a turn apart); otherwise
+    // the quadrature of the speed that the abstract curve integrates, the same to the last bit,
+    // with the speed taken straight from the arc's scaled axes.
+    double length(double from, double to, double tol) const override;
 
     // Setters. Each returns the arc, and all but setAngles and setParamOffset send the modified
     // event. Axes are normalised when longer than the equalVector of ZuContext::gTol; a negative

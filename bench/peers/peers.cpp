@@ -23,6 +23,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "NmMatrix.h"
@@ -44,8 +45,9 @@ namespace {
 const double kTwoPi = 6.283185307179586;
 volatile double gSink = 0.0;
 
-// Nanoseconds per call of f(i), i counting the calls: the best of seven trials of about 30 ms.
-double nsPerCall(const std::function<void(long)>& f) {
+// Nanoseconds per call of f(i), i counting the calls: the best of fifteen trials of about 10 ms,
+// so that a busy machine still leaves some trials undisturbed.
+double nsPerCall(const std::function<void(long)>& f, int trials = 15) {
     using Clock = std::chrono::steady_clock;
     long calls = 1;
     for (;;) {
@@ -53,13 +55,13 @@ double nsPerCall(const std::function<void(long)>& f) {
         for (long i = 0; i < calls; ++i)
             f(i);
         const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-        if (s > 0.01)
+        if (s > 0.005)
             break;
         calls *= 2;
     }
-    calls *= 3;
+    calls *= 2;
     double best = 1e300;
-    for (int trial = 0; trial < 7; ++trial) {
+    for (int trial = 0; trial < trials; ++trial) {
         const auto t0 = Clock::now();
         for (long i = 0; i < calls; ++i)
             f(i);
@@ -67,6 +69,18 @@ double nsPerCall(const std::function<void(long)>& f) {
         best = std::min(best, ns / calls);
     }
     return best;
+}
+
+// Nanoseconds per call of f and of g, their trials taken in turn, so that both see the machine
+// in the same state: the best of fifteen trials of each.
+std::pair<double, double> nsPair(const std::function<void(long)>& f,
+                                 const std::function<void(long)>& g) {
+    double bestF = 1e300, bestG = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        bestF = std::min(bestF, nsPerCall(f, 3));
+        bestG = std::min(bestG, nsPerCall(g, 3));
+    }
+    return {bestF, bestG};
 }
 
 void row(const char* path, const char* peer, double zu, double other, const char* aim,
@@ -162,8 +176,7 @@ void closestPointRows() {
         zuFarther += dz > dp + 1e-9;
         occtFarther += dp > dz + 1e-9;
     }
-    const double tz = nsPerCall(zu);
-    const double tp = nsPerCall([&](long i) { gSink = gSink + occtDistance(q[i % n]); });
+    const auto [tz, tp] = nsPair(zu, [&](long i) { gSink = gSink + occtDistance(q[i % n]); });
     char note[160];
     std::snprintf(note, sizeof note,
                   "%.2f blocks/query; 20000 points: zu farther %d, OCCT farther %d", blocks,
@@ -205,8 +218,8 @@ void closestPointRows() {
         zuFartherFull += dz > ds + 1e-9;
         sislFarther += ds > dz + 1e-9;
     }
-    const double tzFull = nsPerCall(zuFull);
-    const double ts = nsPerCall([&](long i) { gSink = gSink + sislDistance(q[i % n]); });
+    const auto [tzFull, ts] =
+        nsPair(zuFull, [&](long i) { gSink = gSink + sislDistance(q[i % n]); });
     std::snprintf(note, sizeof note, "20000 points: zu farther %d, SISL farther %d", zuFartherFull,
                   sislFarther);
     row("closest point, full ellipse, generic path", "SISL s1957 (rational B-spline)", tzFull, ts,
@@ -220,17 +233,18 @@ void pointOnCurveRows() {
     for (int i = 0; i < 256; ++i)
         ts[i] = kTwoPi * i / 256;
     ZuImpPointOnCurve3d pc(arc);
-    const double moving = nsPerCall([&](long i) {
-        pc.setParameter(ts[i & 255]);
-        const ZuPoint3d p = pc.point();
-        const ZuVector3d d1 = pc.deriv(1), d2 = pc.deriv(2);
-        gSink = gSink + p.x + d1.y + d2.z;
-    });
     WyArray<ZuVector3d> derivs;
-    const double direct = nsPerCall([&](long i) {
-        const ZuPoint3d p = arc.evalPoint(ts[i & 255], 2, derivs);
-        gSink = gSink + p.x + derivs[0].y + derivs[1].z;
-    });
+    const auto [moving, direct] = nsPair(
+        [&](long i) {
+            pc.setParameter(ts[i & 255]);
+            const ZuPoint3d p = pc.point();
+            const ZuVector3d d1 = pc.deriv(1), d2 = pc.deriv(2);
+            gSink = gSink + p.x + d1.y + d2.z;
+        },
+        [&](long i) {
+            const ZuPoint3d p = arc.evalPoint(ts[i & 255], 2, derivs);
+            gSink = gSink + p.x + derivs[0].y + derivs[1].z;
+        });
     row("point and 2 derivatives, point on an ellipse", "direct evalPoint(t, 2, derivs)", moving,
         direct, "<= 1.3");
 
@@ -243,15 +257,16 @@ void pointOnCurveRows() {
     const double end = polyline.endParam();
     const auto param = [end](long i) { return std::fmod(0.6180339887498949 * end * i, end); };
     WyArray<ZuVector3d> d;
-    const double eval = nsPerCall([&](long i) {
-        const ZuPoint3d p = polyline.evalPoint(param(i), 1, d);
-        gSink = gSink + p.x + d[0].x;
-    });
     ZuImpPointOnCurve3d on(polyline);
-    const double through = nsPerCall([&](long i) {
-        const ZuPoint3d p = on.point(param(i));
-        gSink = gSink + p.x + on.deriv(1).x;
-    });
+    const auto [eval, through] = nsPair(
+        [&](long i) {
+            const ZuPoint3d p = polyline.evalPoint(param(i), 1, d);
+            gSink = gSink + p.x + d[0].x;
+        },
+        [&](long i) {
+            const ZuPoint3d p = on.point(param(i));
+            gSink = gSink + p.x + on.deriv(1).x;
+        });
     row("polyline evalPoint(t, 1, derivs), 1000 vertices", "the same through a point on it", eval,
         through, "<= 1");
 }
@@ -275,14 +290,14 @@ void inverseRows() {
             em(r, c) = m(r, c);
             ea(r, c) = affine(r, c);
         }
-    const double eigen = nsPerCall([&](long) {
+    const auto eigen = [&](long) {
         Eigen::Matrix4d inv = em.inverse();
         gSink = gSink + inv(3, 0);
-    });
-    const double eigenAffine = nsPerCall([&](long) {
+    };
+    const auto eigenAffine = [&](long) {
         Eigen::Matrix4d inv = ea.inverse();
         gSink = gSink + inv(3, 0);
-    });
+    };
     NmMatrix a(4, 4);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
@@ -308,21 +323,28 @@ void inverseRows() {
     };
     char note[80];
     std::snprintf(note, sizeof note, "%ld blocks", blocksOf(nm));
-    row("4x4 inverse, NmMatrix copy and invertLUs", "Eigen Matrix4d::inverse", nsPerCall(nm), eigen,
+    auto t = nsPair(nm, eigen);
+    row("4x4 inverse, NmMatrix copy and invertLUs", "Eigen Matrix4d::inverse", t.first, t.second,
         "<= 2", note);
     std::snprintf(note, sizeof note, "%ld blocks", blocksOf(lu));
-    row("ZuMatrix3d::inverse(result, tol)", "Eigen Matrix4d::inverse", nsPerCall(lu), eigen, "<= 2",
+    t = nsPair(lu, eigen);
+    row("ZuMatrix3d::inverse(result, tol)", "Eigen Matrix4d::inverse", t.first, t.second, "<= 2",
         note);
-    row("ZuMatrix3d::inverse(), affine", "Eigen Matrix4d::inverse", nsPerCall([&](long) {
+    t = nsPair(
+        [&](long) {
             const ZuMatrix3d inv = affine.inverse();
             gSink = gSink + inv(2, 3);
-        }),
-        eigenAffine, "<= 1.5");
-    row("ZuMatrix3d::inverse(), projective", "Eigen Matrix4d::inverse", nsPerCall([&](long) {
+        },
+        eigenAffine);
+    row("ZuMatrix3d::inverse(), affine", "Eigen Matrix4d::inverse", t.first, t.second, "<= 1.5");
+    t = nsPair(
+        [&](long) {
             const ZuMatrix3d inv = m.inverse();
             gSink = gSink + inv(3, 0);
-        }),
-        eigen, "<= 1.5");
+        },
+        eigen);
+    row("ZuMatrix3d::inverse(), projective", "Eigen Matrix4d::inverse", t.first, t.second,
+        "<= 1.5");
 }
 
 void luRows() {
@@ -340,14 +362,14 @@ void luRows() {
         b0[i] = eb[i] = std::cos(0.5 + i);
     }
     NmIntVec perm(n);
-    const double zu = nsPerCall([&](long) {
+    const auto zuSolve = [&](long) {
         NmMatrix m(a);
         NmVector b(b0);
         m.decomposeLU(perm, 1e-12);
         m.solveLU(perm, b);
         gSink = gSink + b[n - 1];
-    });
-    const double eigen = nsPerCall([&](long) {
+    };
+    const auto [zu, eigen] = nsPair(zuSolve, [&](long) {
         Eigen::PartialPivLU<Eigen::MatrixXd> f(ea);
         Eigen::VectorXd x = f.solve(eb);
         gSink = gSink + x[n - 1];
@@ -356,7 +378,7 @@ void luRows() {
     gsl_vector* gb = gsl_vector_alloc(n);
     gsl_vector* gx = gsl_vector_alloc(n);
     gsl_permutation* gp = gsl_permutation_alloc(n);
-    const double gsl = nsPerCall([&](long) {
+    const auto [zu2, gsl] = nsPair(zuSolve, [&](long) {
         for (int i = 0; i < n; ++i) {
             for (int j = 0; j < n; ++j)
                 gsl_matrix_set(gm, i, j, a(i, j));
@@ -368,7 +390,7 @@ void luRows() {
         gSink = gSink + gsl_vector_get(gx, n - 1);
     });
     row("50x50 LU solve (copy, decomposeLU, solveLU)", "Eigen PartialPivLU", zu, eigen, "<= 1.2");
-    row("50x50 LU solve (copy, decomposeLU, solveLU)", "GSL gsl_linalg_LU_decomp", zu, gsl, "-");
+    row("50x50 LU solve (copy, decomposeLU, solveLU)", "GSL gsl_linalg_LU_decomp", zu2, gsl, "-");
     gsl_permutation_free(gp);
     gsl_vector_free(gx);
     gsl_vector_free(gb);
@@ -383,32 +405,41 @@ double gslSpeed(double t, void* arc) {
 
 void lengthRows() {
     const ZuImpEllipArc3d arc = zuArc(0.0, kTwoPi);
-    const double zuLength = arc.ZuImpCurve3d::length(0.0, kTwoPi, 1e-10);
-    const double zu =
-        nsPerCall([&](long) { gSink = gSink + arc.ZuImpCurve3d::length(0.0, kTwoPi, 1e-10); });
+    const double zuLength = arc.length(0.0, kTwoPi, 1e-10);
+    const auto own = [&](long) { gSink = gSink + arc.length(0.0, kTwoPi, 1e-10); };
+    const auto generic = [&](long) {
+        gSink = gSink + arc.ZuImpCurve3d::length(0.0, kTwoPi, 1e-10);
+    };
     Handle(Geom_Ellipse) ellipse = new Geom_Ellipse(occtEllipse());
     GeomAdaptor_Curve adaptor(ellipse, 0.0, kTwoPi);
     const double occtLength = GCPnts_AbscissaPoint::Length(adaptor, 0.0, kTwoPi, 1e-10);
-    const double occt = nsPerCall(
-        [&](long) { gSink = gSink + GCPnts_AbscissaPoint::Length(adaptor, 0.0, kTwoPi, 1e-10); });
+    const auto occt = [&](long) {
+        gSink = gSink + GCPnts_AbscissaPoint::Length(adaptor, 0.0, kTwoPi, 1e-10);
+    };
     gsl_integration_workspace* ws = gsl_integration_workspace_alloc(1000);
     gsl_function f;
     f.function = gslSpeed;
     f.params = const_cast<ZuImpEllipArc3d*>(&arc);
     double gslLength = 0.0, err;
     gsl_integration_qags(&f, 0.0, kTwoPi, 1e-10, 0.0, 1000, ws, &gslLength, &err);
-    const double gsl = nsPerCall([&](long) {
+    const auto gsl = [&](long) {
         double r, e;
         gsl_integration_qags(&f, 0.0, kTwoPi, 1e-10, 0.0, 1000, ws, &r, &e);
         gSink = gSink + r;
-    });
-    gsl_integration_workspace_free(ws);
+    };
     char note[120];
     std::snprintf(note, sizeof note, "lengths differ by %.1e", std::fabs(zuLength - occtLength));
-    row("elliptical arc length to 1e-10", "OCCT GCPnts_AbscissaPoint::Length", zu, occt, "<= 1",
-        note);
+    auto t = nsPair(own, occt);
+    row("elliptical arc length to 1e-10", "OCCT GCPnts_AbscissaPoint::Length", t.first, t.second,
+        "<= 1", note);
     std::snprintf(note, sizeof note, "lengths differ by %.1e", std::fabs(zuLength - gslLength));
-    row("elliptical arc length to 1e-10", "GSL qags of the arc's speed", zu, gsl, "-", note);
+    t = nsPair(own, gsl);
+    row("elliptical arc length to 1e-10", "GSL qags of the arc's speed", t.first, t.second, "-",
+        note);
+    t = nsPair(generic, occt);
+    row("the same through the abstract curve's length", "OCCT GCPnts_AbscissaPoint::Length",
+        t.first, t.second, "-");
+    gsl_integration_workspace_free(ws);
 }
 
 void intervalRow() {
@@ -417,18 +448,19 @@ void intervalRow() {
     std::vector<double> xs(1024);
     for (int i = 0; i < 1024; ++i)
         xs[i] = -0.5 + 2.0 * i / 1024;
-    const double w = nsPerCall([&](long) {
-        int inside = 0;
-        for (double x : xs)
-            inside += wrapper.contains(x);
-        gSink = gSink + inside;
-    });
-    const double r = nsPerCall([&](long) {
-        int inside = 0;
-        for (double x : xs)
-            inside += record.contains(x);
-        gSink = gSink + inside;
-    });
+    const auto [w, r] = nsPair(
+        [&](long) {
+            int inside = 0;
+            for (double x : xs)
+                inside += wrapper.contains(x);
+            gSink = gSink + inside;
+        },
+        [&](long) {
+            int inside = 0;
+            for (double x : xs)
+                inside += record.contains(x);
+            gSink = gSink + inside;
+        });
     row("ZuInterval::contains, 1024 numbers", "ZuImpInterval::contains", w, r, "<= 1");
 }
 
