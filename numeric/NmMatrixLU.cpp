@@ -121,6 +121,94 @@ void eliminateBelow(const double* a, int n, int j, double* c, int cs) {
 // in place, without a work array.
 const int kStackColumn = 256;
 
+// Two doubles that the arithmetic treats lane by lane, each lane rounded as a lone double is: the
+// sums of two columns advance together in one instruction.
+typedef double ZuiPair __attribute__((vector_size(16), may_alias));
+
+// Columns eliminated together by croutGroup.
+const int kGroup = 4;
+
+// Crout elimination of the columns j0 .. j0 + 3 together (n at most kStackColumn). Their sums
+// over the rows and columns that the earlier columns finished are formed side by side, in w
+// (row k of the four columns at w[4 k .. 4 k + 3]); the rest of each column then runs alone, in
+// order, exactly as croutColumns does: every sum subtracts its products in ascending index, an
+// interchange of rows also exchanges the partial sums of the columns still to come, and a column
+// is written back only when its turn is done, so a failure leaves the same state.
+bool croutGroup(double* a, int n, int j0, int* perm, double tol) {
+    alignas(16) double w[kGroup * kStackColumn];
+    for (int k = 0; k < n; ++k)
+        for (int g = 0; g < kGroup; ++g)
+            w[kGroup * k + g] = a[k * n + j0 + g];
+    ZuiPair* v = reinterpret_cast<ZuiPair*>(w);
+    // Rows above the group: their upper entries, divided by the row's pivot.
+    for (int i = 0; i < j0; ++i) {
+        const double* r = a + i * n;
+        ZuiPair s0 = v[2 * i], s1 = v[2 * i + 1];
+        for (int k = 0; k < i; ++k) {
+            const ZuiPair rk = {r[k], r[k]};
+            s0 -= rk * v[2 * k];
+            s1 -= rk * v[2 * k + 1];
+        }
+        const ZuiPair d = {r[i], r[i]};
+        v[2 * i] = s0 / d;
+        v[2 * i + 1] = s1 / d;
+    }
+    // Rows from the group down: their sums over the finished columns.
+    if (j0 > 0) {
+        for (int i = j0; i < n; ++i) {
+            const double* r = a + i * n;
+            ZuiPair s0 = v[2 * i], s1 = v[2 * i + 1];
+            for (int k = 0; k < j0; ++k) {
+                const ZuiPair rk = {r[k], r[k]};
+                s0 -= rk * v[2 * k];
+                s1 -= rk * v[2 * k + 1];
+            }
+            v[2 * i] = s0;
+            v[2 * i + 1] = s1;
+        }
+    }
+    for (int g = 0; g < kGroup; ++g) {
+        const int j = j0 + g;
+        double* c = w + g;
+        // The products with the group's own finished columns, for the rows of the group above
+        // j and then for the rows from j down.
+        for (int i = j0; i < j; ++i) {
+            const double* r = a + i * n;
+            double s = c[kGroup * i];
+            for (int k = j0; k < i; ++k)
+                s -= r[k] * c[kGroup * k];
+            c[kGroup * i] = s / r[i];
+        }
+        int p = j;
+        double best = 0.0;
+        for (int i = j; i < n; ++i) {
+            const double* r = a + i * n;
+            double s = c[kGroup * i];
+            for (int k = j0; k < j; ++k)
+                s -= r[k] * c[kGroup * k];
+            c[kGroup * i] = s;
+            if (std::fabs(s) > best) {
+                best = std::fabs(s);
+                p = i;
+            }
+        }
+        for (int k = 0; k < n; ++k)
+            a[k * n + j] = c[kGroup * k];
+        if (tol > best || !usablePivot(best))
+            return false;
+        perm[j] = p;
+        if (p > j) {
+            swapRows(a, n, p, j);
+            for (int h = g + 1; h < kGroup; ++h) {
+                const double t = w[kGroup * p + h];
+                w[kGroup * p + h] = w[kGroup * j + h];
+                w[kGroup * j + h] = t;
+            }
+        }
+    }
+    return true;
+}
+
 // Crout elimination of every column with partial pivoting: the pivot of column j is the first
 // row with the strictly largest magnitude, perm[j] receives it. A column whose largest candidate
 // is below tol, or not usable at all, stops it (that column written, perm from j on untouched).
@@ -128,7 +216,13 @@ bool croutColumns(double* a, int n, int* perm, double tol) {
     double work[kStackColumn];
     const bool copy = n <= kStackColumn;
     const int cs = copy ? 1 : n;
-    for (int j = 0; j < n; ++j) {
+    int j = 0;
+    // Whole groups of columns first, while the matrix fits the group's buffer.
+    if (copy)
+        for (; j + kGroup <= n; j += kGroup)
+            if (!croutGroup(a, n, j, perm, tol))
+                return false;
+    for (; j < n; ++j) {
         double* c = copy ? work : a + j;
         if (copy)
             for (int k = 0; k < n; ++k)
