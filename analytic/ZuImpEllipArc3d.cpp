@@ -154,8 +154,8 @@ void ZuImpEllipArc3d::prepareScaled(ZuImpEllipArc3d& out, const ZuMatrix3d* m) c
 // Fills what the order asks of the record and is not there yet, reusing the cosine and sine of
 // the point's angle for the derivatives. Inline in evaluate: a point moved along the arc asks for
 // the point and each derivative in turn, one call apiece.
-inline void ZuImpEllipArc3d::fillRecord(ZuEllipEvalData& cache, int order,
-                                        ZuPointOnCurve3dData& data) const {
+__attribute__((always_inline)) inline void
+ZuImpEllipArc3d::fillRecord(ZuEllipEvalData& cache, int order, ZuPointOnCurve3dData& data) const {
     const ZuImpEllipArc3d& e = cache.arc;
     const double angle = mParamOffset + data.parameter;
     const unsigned mask = data.computedMask;
