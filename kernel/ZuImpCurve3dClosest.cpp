@@ -15,6 +15,7 @@
 #include "ZuTol.h"
 #include "ZuVector3d.h"
 #include "kernel/ZuCurvePointDistance.h"
+#include "kernel/ZuStatics.h"
 #include "numeric/NmFuncC1.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -333,7 +334,8 @@ void ZuImpCurve3d::getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& on
             };
             const ZuImpAugPolyline3d* cached = linkedSampleCache(lo, hi);
             scanned = cached && scanCache(*cached);
-            if (!scanned) {
+            // The library's constants are shared by every thread: nothing is cached on them.
+            if (!scanned && !zuiIsLibraryConstant(*this)) {
                 const double eps = kScanChordTol * curveSize(distance, lo, hi);
                 bool linked = false;
                 ZuImpAugPolyline3d* cache = eps > 0.0 && std::isfinite(eps)
