@@ -65,11 +65,16 @@ public:
 
     // Send the event to the ends that depend on this object, newest link first. 1 when it was
     // sent (also when nobody listens), 0 when the dispatch list could not be allocated; then
-    // nobody hears it.
-    int notifyModified() const;
-    int notifyDeleted() const;
-    int notifyTransformed(const ZuMatrix3d& m) const;
-    int notifySetInterval() const;
+    // nobody hears it. An object that no link ties a dependant to answers here at once: a point
+    // moved along its curve sends an event at every step.
+    int notifyModified() const { return mayHaveDependants() ? notify(kModified, nullptr) : 1; }
+    int notifyDeleted() const { return mayHaveDependants() ? notify(kDeleted, nullptr) : 1; }
+    int notifyTransformed(const ZuMatrix3d& m) const {
+        return mayHaveDependants() ? notify(kTransformed, &m) : 1;
+    }
+    int notifySetInterval() const {
+        return mayHaveDependants() ? notify(kSetInterval, nullptr) : 1;
+    }
 
     // 1 when the object was deleted now; 0 when the deletion is deferred (another object
     // depends on it, or an operation of the machinery on it is still running) or refused (the
@@ -93,10 +98,14 @@ private:
     friend struct ZuKeepAlive;
 
     enum StateBit : std::uint16_t {
-        kHeapBlock = 1,     // the block came from the library's operator new
-        kDying = 2,         // the destructor has begun
-        kDeleteWhenFree = 4 // deletion asked while an operation on the object ran
+        kHeapBlock = 1,      // the block came from the library's operator new
+        kDying = 2,          // the destructor has begun
+        kDeleteWhenFree = 4, // deletion asked while an operation on the object ran
+        kDependants = 8      // a link made since the last notification that found none ties a
+                             // dependant to this object
     };
+
+    bool mayHaveDependants() const { return (mState & kDependants) != 0; }
 
     enum Event { kModified, kDeleted, kTransformed, kSetInterval };
 

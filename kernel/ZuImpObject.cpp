@@ -179,6 +179,10 @@ int ZuImpObject::createLink(const ZuImpObject& other, ZuLinkName name) const {
     if (head)
         (head->mOwner == member ? head->mOwnerPrev : head->mMemberPrev) = link;
     memberHeader->mFirstLink = link;
+    if (type->memberDependsOnOwner())
+        mState = static_cast<std::uint16_t>(mState | kDependants);
+    if (type->ownerDependsOnMember())
+        other.mState = static_cast<std::uint16_t>(other.mState | kDependants);
     return 1;
 }
 
@@ -359,16 +363,16 @@ int ZuImpObject::dependsOnThis(const ZuLink& link) const {
 }
 
 int ZuImpObject::notify(Event event, const ZuMatrix3d* m) const {
-    if (!mLinkHeader)
-        return 1;
     int count = 0;
-    for (ZuLink* l = firstLink(); l; l = nextLink(l))
-        if (dependsOnThis(*l))
-            ++count;
-    // Most objects have no dependants (a point on a curve depends on its curve, not the other
-    // way round): they return here, before anything of the dispatch is set up.
-    if (count == 0)
+    if (mLinkHeader)
+        for (ZuLink* l = firstLink(); l; l = nextLink(l))
+            if (dependsOnThis(*l))
+                ++count;
+    if (count == 0) {
+        // The dependants have gone with their links: later events answer at once.
+        mState = static_cast<std::uint16_t>(mState & ~kDependants);
         return 1;
+    }
     return dispatch(event, m, count);
 }
 
@@ -412,22 +416,6 @@ int ZuImpObject::dispatch(Event event, const ZuMatrix3d* m, int count) const {
     // A deletion of this object that a handler asked for is carried out now.
     keep.release();
     return 1;
-}
-
-int ZuImpObject::notifyModified() const {
-    return notify(kModified, nullptr);
-}
-
-int ZuImpObject::notifyDeleted() const {
-    return notify(kDeleted, nullptr);
-}
-
-int ZuImpObject::notifyTransformed(const ZuMatrix3d& m) const {
-    return notify(kTransformed, &m);
-}
-
-int ZuImpObject::notifySetInterval() const {
-    return notify(kSetInterval, nullptr);
 }
 
 void ZuImpObject::removeNotifyList(ZuLink* link) const {
