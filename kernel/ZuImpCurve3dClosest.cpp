@@ -224,14 +224,12 @@ bool scanCachedSamples(ZuCurvePointDistance& h, const ZuPoint3d* points, const d
                        int count, double chordTol, const ListedRoots& roots, Nearest& best) {
     if (count < 3 || count > kScanStack)
         return false;
-    double d2[kScanStack];
+    // The size of the curve from up to kSizeSamples of its samples, spread along it: enough to
+    // judge the chord tolerance, which has a factor of slack.
     ZuPoint3d low = points[0], high = points[0];
-    bool numbers = true;
-    for (int i = 0; i < count; ++i) {
-        const ZuPoint3d& p = points[i];
-        const double d = (p - h.target).lengthSqrd();
-        d2[i] = d;
-        numbers = numbers && d == d;
+    const int stride = count / kSizeSamples + 1;
+    for (int i = stride; i < count + stride; i += stride) {
+        const ZuPoint3d& p = points[i < count ? i : count - 1];
         for (unsigned k = 0; k < 3; ++k) {
             if (p[k] < low[k])
                 low[k] = p[k];
@@ -240,7 +238,16 @@ bool scanCachedSamples(ZuCurvePointDistance& h, const ZuPoint3d* points, const d
         }
     }
     const double size = (high - low).length();
-    if (!numbers || !std::isfinite(size) || !(chordTol <= kScanChordTol * size * kCoarseSlack))
+    if (!std::isfinite(size) || !(chordTol <= kScanChordTol * size * kCoarseSlack))
+        return false;
+    double d2[kScanStack];
+    bool numbers = true;
+    for (int i = 0; i < count; ++i) {
+        const double d = (points[i] - h.target).lengthSqrd();
+        d2[i] = d;
+        numbers = numbers && d == d;
+    }
+    if (!numbers)
         return false;
     scanForMissedWells(
         h, count - 1,
