@@ -112,7 +112,7 @@ private:
     void removeLink(ZuLink* link, int flag) const;
     int notify(Event event, const ZuMatrix3d* m) const;
     // The event to the count dependants of this object.
-    __attribute__((noinline)) int dispatch(Event event, const ZuMatrix3d* m, int count) const;
+    int dispatch(Event event, const ZuMatrix3d* m, int count) const;
     int removeLinks(ZuLinkName name, bool allNames) const;
     int dependsOnThis(const ZuLink& link) const;
     void unchain(ZuLink* link) const;

@@ -376,7 +376,9 @@ int ZuImpObject::notify(Event event, const ZuMatrix3d* m) const {
     return dispatch(event, m, count);
 }
 
-int ZuImpObject::dispatch(Event event, const ZuMatrix3d* m, int count) const {
+// Out of line: notify stays small where nobody listens.
+__attribute__((noinline)) int ZuImpObject::dispatch(Event event, const ZuMatrix3d* m,
+                                                    int count) const {
     ZuKeepAlive keep(this);
     {
         ZuNotifyList list;
