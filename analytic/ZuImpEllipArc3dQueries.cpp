@@ -1,11 +1,15 @@
 #include "ZuImpEllipArc3d.h"
 
+#include <cmath>
+#include <limits>
+
 #include "NmFunc.h"
 #include "ZuContext.h"
 #include "ZuImpPlanarEnt.h"
 #include "ZuPoint2d.h"
 #include "ZuTol.h"
 #include "analytic/ZuAngleTurns.h"
+#include "numeric/NmFinite.h"
 
 namespace {
 
@@ -72,6 +76,9 @@ int ZuImpEllipArc3d::isCircular(const ZuTol& tol) const {
 
 double ZuImpEllipArc3d::length(double from, double to, double tol) const {
     if (!isCircular(ZuContext::gTol)) {
+        // No length is known within a tolerance that is negative or not a number.
+        if (!nmi::usableTol(tol))
+            return std::numeric_limits<double>::quiet_NaN();
         ArcSpeed h{mParamOffset, mMajorAxis, mMinorAxis};
         h.major *= mMajorRadius;
         h.minor *= mMinorRadius;
@@ -85,14 +92,33 @@ double ZuImpEllipArc3d::length(double from, double to, double tol) const {
         speed.quadra(from, to, result, tol, error, failX);
         return result;
     }
-    // As the quadrature answers for them.
+    // The closed form needs no tolerance. Bounds that are not numbers answer what the
+    // quadrature answers for them.
     if (!std::isfinite(from) || !std::isfinite(to))
         return 0.0;
     if (evalPoint(from).isEqualTo(evalPoint(to), ZuContext::gTol))
         return std::fabs(from - to) > kZuPi ? kZuTwoPi * mMajorRadius : 0.0;
-    zuiTurnsUp(from, 0.0);
-    zuiTurnsDown(from, kZuTwoPi, true);
-    zuiTurnsUp(to, 0.0);
-    zuiTurnsDown(to, kZuTwoPi, true);
-    return to >= from ? (to - from) * mMajorRadius : (kZuTwoPi - from + to) * mMajorRadius;
+    // Each brought into [0, 2 pi) by whole turns, as at most one subtraction or addition per
+    // turn would, without counting them one by one.
+    const auto reduce = [](double x) {
+        x = std::fmod(x, kZuTwoPi);
+        if (x < 0.0)
+            x += kZuTwoPi;
+        return x >= kZuTwoPi ? 0.0 : x;
+    };
+    const double a = reduce(from), b = reduce(to);
+    return (b >= a ? b - a : kZuTwoPi - a + b) * mMajorRadius;
+}
+
+bool ZuImpEllipArc3d::offsetCollapses(double distance, const ZuVector3d& normal,
+                                      const ZuTol& tol) const {
+    ZuVector3d n = normal;
+    if (!n.isEqualTo(ZuVector3d::kIdentity, ZuContext::gTol))
+        n.normalize(ZuContext::gTol);
+    ZuTol wide = tol;
+    wide.setEqualPoint(10.0 * tol.equalPoint());
+    const ZuVector3d radial = mMajorRadius * mMajorAxis;
+    const ZuVector3d shift = -distance * n.crossProduct(mMinorAxis);
+    return ZuPoint3d(radial.x, radial.y, radial.z)
+        .isEqualTo(ZuPoint3d(shift.x, shift.y, shift.z), wide);
 }

@@ -6,29 +6,28 @@
 #include "ZuLinearEnt2d.h"
 #include "ZuLinearEnt3d.h"
 #include "kernel/ZuEntityLift.h"
+#include "kernel/ZuWrapperImp.h"
 
 namespace {
 
-inline ZuImpLinearEnt3d* lineImp(ZuImpEntity3d* imp) {
-    return static_cast<ZuImpLinearEnt3d*>(imp);
-}
+using Line = ZuWrapperImp<ZuImpLinearEnt3d>;
 
 } // namespace
 
 ZuPoint3d ZuLinearEnt3d::pointOnLine() const {
-    return lineImp(impObj)->pointOnLine();
+    return Line::ask(*this, [](auto& l) { return l.pointOnLine(); });
 }
 
 ZuVector3d ZuLinearEnt3d::direction() const {
-    return lineImp(impObj)->direction();
+    return Line::ask(*this, [](auto& l) { return l.direction(); });
 }
 
 ZuPoint2d ZuLinearEnt2d::pointOnLine() const {
-    return zuiTo2d(lineImp(impObj)->pointOnLine());
+    return zuiTo2d(Line::ask(*this, [](auto& l) { return l.pointOnLine(); }));
 }
 
 ZuVector2d ZuLinearEnt2d::direction() const {
-    return zuiTo2d(lineImp(impObj)->direction());
+    return zuiTo2d(Line::ask(*this, [](auto& l) { return l.direction(); }));
 }
 
 ZuLine3d::ZuLine3d(const ZuPoint3d& p, const ZuVector3d& d)
@@ -40,37 +39,31 @@ ZuLine3d::ZuLine3d(const ZuPoint3d& p, const ZuPoint3d& q)
 ZuLine3d::ZuLine3d(ZuImpLinearEnt3d& constant) noexcept : ZuLinearEnt3d(&constant) {}
 
 ZuLine3d& ZuLine3d::set(const ZuPoint3d& p, const ZuVector3d& d) {
-    lineImp(impObj)->set(p, d, 0, 0);
-    return *this;
+    return Line::apply(*this, [&](auto& l) { l.set(p, d, 0, 0); });
 }
 
 ZuLine3d& ZuLine3d::set(const ZuPoint3d& p, const ZuPoint3d& q) {
-    lineImp(impObj)->set(p, q, 0, 0);
-    return *this;
+    return Line::apply(*this, [&](auto& l) { l.set(p, q, 0, 0); });
 }
 
 ZuLine2d::ZuLine2d(const ZuPoint2d& p, const ZuVector2d& d)
     : ZuLinearEnt2d(new ZuImpLinearEnt3d(zuiTo3d(p), zuiTo3d(d), 0, 0)) {
-    if (impObj)
-        impObj->setEntity2d(this, Zu::kLine2d);
+    Line::apply(*this, [this](auto& l) { l.setEntity2d(this, Zu::kLine2d); });
 }
 
 ZuLine2d::ZuLine2d(const ZuPoint2d& p, const ZuPoint2d& q)
     : ZuLinearEnt2d(new ZuImpLinearEnt3d(zuiTo3d(p), zuiTo3d(q), 0, 0)) {
-    if (impObj)
-        impObj->setEntity2d(this, Zu::kLine2d);
+    Line::apply(*this, [this](auto& l) { l.setEntity2d(this, Zu::kLine2d); });
 }
 
 ZuLine2d::ZuLine2d(ZuImpLinearEnt3d& constant) noexcept : ZuLinearEnt2d(&constant) {
-    impObj->setEntity2d(this, Zu::kLine2d);
+    constant.setEntity2d(this, Zu::kLine2d);
 }
 
 ZuLine2d& ZuLine2d::set(const ZuPoint2d& p, const ZuVector2d& d) {
-    lineImp(impObj)->set(zuiTo3d(p), zuiTo3d(d), 0, 0);
-    return *this;
+    return Line::apply(*this, [&](auto& l) { l.set(zuiTo3d(p), zuiTo3d(d), 0, 0); });
 }
 
 ZuLine2d& ZuLine2d::set(const ZuPoint2d& p, const ZuPoint2d& q) {
-    lineImp(impObj)->set(zuiTo3d(p), zuiTo3d(q), 0, 0);
-    return *this;
+    return Line::apply(*this, [&](auto& l) { l.set(zuiTo3d(p), zuiTo3d(q), 0, 0); });
 }

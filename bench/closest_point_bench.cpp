@@ -1,7 +1,7 @@
-// The closest point of a curve to a point on the test kind's non-uniformly traversed circle:
-// cold (a curve that has answered nothing yet, its point on the curve without evaluator data)
-// and warm (one curve and one point on it reused query after query). The same 256 query points
-// in turn in both; evaluations per query are reported beside the time.
+// Nearest point on the test kind's circle traversed at varying speed: cold (a fresh curve, and a
+// point on it with no evaluator data yet) and warm (one curve and one point reused for every
+// query). Both run through the same 256 query points in turn and report the evaluations per
+// query beside the time.
 
 #include <benchmark/benchmark.h>
 

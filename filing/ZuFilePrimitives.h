@@ -14,8 +14,9 @@ class ZuPoint3d;
 class ZuVector2d;
 class ZuVector3d;
 
-// What a filer pointer designates. The version handed along with it is the only tag: the two
-// sentinels mean the host's DWG or DXF filer, any other version an object that implements ZuFiler.
+// What sits behind a filer pointer. The version passed with it is the only tag: one sentinel
+// version names the host's DWG filer, the other its DXF filer, and every other version an object
+// implementing ZuFiler.
 enum ZuFilerKind { kZuFilerGeneric, kZuFilerDwg, kZuFilerDxf };
 
 // The kind a version selects, from its four version bytes alone.

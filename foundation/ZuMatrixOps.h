@@ -29,9 +29,9 @@ template <int N> inline void zuiTransposeInPlace(double (&a)[N][N]) {
         }
 }
 
-// One column pair of the orthogonality tests: the unit columns (normalised with the default
-// tolerance) have a dot product within tol.equalVector, and, when sameLength is set, the two
-// lengths differ by at most tol.equalVector.
+// The orthogonality test of one pair of columns: their units (normalised under the default
+// tolerance) have a dot product within tol.equalVector, and with sameLength their lengths agree
+// to tol.equalVector as well.
 int zuiColumnsOrtho(const ZuVector3d& a, const ZuVector3d& b, const ZuTol& tol, bool sameLength);
 
 // The plane frames for a unit normal; origin null for the frames through the world origin.

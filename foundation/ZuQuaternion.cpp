@@ -102,7 +102,7 @@ ZuQuaternion& ZuQuaternion::setToAngleAndAxis(double angle, const ZuVector3d& ax
 
 double ZuQuaternion::getAngleAndAxis(ZuVector3d& axis) const {
     const double a = 2.0 * std::acos(w);
-    // No rotation, or w outside [-1, 1] where acos is undefined: the axis stays as it was.
+    // An angle below 1e-10, or w outside [-1, 1] (acos gives NaN): the axis is left untouched.
     if (std::isnan(a) || std::fabs(a) < 1e-10)
         return 0.0;
     const ZuVector3d v = ZuVector3d(x, y, z) / std::sin(a / 2.0);

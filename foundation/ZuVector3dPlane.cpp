@@ -15,8 +15,8 @@ ZuVector3d& ZuVector3d::set(const ZuPlanarEnt& plane, const ZuVector2d& v) {
 }
 
 ZuVector2d ZuVector3d::convert2d(const ZuPlanarEnt& plane) const {
-    // Solves this = a U + b V + s (U x V) with the stored axes, which need be neither unit nor
-    // perpendicular.
+    // Finds a and b in this = a U + b V + s N, N = U x V, for the plane's stored axes, which
+    // need not be unit or perpendicular.
     ZuPoint3d origin;
     ZuVector3d u, v;
     plane.get(origin, u, v);

@@ -6,12 +6,11 @@
 
 struct ZuGaussData;
 
-// A scalar function of one variable: a stored bracket [lo, hi], an opaque handle and a value
-// callback that receives the handle. Callers supply the callback instead of deriving; the object
-// is a small value, as a rule built on the caller's stack for one query. The handle belongs to the
-// caller and is only passed on.
+// f(t) given as a callback on an opaque handle, with a stored bracket [lo, hi]. Callers plug in a
+// callback instead of subclassing, and the object is a cheap value, usually a local of a single
+// query. The handle stays the caller's: it is handed to the callback, never freed.
 //
-// Every operation that can fail returns 1 for success and 0 for failure.
+// Operations that can fail answer 1 on success, 0 on failure.
 class ZU_EXPORT NmFunc : public ZuAllocated {
 public:
     typedef double (*Computer)(void* handle, double t);
@@ -37,21 +36,27 @@ public:
     double compute(double t) const;
     double operator()(double t) const { return compute(t); }
 
-    // Root of f between a and b (either order), by weighted bisection. 0 when f has the same
-    // strict sign at both ends, when an end value is not a number or an end is not finite; x is
-    // then untouched.
+    // A root of f in [a, b] (ends in either order) by weighted bisection, to |f| <= tol or a
+    // bracket of 1000 eps. 0 with x untouched when an end is not finite or f(a), f(b) show no
+    // sign change (both strictly positive or negative, or either NaN); 0 also when f gives NaN
+    // inside.
     virtual int root(double& x, double a, double b, double tol) const;
     // The virtual root on the stored bracket.
     virtual int root(double& x, double tol) const;
 
-    // Local minimum of f in [a, b], using x as the start point when it lies strictly inside.
-    // tol is an absolute tolerance on function values.
+    // A local minimum of f on [a, b]: x in seeds the search when it is strictly between the
+    // ends; x and fx out, a and b possibly narrowed. tol is absolute, in units of f. 0 when the
+    // search does not settle within its step cap, or when the value found is not a number; 0
+    // at once, every variable untouched, when a or b is not finite or tol is negative or not a
+    // number.
     virtual int minimum(double& a, double& x, double& b, double& fx, double tol) const;
     // The virtual five-argument minimum on copies of the stored bracket.
     int minimum(double& x, double& fx, double tol) const;
 
     // Simpson's rule by successive trapezoid refinement: the level (5 to nmax) at which it
     // converged, with S written; nmax + 1 (1 when nmax < 1) without convergence, S untouched.
+    // The integrators below fail at once, evaluating nothing, for a tol that is negative or not
+    // a number (romberg leaving out untouched, simpsonAdapt with sum 0).
     int simpson(double a, double b, double& S, int nmax, double tol) const;
     // The above with 21 levels: 1 on convergence, else 0.
     int simpson(double a, double b, double& S, double tol) const;
@@ -61,10 +66,16 @@ public:
     // values, or the evaluation budget ran out), sum then holding what was covered.
     int simpsonAdapt(double a, double b, double h, int fromEnd, double& sum, int levels,
                      double tol) const;
-    // Romberg extrapolation: 1 and the signed integral, or 0 and the last trapezoid value.
+    // Romberg extrapolation of the trapezoid sums, until its last correction is below tol
+    // (absolute). Meant for integrands of one sign (speeds): on success (1) out is the magnitude
+    // of the extrapolated value, negated when b < a, so the integral of -e^x over [0, 1] gives
+    // +1.718. After 20 levels without success (0) out is the last trapezoid sum as it stands.
     int romberg(double a, double b, double tol, double& out) const;
-    // Adaptive 4-point Gauss-Legendre integral: 1 with result and error, or 0 with the partial
-    // result and failX at the left end of the first piece that could not be resolved.
+    // Gauss-Legendre integral of f over [a, b], 4 nodes per piece, pieces halved adaptively to
+    // the relative tolerance tol. 1: result and its error estimate. 0: error unwritten, result
+    // still covers [a, b] (unresolved pieces at their coarse value) and failX is the lower end
+    // of the piece where the search gave up; with an end not finite, or tol negative or not a
+    // number, result 0 and failX a.
     int quadra(double a, double b, double& result, double tol, double& error, double& failX) const;
 
 protected:

@@ -52,15 +52,14 @@ public:
     NmMatrix operator*(const NmMatrix& b) const;
     NmMatrix& operator*=(const NmMatrix& b);
 
-    // LU decompositions and linear solves. They work in place: a successful decomposition leaves
-    // its factors in this matrix, so a caller that needs the matrix afterwards decomposes a copy.
-    // A pivot that is zero, infinite or not a number fails every decomposition, whatever the
-    // tolerance. The substitution routines do nothing unless the matrix is square and non-empty,
-    // b and perm have its order and perm holds row indices of it.
+    // LU decompositions and linear solves, in place: the factors overwrite this matrix, so
+    // decompose a copy to keep the original. Zero, infinite and NaN pivots fail every
+    // decomposition, whatever tol says. A substitution does nothing unless the matrix is square
+    // and non-empty and b and perm match its order, perm holding valid row indices.
 
-    // Crout form (unit upper factor); 0 when the matrix is not square or empty, perm has not n
-    // entries or a row's largest absolute entry is at most 1e-12 (matrix unchanged in these
-    // cases), or when a pivot is zero (matrix partly decomposed).
+    // Crout form: the upper factor has the unit diagonal. 0 with the matrix as it was when it is
+    // not square or is empty, perm is not of size n, or a row has no entry larger than 1e-12 in
+    // magnitude; 0 with the matrix half decomposed at a zero pivot.
     int LUdecompose(NmIntVec& perm);
     void solveAfterLUdecompose(NmVector& b, const NmIntVec& perm) const;
     // Crout form; 0 when the matrix is not square or empty, or a pivot is below tol (the matrix
@@ -71,35 +70,39 @@ public:
     // interchanges. Made for the 4 x 4 inverse, valid for any order.
     int decomposeLUScaling(NmIntVec& perm, double& sign, double tol);
     void solveLUs(const NmIntVec& perm, NmVector& b) const;
-    // 0 when the matrix is not square or the decomposition fails; the matrix keeps the factors.
+    // Through decomposeLU(perm, tol), whose factors stay in this matrix (partly, on failure); 0
+    // for a matrix that is not square or does not decompose.
     double determinant(double tol);
     // Replaced by the inverse; unchanged when the matrix cannot be decomposed (there is no
     // result to say so: callers that must know use determinant or invertLUs).
     NmMatrix& invert(double tol);
     // Replaced by the inverse with ok = true; ok = false and unchanged when it cannot be inverted.
     NmMatrix& invertLUs(double tol, bool& ok);
-    // Cholesky solve of this symmetric matrix: 0 when solved (b replaced by the solution),
-    // otherwise j + 1 for the first column j whose pivot is not above tol (b unchanged); 1 when
-    // the matrix is not b.dim() x b.dim().
+    // Solves a symmetric positive definite system by Cholesky: the upper triangle is read and
+    // the factor written over the diagonal and the lower triangle. 0 with b the solution;
+    // j + 1, b untouched, when the pivot of column j is not above tol (nor above 0); 1 when
+    // the matrix is not of size b.dim() square.
     int symmetricLU(NmVector& b, double tol);
     // 1 when solved, b replaced by the solution: square systems directly (the matrix keeps the
     // factors), wider ones in the minimum-norm sense, taller ones in the least-squares sense
     // (the matrix unchanged). 0 otherwise, b unchanged.
     int solve(NmVector& b, double tol);
 
-    // Eigen-decomposition of this symmetric matrix (its diagonal and lower triangle are read):
-    // 1 with the eigenvalues in values, unsorted, and the unit eigenvector of values[k] in column
-    // k; 0 when an eigenvalue needs more than 66 iterations or is not finite, or the matrix is
-    // not square (values and the matrix unchanged when it is not square or allocation fails).
+    // Eigenvalues and unit eigenvectors of this symmetric matrix, of which only the diagonal and
+    // the lower triangle are read. 1: values holds them unsorted, and column k of the matrix is
+    // the vector of values[k]. 0, both overwritten, when one eigenvalue takes more than 66 QL
+    // steps or is not finite; 0, both as they were, for a matrix that is not square or when the
+    // scratch vector is refused.
     int eigensystem(NmVector& values);
 
-    // Simplex on this tableau: row i reads (variable of row i) = b[i] - sum over j of
-    // (i, j) (variable of column j), the column variables at zero. Kinds: 0 must be zero,
-    // 1 and 3 nonnegative, 2 retired. The objective (eight-argument forms) reads
-    // w = z - sum over j of c[j] (variable of column j). The results are kSimplexFeasible (or
-    // optimal), kSimplexInfeasible when no solution exists (or w is unbounded, for optimal), and
-    // kSimplexUndecided when the exchange budget is spent, the sizes of the tableau disagree or
-    // an entry or tol is not a number: undecided is not a proof of infeasibility.
+    // Simplex steps on this tableau. Row i gives its basic variable as b[i] - sum_j (i, j) x_j, the
+    // x_j being the column variables, all zero at the current vertex. Kinds: 0 for a variable
+    // that has to vanish, 1 and 3 for a non-negative one, 2 for one taken out of play. The
+    // eight-argument forms carry the objective w = z - sum_j c[j] x_j as well. Answers:
+    // kSimplexFeasible (for optimal: an optimum reached); kSimplexInfeasible when nothing
+    // satisfies the rows (for optimal also: w has no bound); kSimplexUndecided when the exchange
+    // budget runs out, the tableau's sizes disagree or an entry or tol is NaN. Undecided proves
+    // nothing about feasibility.
     enum { kSimplexUndecided = -1, kSimplexInfeasible = 0, kSimplexFeasible = 1 };
     int exequal(NmVector& b, NmIntVec& rowKinds, NmIntVec& rowLabels, NmVector& c,
                 NmIntVec& colKinds, NmIntVec& colLabels, double& z, double tol);
@@ -111,8 +114,10 @@ public:
 
     // Minimum-norm least-squares solution of this matrix times x = b; b is replaced by x. A square
     // matrix keeps its LU factors, or, when it is singular, the eigenvectors of its normal matrix.
-    // Nothing changes when b has not as many elements as the matrix has rows, or when an
-    // allocation is refused.
+    // Nothing changes when b has not as many elements as the matrix has rows, when the tolerance
+    // is negative or not a number, or when an allocation is refused. Entries anywhere in the
+    // double range are solved for: the normal matrices are formed of the matrix scaled by a power
+    // of two, eigenvalues judged against tol as the unscaled ones would be.
     void force(NmVector& b, double tol);
 
 private:
@@ -122,8 +127,10 @@ private:
     static bool gramOf(const NmMatrix& a, bool ofRows, NmMatrix& g);
     void band(NmVector& d, NmVector& e);
     int eigen(NmVector& d, NmVector& e);
-    // force on a square matrix; false (nothing changed) when an allocation is refused.
-    bool forceSquare(NmVector& b, double tol);
+    // force on a square matrix that stands for 2^exponent times itself: b receives y and
+    // exponent the power of two by which y is scaled to the solution. False (nothing changed)
+    // when an allocation is refused.
+    bool forceSquare(NmVector& b, double tol, int& exponent);
     void pivot(NmVector& b, NmIntVec& rowKinds, NmIntVec& colKinds, int r, int s, double tol);
     void pivot(NmVector& b, NmIntVec& rowKinds, NmIntVec& rowLabels, NmVector& c,
                NmIntVec& colKinds, NmIntVec& colLabels, double& z, int r, int s, double tol);

@@ -4,9 +4,9 @@
 #include "NmVector.h"
 #include "ZuExport.h"
 
-// The equation A cos^2 t + B sin t cos t + C sin^2 t + D cos t + E sin t + F = 0 in one angle,
-// met where circles and ellipses are intersected or projected. The coefficients are open for the
-// arc code to fill directly; tol is the solver's absolute tolerance on them.
+// A c^2 + B s c + C s^2 + D c + E s + F = 0 in the angle t, with c = cos t and s = sin t: what
+// intersecting or projecting circles and ellipses comes down to. The coefficients are public so
+// that the arc code fills them in place; tol is the solver's absolute tolerance on them.
 class ZU_EXPORT NmTrigPoly {
 public:
     NmTrigPoly() : A(0.0), B(0.0), C(0.0), D(0.0), E(0.0), F(0.0), tol(1e-12) {}
@@ -38,6 +38,8 @@ public:
 
 private:
     int polish(double& t) const;
+    // A bound of the rounding error of the expression's evaluation at any angle.
+    double roundingBound() const;
 };
 
 #endif

@@ -12,7 +12,7 @@ enum ErrorStatus : std::int32_t {
     kOk = 0,
     // An entity type code that has no field writer or reader.
     kUnknownEntityType = 1,
-    // An arc field asked of an object that is not an elliptical arc.
+    // A field of an elliptical arc requested from an object of another kind.
     kInvalidEntity = 3,
     // The extension library, or the entry a class needs, is missing.
     kExtensionMissing = 53,

@@ -41,7 +41,7 @@ public:
     }
 };
 
-// Moves elements one at a time by the element's own assignment: for types that own resources.
+// Copies elements one by one with T's own assignment: for element types that own resources.
 template <class T> class WyArrayObjectCopyReallocator {
 public:
     // Assignment needs a constructed target.

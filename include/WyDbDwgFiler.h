@@ -18,7 +18,8 @@ class ZU_EXPORT WyDbDwgFiler {
 public:
     virtual ~WyDbDwgFiler() = default;
 
-    // The drawing version of the stream (compared as a signed value) and a maintenance version.
+    // The stream's drawing version, which the library compares as a signed number, and its
+    // maintenance version.
     virtual Pemo::ErrorStatus drawingVersion(std::int32_t& version,
                                              std::int32_t& maintenanceVersion) = 0;
     virtual Pemo::ErrorStatus readLong(std::int32_t* value) = 0;

@@ -24,18 +24,19 @@ struct DxfGroupRecord {
     } value;
 };
 
-// The host's DXF filer, as the library calls it: exactly these operations. The library answers
-// status() after every read and write in place of the operation's own result, and passes -1 as
-// every precision.
+// The host's DXF filer, reduced to the calls the library makes. After each read or write the
+// library asks status() and goes by its answer rather than the call's own result; it passes -1
+// as every precision.
 class ZU_EXPORT WyDbDxfFiler {
 public:
     virtual ~WyDbDxfFiler() = default;
 
     virtual Pemo::ErrorStatus status() = 0;
-    // The drawing version of the stream (compared as a signed value) and a maintenance version.
+    // The stream's drawing version, which the library compares as a signed number, and its
+    // maintenance version.
     virtual Pemo::ErrorStatus drawingVersion(std::int32_t& version,
                                              std::int32_t& maintenanceVersion) = 0;
-    // Reads the next group into the record; 0 when a group was read.
+    // Fills record with the stream's next group; 0 means one was read.
     virtual Pemo::ErrorStatus readGroup(DxfGroupRecord* record) = 0;
     virtual Pemo::ErrorStatus writeLong(int groupCode, std::int32_t value) = 0;
     virtual Pemo::ErrorStatus writeBoolean(int groupCode, int value) = 0;

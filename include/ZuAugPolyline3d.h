@@ -10,7 +10,7 @@
 class ZuCurve3d;
 class ZuKnotVector;
 
-// A polyline whose points carry first and second derivative vectors (code 41).
+// A polyline whose points carry first and second derivative vectors (Zu::kAugPolyline3d).
 class ZU_EXPORT ZuAugPolyline3d : public ZuPolyline3d {
 public:
     ZuAugPolyline3d();

@@ -8,8 +8,8 @@
 
 class ZuVector3d;
 
-// The process-wide context: the default tolerance and the replaceable hooks. The host may
-// replace any of them; the library reads them at each use and never writes them.
+// The process-wide settings: the default tolerance and the replaceable hooks. The host may swap
+// any of them; the library reads each one when it uses it, and writes none.
 class ZU_EXPORT ZuContext {
 public:
     typedef void* (*AllocMemFunc)(std::size_t bytes);

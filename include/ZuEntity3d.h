@@ -33,8 +33,8 @@ public:
     ZuEntity3d& mirror(const ZuPlane& plane);
     ZuEntity3d& scaleBy(double factor, const ZuPoint3d& center);
 
-    // A new heap wrapper owning a copy of the implementation; the caller deletes it. Null when
-    // either block cannot be allocated.
+    // A new wrapper on the heap that owns a new copy of the implementation, for the caller to
+    // delete; null when either allocation is refused.
     ZuEntity3d* copy() const;
 
 protected:

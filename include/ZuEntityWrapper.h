@@ -6,10 +6,13 @@
 #include "ZuExport.h"
 
 class ZuImpEntity3d;
+template <class Imp> class ZuWrapperImp;
 
 // The two words of every public entity class, the 2D and the 3D ones alike: the implementation
 // and the ownership word, and the rules that pair them. Public classes have no virtual
-// operations; each one forwards to a virtual operation of its implementation.
+// operations; each one forwards to a virtual operation of its implementation. A wrapper whose
+// implementation could not be allocated answers as an empty entity of its kind: queries give
+// their neutral results, and setters and transformations change nothing.
 class ZU_EXPORT ZuEntityWrapper : public ZuAllocated {
 public:
     enum Ownership {
@@ -41,6 +44,7 @@ protected:
 
 private:
     friend class ZuImpEntity3d;
+    template <class Imp> friend class ZuWrapperImp; // the library's one way to the implementation
 
     ZuEntityWrapper(const ZuEntityWrapper&) = delete;
     ZuEntityWrapper& operator=(const ZuEntityWrapper&) = delete;

@@ -15,34 +15,33 @@ class ZuLink;
 class ZuMatrix3d;
 class ZuTol;
 
-// A polyline whose points carry the first, and optionally the second, derivative vectors of a
-// curve at them: point i, knot i, D1 entry i and D2 entry i belong together. It is the public
-// ZuAugPolyline3d (code 41), the kernel's cached sampling of a curve (the member of a
-// kLinkSampleCache link whose owner is the sampled curve) and temporary sample storage.
+// A polyline whose points also carry a curve's first derivative there, and optionally its
+// second: point i, knot i, D1[i] and D2[i] go together. It is the public ZuAugPolyline3d
+// (Zu::kAugPolyline3d), the kernel's cached sampling of a curve (member of a kLinkSampleCache
+// link owned by that curve), and temporary sample storage.
 //
-// An object sampled from a curve keeps that curve as its source, borrowed: an empty derivative
-// array with a source means "not computed yet", and every reader fills it from the source first.
-// The source must outlive an object whose arrays are still empty; the kernel's cache is kept
-// safe by its link. Every copy, assignment, transformation, projection or split first fills
-// both arrays, and its result has no source, so that no copy can outlive the curve it would
-// read.
+// Sampled from a curve, the object borrows that curve as its source: a derivative array that
+// is empty while a source is set means "not computed yet", and readers fill it from the source
+// first. The source must therefore outlive such an object; the kernel's cache is safe through
+// its link. Copies, assignments, transformations, projections and splits fill both arrays first
+// and give results without a source, so that no copy can outlive the curve it would read.
 //
-// Indices outside the points (or outside a derivative array) read as the origin or the zero
-// vector and write nothing.
+// An index outside the points, or outside a derivative array, reads as the origin or the zero
+// vector, and a write there does nothing.
 class ZU_EXPORT ZuImpAugPolyline3d : public ZuImpPolyline3d {
 public:
-    // No points, no source, code 41.
+    // No points, no source; Zu::kAugPolyline3d.
     ZuImpAugPolyline3d();
     // The source's code; D1, D2 (filled first) and the tolerance copied; no source.
     ZuImpAugPolyline3d(const ZuImpAugPolyline3d& src);
-    // Knots and points as given, interval [first knot, last knot]; D1 = d1; code 41.
+    // Knots and points as given, interval [first knot, last knot]; D1 = d1; Zu::kAugPolyline3d.
     ZuImpAugPolyline3d(const ZuKnotVector& knots, const WyArray<ZuPoint3d>& points,
                        const WyArray<ZuVector3d>& d1);
-    // Chord knots, interval [0, last knot]; D1 = d1; code 41.
+    // Chord knots, interval [0, last knot]; D1 = d1; Zu::kAugPolyline3d.
     ZuImpAugPolyline3d(const WyArray<ZuPoint3d>& points, const WyArray<ZuVector3d>& d1);
     // The curve sampled over [from, to] within approxEps by its own sampling, its parameters
-    // as knots; derivatives 1 samples D1 as well, 2 D1 and D2. Code 40; the interval is left
-    // for the caller (the kernel's cache sets [from, to]).
+    // as knots; derivatives 1 samples D1 as well, 2 D1 and D2. Stored code Zu::kPolyline3d; the
+    // interval is left for the caller (the kernel's cache sets [from, to]).
     ZuImpAugPolyline3d(const ZuImpCurve3d& curve, double from, double to, double approxEps,
                        int derivatives);
     ~ZuImpAugPolyline3d() override;
@@ -65,7 +64,9 @@ public:
     double approxTol() const { return mApproxTol; }
     ZuImpAugPolyline3d& setApproxTol(double tol);
 
-    // 41 for the implementation view; the public view's code; 40, or 34 in a 2D view.
+    // Kinds: Zu::kAugPolyline3d and Zu::kPolyline3d for the implementation view; the served
+    // code and Zu::kPolyline3d (Zu::kPolyline2d in a 2D view) for the public view; then the
+    // spline levels. type: Zu::kAugPolyline3d, or the served code for the public view.
     int isKindOf(Zu::EntityId id, int flag) const override;
     Zu::EntityId type(int flag) const override;
     ZuImpObject* copy() const override;
@@ -100,6 +101,9 @@ protected:
     double mApproxTol;
 
 private:
+    // becomeEmpty, and no derivative arrays either: what a constructor leaves when a block it
+    // needs is refused.
+    void becomeEmptyWithDerivatives();
     // Both arrays filled from the source, for a result that keeps no source.
     void fillFromSource() const;
     // Points by m, D1 and D2 by its linear part; no event.

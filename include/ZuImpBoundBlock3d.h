@@ -13,11 +13,11 @@ class ZuImpLinearEnt3d;
 class ZuMatrix3d;
 class ZuTol;
 
-// A bound block: an axis-aligned box (extents stored on the diagonal of the three edges, base
-// the minimum corner) or the parallelepiped { base + a d1 + b d2 + c d3 : a, b, c in [0, 1] },
-// whose edges may be zero. It serves ZuBoundBlock3d (code 62) and, with z = 0, a zero d3 and
-// the stored code -61, ZuBoundBlock2d. The geometric tests run on the n-dimensional block it
-// converts to at each call.
+// A bound block: an axis-aligned box (base at the minimum corner, the extents kept on the
+// diagonal of the three edges) or the parallelepiped spanned from base by d1, d2 and d3, any of
+// which may be zero. It serves ZuBoundBlock3d (Zu::kBoundBlock3d) and, at z = 0 with d3 zero
+// and the stored code -Zu::kBoundBlock2d, ZuBoundBlock2d. The geometric tests convert it to an
+// n-dimensional block on each call.
 class ZU_EXPORT ZuImpBoundBlock3d : public ZuImpEntity3d {
 public:
     // Not a box; the point block at the origin.
@@ -51,25 +51,29 @@ public:
                            const ZuVector3d& d3);
     // Dimension 2 or 3 (more coordinates and directions than three are not kept).
     ZuImpBoundBlock3d& set(const NmBoundBlock& b);
-    // The block along the principal axes of the points; axes whose extent does not exceed tol
-    // are dropped and the kept edges packed at the front. When the decomposition fails the
-    // coordinate axes serve instead, so that the block still holds the points. An empty set, or
-    // one with a coordinate that is not finite, leaves the block unchanged.
+    // The principal-axis block of the points: an axis along which they spread no more than tol
+    // is left out and the remaining edges move to the front. Should the decomposition fail, the
+    // coordinate axes are used, so the block still holds the points. No points, a coordinate
+    // that is not finite, or a tol that is negative or not a number leaves the block as it was.
     ZuImpBoundBlock3d& set(const WyArray<ZuPoint3d>& points, double tol);
     ZuImpBoundBlock3d& setToBox(int flag);
     // Grows the block to hold p; a point that is not finite changes nothing.
     ZuImpBoundBlock3d& extend(const ZuPoint3d& p);
+    // Moves every face out by d; unchanged while ZuContext::gTol's equalPoint is negative or not
+    // a number, since the edge directions are judged against it.
     ZuImpBoundBlock3d& swell(double d);
 
     int isBox() const { return mIsBox; }
     void get(ZuPoint3d& base, ZuVector3d& d1, ZuVector3d& d2, ZuVector3d& d3) const;
     // Over the eight corners.
     void getMinMaxPoints(ZuPoint3d& min, ZuPoint3d& max) const;
+    // Both 0 for a tolerance that is negative or not a number.
     int contains(const ZuPoint3d& p, double tol) const;
     int isDisjoint(const ZuImpBoundBlock3d& other, double tol) const;
 
-    // 1 with the part of the line inside the block written into result as a segment over
-    // [0, 1]; 0 with result untouched when that part is empty or a single point.
+    // Clips line to the block: 1 with result the inside part, as a segment over [0, 1]; 0 with
+    // result untouched when nothing, or only one point, of the line lies inside, or when tol or
+    // the equalPoint of ZuContext::gTol is negative or not a number.
     int trimLine(const ZuImpLinearEnt3d& line, ZuImpLinearEnt3d& result, double tol) const;
 
 private:

@@ -25,8 +25,8 @@ class ZuTol;
 // where it can answer better. The class keeps no state of its own: its caches are separate
 // objects linked to the curve.
 //
-// The virtual operations stand in their fixed order. Operations whose generic bodies come with
-// their algorithms are named in the comment blocks at their places and are inserted there.
+// The order of the virtual functions is part of the binary layout that hosts link against, so it
+// never changes: each virtual function still to be built goes in at its own place in it.
 class ZU_EXPORT ZuImpCurve3d : public ZuImpEntity3d {
 public:
     ~ZuImpCurve3d() override;
@@ -56,22 +56,13 @@ public:
     // |closestPointTo(surface, onSurface, tol) - onSurface|.
     virtual double distanceTo(const ZuImpSurface& surface, const ZuTol& tol) const;
 
-    // Added with their algorithms:
-    //   virtual double distanceTo(const ZuImpCurve3d& curve, const ZuTol& tol) const;
-    //       |closestPointTo(curve, onOther, tol) - onOther| (with the closest points of two
-    //       curves).
-
     // |p - closestPointTo(p, tol)|.
     virtual double distanceTo(const ZuPoint3d& p, const ZuTol& tol) const;
 
-    // The surface is asked: its closestPointTo(this curve, point on this curve, tol) gives the
-    // point on the surface, which goes to onSurface; the point on this curve is the result.
+    // Left to the surface: surface.closestPointTo(*this, onCurve, tol) finds the nearest pair;
+    // the surface's point goes to onSurface and the curve's is returned.
     virtual ZuPoint3d closestPointTo(const ZuImpSurface& surface, ZuPoint3d& onSurface,
                                      const ZuTol& tol) const;
-
-    // Added with their algorithms:
-    //   virtual ZuPoint3d closestPointTo(const ZuImpCurve3d& curve, ZuPoint3d& onOther,
-    //                                    const ZuTol& tol) const;
 
     // The point of the curve nearest to p as getClosestPointTo(p, ...) places it on a fresh
     // point on this curve; param receives its parameter.
@@ -79,65 +70,50 @@ public:
     // The previous form with a scratch parameter.
     virtual ZuPoint3d closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const;
 
-    // Added with their algorithms:
-    //   virtual void getClosestPointTo(const ZuImpSurface& surface, ZuImpPointOnCurve3d& onThis,
-    //                                  ZuImpPointOnSurface& onSurface, const ZuTol& tol) const;
-    //   virtual void getClosestPointTo(const ZuImpCurve3d& curve, ZuImpPointOnCurve3d& onThis,
-    //                                  ZuImpPointOnCurve3d& onOther, const ZuTol& tol) const;
-
     // The global search: onThis is bound to this curve and placed at the nearest of the roots of
     // the squared distance's slope on the interval (cut into 18 pieces) and the two bounds, the
     // earliest of equal candidates. Polylines, 2D and 3D, answer through their own search.
     virtual void getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
                                    const ZuTol& tol) const;
 
-    // Added with their algorithms:
-    //   virtual ZuPoint3d projClosestPointTo(const ZuImpCurve3d& curve, const ZuVector3d& dir,
-    //                                        ZuPoint3d& onOther, const ZuTol& tol) const;
-    //   virtual ZuPoint3d projClosestPointTo(const ZuPoint3d& p, const ZuVector3d& dir,
-    //                                        const ZuTol& tol) const;
-    //   virtual void getProjClosestPointTo(const ZuImpCurve3d& curve, const ZuVector3d& dir,
-    //                                      ZuImpPointOnCurve3d& onThis,
-    //                                      ZuImpPointOnCurve3d& onOther,
-    //                                      const ZuTol& tol) const;
-    //   virtual void getProjClosestPointTo(const ZuPoint3d& p, const ZuVector3d& dir,
-    //                                      ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
-    //   virtual int getNormalPoint(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
-    //                              const ZuTol& tol) const;
+    // A foot of the normal from p: a parameter where K(t) - p is perpendicular to K'(t), the
+    // one nearest to the parameter onThis (bound to this curve) holds on entry, measured round
+    // the period on a closed curve. The curve is scanned in spans flat to a thousandth of its
+    // block's diagonal (at least 1e6 tol.equalPoint), cut at its tangent breaks, for sign
+    // changes of the residual, which Newton's method then polishes. 1 with onThis at the foot;
+    // 0 otherwise, onThis then at the last parameter tried (a zero tangent leaves it 0.77 of
+    // the way along the interval).
+    virtual int getNormalPoint(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
+                               const ZuTol& tol) const;
 
     // The projection onto the plane along dir, a new entity for the caller; the generic curve
     // has none and gives null.
     virtual ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                                    const ZuTol& tol) const;
 
-    // Added with their algorithms (offsets of any curve):
-    //   virtual ZuImpEntity3d* exactOffset(double distance, const ZuVector3d& planeNormal,
-    //                                      WyArray<double>* ..., WyArray<double>* ...,
-    //                                      Zu::OffsetCrvExtType extType,
-    //                                      const ZuTol& tol) const;
-    //   virtual void getTrimmedOffset(double distance, const ZuVector3d& planeNormal,
-    //                                 WyArray<void*>& offsetCurves, Zu::OffsetCrvExtType extType,
-    //                                 const ZuTol& tol) const;
-    //   virtual ZuImpCurve3d* offsetBaseCurve() const;
-
     // Whether t lies in the interval (exact comparisons, the interval's tolerance unused), or
     // else whether K(t) equals a bounded end's point within tol.
     virtual int isOn(double param, const ZuTol& tol) const;
 
-    // A fresh point on this curve placed by getClosestPointTo(p, it, tol); param receives its
-    // parameter; whether its point equals p within tol.
+    // Whether the nearest point that getClosestPointTo finds for p lies within tol of p; param
+    // receives that point's parameter either way.
     virtual int isOn(const ZuPoint3d& p, double& param, const ZuTol& tol) const;
 
-    // Added with their algorithms:
-    //   virtual Zu::PointContainment contains(const ZuPoint3d& p, int& counterClockwise,
-    //                                         const ZuTol& tol) const;
-    //   virtual int isCounterClock() const;
+    // Where p lies against the curve taken as closed, seen in the XY plane (z plays no part):
+    // on it within tol's equalPoint, or inside or outside by the signed count of the curve's
+    // crossings of the ray from p along +x. Inside also tells the sense of the curve round p
+    // (counterClockwise 1 or 0, written only then). A point that is not a number is outside.
+    virtual Zu::PointContainment contains(const ZuPoint3d& p, int& counterClockwise,
+                                          const ZuTol& tol) const;
+    // Whether the closed curve runs counter-clockwise in the XY plane: the crossings of the ray
+    // from a curve point where the curve is not level, added to that point's own direction.
+    virtual int isCounterClock() const;
 
     // The parameter that closestPointTo(p, param, tol) gives.
     virtual double paramOf(const ZuPoint3d& p, const ZuTol& tol) const;
 
-    // 0 unless the interval is bounded on both sides; then whether K(lower) equals K(upper)
-    // within tol.
+    // Bounded at both ends, with K(lower) and K(upper) equal within tol; an interval open on
+    // either side is never closed.
     virtual int isClosed(const ZuTol& tol) const;
 
     // Whether 17 equally spaced samples lie in one plane within tol's equalPoint; plane
@@ -150,7 +126,9 @@ public:
     virtual int isPeriodic(double& period, int flag) const = 0;
 
     // The arc length from `from` to `to` (negative when from > to), integrated to the relative
-    // tolerance tol. Not a number when the integration cannot reach tol.
+    // tolerance tol piece by piece between the tangent breaks (getParamsOfC1Discontinuity with
+    // ZuContext::gTol) inside the range. A piece whose integration cannot reach tol adds the
+    // partial sum it reached.
     virtual double length(double from, double to, double tol) const;
     // The parameter at the signed arc length `length` from datum, forward (positiveDirection
     // non-zero) or backward, to the absolute tolerance tol; datum when it cannot be found.
@@ -171,41 +149,31 @@ public:
     // record holds orders up to 3, so a larger numDeriv gives the three it holds.
     virtual ZuPoint3d evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const;
     virtual ZuPoint3d evalPoint(double t) const;
-    // The point just before (after) t: at t -(+) h, h being the smallest doubling of 1e-20 that
-    // changes t in double arithmetic.
+    // One-sided values at t, for breaks: evaluated at t - h (t + h on the right), h the first of
+    // 1e-20, 2e-20, 4e-20, ... that moves t in double arithmetic.
     virtual ZuPoint3d evalPointOnLeft(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const;
     virtual ZuPoint3d evalPointOnRight(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const;
 
-    // Added with their algorithms:
-    //   virtual int area(double from, double to, double& value, const ZuTol& tol) const;
-    //   virtual void reverseProject(const ZuImpPointOnCurve3d& onProjection,
-    //                               const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
-    //                               ZuImpPointOnCurve3d& result, const ZuTol& tol) const;
+    // The signed area between the piece from `from` to `to` and its chord, in the plane that
+    // isPlanar gives: half the integral of n . ((K - M) x K') over the range taken upwards, M
+    // the chord's midpoint, positive where the piece runs counter-clockwise seen against n. For
+    // a closed curve over its interval, the area it encloses. 0 (value untouched) for a curve
+    // that is not planar, a bound outside the interval, or a quadrature that fails.
+    virtual int area(double from, double to, double& value, const ZuTol& tol) const;
 
     // The block of the whole curve: the block over its interval, unless the curve isDegenerate
     // under ZuContext::gTol; then the box of its end points (of the one bounded end), not
     // swelled, or the default block when the interval is unbounded.
     virtual ZuImpBoundBlock3d boundBlock(int dimension, int oriented) const;
     // The block of the curve over interval, in space (dimension 3) or in the XY plane (2): the
-    // principal-axis block of its samples, or with oriented 0 that block's axis-aligned box,
-    // swelled by 1e-8. The block is cached on the curve per interval, before the box is taken
-    // and the swell applied, so one entry serves both forms and every call swells its own
-    // copy. When no block can be built (a dimension other than 2 or 3, bounds that are not
-    // finite, samples that give no principal block even when refined past 1000 of them, a
-    // refused allocation) the answer is the default block swelled, and nothing is cached.
+    // principal-axis block of the curve's samples, or with oriented 0 its axis-aligned box,
+    // grown by 1e-8 either way. The cache on the curve holds the principal block as built, per
+    // interval, so the two forms share one entry. If no block can be had (a dimension other
+    // than 2 or 3, a bound that is not finite, samples that give no principal block even past
+    // 1000 of them, a refused allocation), the default block grown by 1e-8 comes back and
+    // nothing is cached.
     virtual ZuImpBoundBlock3d boundBlock(int dimension, const ZuImpInterval& interval,
                                          int oriented) const;
-
-    // Added with their algorithms:
-    //   virtual int intersectWith(const ZuImpInterval& range1, const ZuImpInterval& range2,
-    //                             const ZuVector3d& planeNormal, ZuCurveIntData& result,
-    //                             const ZuTol& tol) const;
-    //   virtual int intersectWith(const ZuImpCurve3d& curve, const ZuVector3d& planeNormal,
-    //                             ZuCurveIntData& result, const ZuTol& tol) const;
-    //   virtual int intersectSelf(ZuCurveIntData& result, const ZuVector3d& planeNormal,
-    //                             double offsetDistance, const ZuTol& tol) const;
-    //   virtual int isSelfIntersecting(const ZuTol& tol) const;
-    //   virtual int unboundedOverlap(const ZuImpCurve3d& curve, int& ..., const ZuTol& tol) const;
 
     // Samples of [from, to] in increasing parameter whose chords stay within approxEps of the
     // curve (spans are halved at most 20 levels deep), with the first and second derivatives
@@ -215,9 +183,10 @@ public:
                                  ZuImpPointOnCurve3d& onThis, WyArray<ZuPoint3d>& points,
                                  WyArray<double>& params, WyArray<ZuVector3d>* firstDerivs,
                                  WyArray<ZuVector3d>* secondDerivs) const;
-    // count samples at equal parameter steps over the interval (a side without a bound reaches
-    // 1000 beyond the other one, or [-1000, 1000]); a closed curve that is smooth at its closure
-    // gives count - 1. No samples for a count below 1.
+    // count samples from bound to bound at equal parameter steps, an open side standing in at
+    // 1000 past the other bound ([-1000, 1000] with none). A closed curve that is periodic, or
+    // has the same tangent at both ends, loses the last sample, which would repeat the first.
+    // Nothing for a count below 1.
     virtual void getSamplePoints(int count, WyArray<ZuPoint3d>& points,
                                  WyArray<double>* params) const;
     // The parameter where dir . K(t) is largest, from 20 samples refined by minimisation; 0 when
@@ -230,12 +199,11 @@ public:
     virtual int tweak(int index, const ZuPoint3d& p);
     virtual int getParamsOfC1Discontinuity(WyArray<double>& params, const ZuTol& tol) const;
 
-    // Added with their algorithms:
-    //   virtual ZuImpCurve3d* join(ZuImpCurve3d* other, const ZuTol& tol) const;
-    //       a new composite of a copy of this curve and copies of other (or of its members)
-    //       (with the composite curve).
-    //   virtual bool boundariesOverlap(const ZuImpInterval& range1, const ZuImpInterval& range2,
-    //                                  int ...) const;
+    // A new composite, the caller's, of a copy of this curve followed by a copy of other, or
+    // by copies of other's members when other is a composite (2D or 3D); the composite owns the
+    // copies. tol is not used: nothing tests that the curves meet. Null when a copy or the
+    // composite cannot be made.
+    virtual ZuImpCurve3d* join(ZuImpCurve3d* other, const ZuTol& tol) const;
 
     // Non-zero when the interval is bounded below (above); start (end) receives what
     // getInterval(interval, start, end) writes into it.
@@ -253,9 +221,9 @@ public:
     void getLocalClosestPoints(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
                                const ZuImpInterval* range, const ZuTol& tol) const;
 
-    // The adaptive samples of [from, to] through an augmented polyline kept on this curve as its
-    // sample cache (link kind kLinkSampleCache): a cached one of the same interval (within
-    // 1e-10 at both ends) serves unless rebuild is set or it was sampled coarser than approxEps.
+    // The adaptive samples of [from, to], cached on this curve as an augmented polyline under
+    // kLinkSampleCache. A cached polyline whose interval matches to 1e-10 at each end is reused
+    // when it was sampled at approxEps or finer and rebuild is false; otherwise it is replaced.
     void getSamplePoints(double from, double to, double approxEps, WyArray<ZuPoint3d>& points,
                          WyArray<double>& params, WyArray<ZuVector3d>* firstDerivs,
                          WyArray<ZuVector3d>* secondDerivs, bool rebuild) const;
@@ -275,14 +243,11 @@ protected:
         return *this;
     }
 
-    // Fills the record at its parameter, for the curve as the record's pending matrix
-    // transforms it: at least the entry of the asked order (0 the point, 1 to 3 the
-    // derivatives), with its computed bit; the kind keeps its own evaluator data in the record.
-    // The third argument is unused by every kind; callers pass 0.
+    // The kind's evaluation, at data's parameter and for the curve as data's pending matrix
+    // maps it: at least the entry of the given order (0 the point, 1 to 3 the derivatives) is
+    // written, with its computed bit set. A kind may fill more at once; its own evaluator data
+    // lives in the record. No kind reads the third argument; callers pass 0.
     virtual void evaluate(int order, ZuPointOnCurve3dData& data, int all) const = 0;
-
-    // Added with their algorithms:
-    //   virtual int isWithinBounds(const ZuPoint3d& p, const ZuTol& tol) const;
 
     // Stores t in p together with a point already known there: p's cached entries are dropped
     // (its evaluator data kept), its dependants hear a modification, and pt becomes its point.
@@ -297,13 +262,14 @@ protected:
     // the link. Nothing is cached when the cache cannot be allocated or linked.
     void linkBoundBlock(const ZuImpBoundBlock3d& block, const ZuImpInterval& interval) const;
 
-    // The sample cache of [from, to] (within 1e-10 at both ends) linked on this curve, the
-    // newest first; null when there is none.
-    ZuImpAugPolyline3d* linkedSampleCache(double from, double to) const;
+    // The sample cache of [from, to] (within 1e-10 at both ends) linked on this curve, the most
+    // recently used first, and its link when link is given; null when there is none.
+    ZuImpAugPolyline3d* linkedSampleCache(double from, double to, ZuLink** link = nullptr) const;
     // The sample cache that the cached getSamplePoints reads: the linked one when it serves
-    // (not rebuild, sampled no coarser than approxEps), else a new one with derivatives (0 to 2)
-    // filled on demand, linked when the link can be made (linked tells; an unlinked cache is the
-    // caller's to delete). Null when it cannot be allocated.
+    // (not rebuild, sampled no coarser than approxEps), then marked as used, else a new one with
+    // derivatives (0 to 2) filled on demand, linked when the link can be made and the curve is
+    // not one of the library's constants (linked tells; an unlinked cache is the caller's to
+    // delete). Null when it cannot be allocated.
     ZuImpAugPolyline3d* sampleCache(double from, double to, double approxEps, int derivatives,
                                     bool rebuild, bool& linked) const;
 };

@@ -15,18 +15,18 @@ class ZuMatrix3d;
 class ZuPointOnCurve3dData;
 class ZuTol;
 
-// Every circular and elliptical arc of the library, bounded or a full turn: a centre O, two axis
-// directions U and V with the radii R (along U) and r (along V), a parameter range [s, e] and a
-// parameter offset. The point at parameter t is O + R cos(t + off) U + r sin(t + off) V; the
-// angle of a point is its parameter plus the offset. The circular public classes use the same
-// record with a code of their own, and the 2D classes run on it with z = 0 and a negated code.
+// The implementation behind all circular and elliptical arcs, partial or whole. It stores the
+// centre O, axes U and V, radii R along U and r along V, the parameter range [s, e] and an offset
+// off: K(t) = O + cos(t + off) R U + sin(t + off) r V, so a point's angle is its parameter plus
+// off. The circular public classes share this record under codes of their own; the 2D classes
+// use it at z = 0 with negated codes.
 //
-// The range always has e >= s and may exceed a turn (such an arc repeats points). The axes are
-// unit after every setter but are not made perpendicular, and a general affine transformation
-// leaves them neither unit nor perpendicular: evaluation stays exact for every affine matrix.
+// Always e >= s; a range longer than a turn is allowed and repeats points. Setters make the axes
+// unit but never perpendicular, and an affine transformation may leave them neither: evaluation
+// works from the axes as stored, so it is exact for any affine matrix.
 class ZU_EXPORT ZuImpEllipArc3d : public ZuImpCurve3d {
 public:
-    // The unit circle in the XY plane: range [0, 2 pi], offset 0.
+    // Radius 1 about the origin, U = X, V = Y, over [0, 2 pi] with offset 0.
     ZuImpEllipArc3d() noexcept;
     // The source's code and geometry; no links, no public object.
     ZuImpEllipArc3d(const ZuImpEllipArc3d& src) noexcept;
@@ -62,7 +62,8 @@ public:
     void getInterval(ZuImpInterval& interval, int first, int second) const override;
     // The natural range [0, 2 pi], offset untouched; the interval event.
     ZuImpCurve3d& setInterval() override;
-    // setAngles(lower + off, upper + off, notify); the bound bits are not read.
+    // Takes the interval's bounds as parameters, through setAngles(lower + off, upper + off,
+    // notify), whether or not the interval marks them as bounded.
     ZuImpCurve3d& setInterval(const ZuImpInterval& interval, int notify) override;
     // The range between the angles of two points (a full turn from point1 when they coincide),
     // angles near 0, 2 pi and pi snapped to them.
@@ -80,20 +81,18 @@ public:
     // An arc is never a line; the line is left as it is.
     int isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const override;
 
-    // The following answer slots of the abstract curve that come with the curve's area and
-    // intersection algorithms; they become overrides there.
-
-    // The signed area between the arc from `from` to `to` and its chord; 0 (value untouched)
-    // when the span exceeds a turn either way.
-    int area(double from, double to, double& value, const ZuTol& tol) const;
+    // The area cut off by the chord of the arc from `from` to `to`: (d - sin d) R r / 2 with
+    // d = to - from, negative when d is. 0, value untouched, when |d| exceeds 2 pi or is NaN.
+    int area(double from, double to, double& value, const ZuTol& tol) const override;
+    // The abstract curve's slot comes with its self-intersection test, where this becomes its
+    // override.
     int isSelfIntersecting(const ZuTol& tol) const;
 
     // The extension library's handle of this arc, a new one at each call, which the caller
     // gives back; null while the library or its entry is missing.
     void* getExternalEntity() const override;
 
-    // Operations that the abstract curve leaves to every kind, each as the arc's queries and
-    // its degeneracy and splitting operations specify it.
+    // The abstract curve's pure operations, and the queries the arc answers better itself.
 
     // Same public kind, centres, start and end points equal within tol; then equal normals for
     // a circular arc, equal (or both opposite) scaled axes for an elliptical one.
@@ -121,15 +120,22 @@ public:
     void getSplitCurves(double param, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
     // A circular public class, or radii equal within tol.
     int isCircular(const ZuTol& tol) const;
-    // A circular arc's length in closed form, measured forwards from `from` to `to` within one
-    // turn (a whole turn when the two points coincide more than half a turn apart); otherwise
-    // the quadrature of the speed that the abstract curve integrates, the same to the last bit,
-    // with the speed taken straight from the arc's scaled axes.
+    // A circle's length in closed form, forwards from `from` to `to` round at most one turn (a
+    // whole turn when their points coincide more than half a turn apart); tol is not used.
+    // Otherwise the quadrature of the speed that the abstract curve integrates, the same to the
+    // last bit, with the speed taken straight from the arc's scaled axes.
     double length(double from, double to, double tol) const override;
+    // Whether the circle's offset by distance along normal x tangent shrinks onto its centre:
+    // R U equal to -distance (n x V) within ten times tol's point tolerance, n the normal made
+    // unit. Only meaningful for a circular arc.
+    bool offsetCollapses(double distance, const ZuVector3d& normal, const ZuTol& tol) const;
 
-    // Setters. Each returns the arc, and all but setAngles and setParamOffset send the modified
-    // event. Axes are normalised when longer than the equalVector of ZuContext::gTol; a negative
-    // radius is stored as its magnitude with its axis reversed. Every set form writes offset 0.
+    // Setters return the arc and send the modified event, except setAngles (the interval event,
+    // with notify) and setParamOffset (none). An axis longer than ZuContext::gTol.equalVector() is
+    // made unit. setRadii and the set forms with axes store a negative radius as its magnitude
+    // and reverse that axis; the circle form set(center, normal, radius) keeps the magnitude
+    // alone. Every set form resets the offset to 0 and, unless it is given angles, the range
+    // to [0, 2 pi].
     ZuImpEllipArc3d& set(const ZuPoint3d& center, const ZuVector3d& normal, double radius);
     ZuImpEllipArc3d& set(const ZuPoint3d& center, const ZuVector3d& majorAxis,
                          const ZuVector3d& minorAxis, double majorRadius, double minorRadius);

@@ -16,14 +16,14 @@ class ZuPoint3d;
 class ZuTol;
 class ZuVector3d;
 
-// The implementation base of every geometric entity. It ties the implementation to the public
-// wrapper that the host holds, stores the code of the public class served (negated for a 2D
-// class, whose wrapper runs on the same implementation with z = 0), and gives the equality and
-// transformation operations with their defaults.
+// Base of the implementations of all geometric entities. It links the implementation with the
+// public wrapper the host holds, records the code of the public class it serves (negated for a
+// 2D class, whose wrappers use the 3D implementation at z = 0), and gives equality and the
+// transformations their default bodies.
 //
-// Exactly one side deletes the other: an owning wrapper deletes its implementation; an
-// implementation whose delete-wrapper flag is set deletes its borrowing wrapper. Either side
-// that goes first clears the other's pointer to it.
+// Ownership runs one way at a time: an owning wrapper deletes its implementation, and an
+// implementation with its delete-wrapper flag set deletes the wrapper that borrows it.
+// Whichever goes first clears the other's pointer to itself.
 class ZU_EXPORT ZuImpEntity3d : public ZuImpObject {
 public:
     ~ZuImpEntity3d() override;
@@ -65,7 +65,8 @@ public:
     static ZuImpEntity3d* impEntity3d(const ZuEntity2d& e);
 
     // The public object; with create non-zero and none present, a new borrowing wrapper that
-    // this implementation owns (null when it cannot be allocated).
+    // this implementation owns (null when it cannot be allocated). The library's constants get
+    // no wrapper made: without their own public one they answer null.
     ZuEntity3d* entity3d(int create) const;
     ZuEntity2d* entity2d(int create) const;
     // A wrapper that borrows this implementation; while it lives it is the public object,
@@ -82,7 +83,9 @@ private:
     friend class ZuEntityWrapper;
 
     // The wrapper's back pointer and code, set by the wrappers. A borrower never displaces a
-    // wrapper that this implementation owns.
+    // wrapper that this implementation owns. False when nothing is recorded: for a borrower
+    // that would displace an owned wrapper, and for every wrapper of one of the library's
+    // constants but the constant's own public one.
     bool attachApiObj(ZuEntityWrapper* api, bool borrowing, Zu::EntityId id) const;
     void releaseOwnedApiObj() const;
 

@@ -8,10 +8,10 @@
 
 class ZuInterval;
 
-// A parameter interval as a plain record: every curve, surface, knot vector and intersection
-// result embeds one. A side without a bound behaves as minus or plus infinity; a side with a
-// bound is compared within the interval's own tolerance. The short queries are inline because
-// every parameter check of the curve algorithms goes through them.
+// A parameter interval as a plain value, embedded in every curve, surface, knot vector and
+// intersection result. An open side counts as -inf or +inf; a bounded side is compared within
+// the interval's own tolerance. The short queries are inline since every parameter check in
+// the curve algorithms runs through them.
 class ZU_EXPORT ZuImpInterval : public ZuAllocated {
 public:
     enum { kIntervalBoundedAbove = 0x1, kIntervalBoundedBelow = 0x2 };
@@ -146,9 +146,9 @@ public:
     int operator==(const ZuImpInterval& o) const { return isEqualAtUpper(o) && isEqualAtLower(o); }
     int operator!=(const ZuImpInterval& o) const { return operator==(o) ? 0 : 1; }
 
-    // Order comparisons: the strict part subtracts the tolerance of the interval whose lower
-    // bound is compared; the touching part of <= and >= uses the tolerance of the interval
-    // whose upper bound is compared.
+    // Ordering. The strict margin is the tolerance of the interval whose lower bound takes
+    // part; the touching case of <= and >= allows the tolerance of the one whose upper bound
+    // takes part.
     int operator<(double x) const { return isBoundedAbove() && x > mUpper + mTol; }
     int operator<(const ZuImpInterval& o) const {
         return isBoundedAbove() && o.isBoundedBelow() && mUpper < o.mLower - o.mTol;

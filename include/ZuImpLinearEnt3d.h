@@ -22,7 +22,8 @@ class ZU_EXPORT ZuImpLinearEnt3d : public ZuImpCurve3d {
 public:
     // The x axis: an unbounded line through the origin along (1, 0, 0).
     ZuImpLinearEnt3d() noexcept;
-    // Origin and (1, 0, 0); both flags: [0, 1]; lower only: [0, +inf); upper only: (-inf, 0].
+    // Through the origin along (1, 0, 0), over [0, 1] with both flags, [0, inf) with the lower
+    // flag alone, (-inf, 0] with the upper alone, unbounded with neither.
     ZuImpLinearEnt3d(int lowerBounded, int upperBounded) noexcept;
     // A lower flag bounds below at 0, an upper flag above at 1.
     ZuImpLinearEnt3d(const ZuPoint3d& p, const ZuVector3d& d, int lowerBounded,
@@ -33,7 +34,8 @@ public:
     ZuImpLinearEnt3d(const ZuImpLinearEnt3d& src) noexcept;
     ~ZuImpLinearEnt3d() override;
 
-    // The code, the point, the direction and the whole interval record, then the modified event.
+    // Copies the code, P, D and the interval with its tolerance and bound bits; sends the
+    // modified event.
     ZuImpLinearEnt3d& operator=(const ZuImpLinearEnt3d& src);
 
     ZuImpLinearEnt3d& set(const ZuPoint3d& p, const ZuVector3d& d, int lowerBounded,
@@ -76,12 +78,23 @@ public:
     // The unclamped foot parameter; 0 for a zero direction. tol is not used.
     double paramOf(const ZuPoint3d& p, const ZuTol& tol) const override;
     int isClosed(const ZuTol& tol) const override;
+    // Every linear entity is straight: line receives its unbounded line (the same base point
+    // and direction); 1.
+    int isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const override;
     int isPeriodic(double& period, int flag) const override;
+    // The distance between the points at from and at to, whichever comes first; tol is not
+    // used.
+    double length(double from, double to, double tol) const override;
     int isDegenerate(ZuImpEntity3d*& result, const ZuTol& tol) const override;
     int isDegenerate(Zu::EntityId& kind, const ZuTol& tol) const override;
     void getSplitCurves(double t, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
     ZuPoint3d evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const override;
     ZuPoint3d evalPoint(double t) const override;
+    // The entity becomes the segment from p to its end (moveStart non-zero) or from its start
+    // to p, over [0, 1]; start and end are the points at the stored bounds, whatever the bound
+    // bits say. The code becomes the 3D segment's unless it is a segment's already; the
+    // modified event; 1.
+    int tweak(int moveStart, const ZuPoint3d& p) override;
     // A straight curve never crosses itself. The abstract curve's slot comes with its
     // self-intersection test, where this becomes its override.
     int isSelfIntersecting(const ZuTol& tol) const;
@@ -96,6 +109,10 @@ public:
     int isOn(const ZuImpPlanarEnt& plane, const ZuTol& tol) const;
     // The direction runs along the plane: |u . n| within tol's equalVector.
     int isParallelTo(const ZuImpPlanarEnt& plane, const ZuTol& tol) const;
+    // The unit directions agree up to sense within tol's equalVector (no relative rule).
+    int isParallelTo(const ZuImpLinearEnt3d& other, const ZuTol& tol) const;
+    // Parallel, and the other's base point on this entity's unbounded line within tol.
+    int isColinearTo(const ZuImpLinearEnt3d& other, const ZuTol& tol) const;
 
     // The points at the stored bounds, whatever the bound bits say.
     ZuPoint3d startPoint() const;

@@ -14,6 +14,7 @@ class ZuImpEntity3d;
 class ZuLink;
 class ZuLinkHeader;
 class ZuMatrix3d;
+struct ZuIntervalCaches;
 struct ZuKeepAlive;
 struct ZuNotifyList;
 
@@ -43,9 +44,9 @@ public:
     virtual void eventTransformed(const ZuLink& link, const ZuMatrix3d& m);
     virtual void eventSetInterval(const ZuLink& link);
 
-    // A new link with this object as owner and other as member: 1, or 0 with nothing changed
-    // when the name is no kind of the table, other is this object, either end is being
-    // destroyed, or a block cannot be allocated.
+    // Links other to this object, this as owner and other as member. 1 on success; 0, nothing
+    // changed, when name is missing from the link-kind table, other is this object, either end
+    // is being destroyed, or a block is refused.
     int createLink(const ZuImpObject& other, ZuLinkName name) const;
     // Removes the newest link of that name from this owner to other; 1 when one was found.
     // This object may be deleted before the call returns (its deletion was pending on the link).
@@ -76,9 +77,9 @@ public:
         return mayHaveDependants() ? notify(kSetInterval, nullptr) : 1;
     }
 
-    // 1 when the object was deleted now; 0 when the deletion is deferred (another object
-    // depends on it, or an operation of the machinery on it is still running) or refused (the
-    // object is not a block of the library, or it is being destroyed already).
+    // 1: the object is gone. 0 when it cannot go yet: the deletion is left pending while
+    // another object depends on it or the link machinery is still at work on it; or when it
+    // must not: it lives on the stack or in static storage, or its destruction is under way.
     int deleteIfNotUsed();
     // Withdraws this object's pending deletion.
     void undoDelete() const;
@@ -95,13 +96,15 @@ protected:
 private:
     friend class ZuEntityWrapper;
     friend class ZuImpEntity3d;
+    friend struct ZuIntervalCaches;
     friend struct ZuKeepAlive;
 
     enum StateBit : std::uint16_t {
-        kHeapBlock = 1,      // the block came from the library's operator new
+        kHeapBlock = 1,      // a block of the allocation hook, the library may release it
         kDying = 2,          // the destructor has begun
         kDeleteWhenFree = 4, // deletion asked while an operation on the object ran
-        kDependants = 8      // a link made since the last notification that found none ties a
+        kNotHeapBlock = 8,   // stack or static storage: never released
+        kDependants = 16     // a link made since the last notification that found none ties a
                              // dependant to this object
     };
 
@@ -116,11 +119,16 @@ private:
     int removeLinks(ZuLinkName name, bool allNames) const;
     int dependsOnThis(const ZuLink& link) const;
     void unchain(ZuLink* link) const;
+    // Moves link, one of this object's, to the head of its chain, as if it had just been made.
+    void raiseLink(ZuLink* link) const;
     void releaseHeaderIfUnused() const;
 
     // Deletes an object of the library that is not in use by the machinery; an object that did
-    // not come from the library's allocation is left alone.
+    // not come from the allocation hook is left alone.
     static void destroy(ZuImpObject* obj);
+    // Whether the object sits in a block of the allocation hook: one the library's operator new
+    // noted, or, told by its address, one that a class's own operator new took from the hook.
+    bool isHookBlock() const;
 
     mutable ZuLinkHeader* mLinkHeader;
     mutable ZuKeepAlive* mGuards; // operations of the machinery now running on this object

@@ -17,10 +17,10 @@ class ZuMatrix3d;
 class ZuPointOnSurfaceData;
 class ZuTol;
 
-// Planes and bounded planes. The point at (u, v) is O + u U + v V with both axes kept exactly
-// as given (neither unit nor perpendicular); the normal is the unit of U x V, turned round when
-// the normal is reversed. A bounded plane is what the bounded sides of the envelope cut out of
-// the plane: every algorithm decides bounded or not by the envelope bits, never by the code.
+// Planes and bounded planes: evalPoint(u, v) = O + u U + v V, with U and V stored exactly as
+// given (not unit, not perpendicular). The normal is U x V made unit, negated on a reversed
+// entity. Only the envelope bits say whether, and on which sides, the entity is bounded; the
+// code plays no part, and a bounded plane is the plane clipped by its bounded sides.
 class ZU_EXPORT ZuImpPlanarEnt : public ZuImpSurface {
 public:
     enum EnvelopeBit : std::uint16_t {
@@ -40,7 +40,8 @@ public:
     ZuImpPlanarEnt(const ZuPoint3d& p1, const ZuPoint3d& p2, const ZuPoint3d& p3, int bounded);
     ZuImpPlanarEnt(const ZuPoint3d& origin, const ZuVector3d& uAxis, const ZuVector3d& vAxis,
                    int bounded);
-    // The plane a x + b y + c z + d = 0.
+    // The unbounded plane where a x + b y + c z + d vanishes, stored by its unit normal; a zero
+    // (a, b, c) gives a degenerate plane at the origin with both axes zero.
     ZuImpPlanarEnt(double a, double b, double c, double d);
     ~ZuImpPlanarEnt() override;
 
@@ -57,7 +58,8 @@ public:
     // Stored exactly as given, the normal flag not compensated.
     ZuImpPlanarEnt& set(const ZuPoint3d& origin, const ZuVector3d& uAxis, const ZuVector3d& vAxis,
                         int bounded);
-    // Clears the four envelope bits; the bounds and the code stay.
+    // Unbounded on every side, by the envelope bits alone: the stored bounds and the code are
+    // kept. Sends the modified event.
     ZuImpPlanarEnt& unbound();
 
     int isKindOf(Zu::EntityId id, int flag) const override;
@@ -73,6 +75,14 @@ public:
 
     // The (u, v) of the point's projection along U x V; tol is not used.
     ZuPoint2d paramOf(const ZuPoint3d& p, const ZuTol& tol) const override;
+    // The foot of p on the plane when it lies within the bounds, else the nearest point of the
+    // boundary lines. A point or a plane that is not a number gives a foot that is not one.
+    using ZuImpSurface::closestPointTo;
+    ZuPoint3d closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const override;
+    // pointOnThis bound to this entity at the parameters of that point, which it holds.
+    using ZuImpSurface::getClosestPointTo;
+    void getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnSurface& pointOnThis,
+                           const ZuTol& tol) const override;
     // The lines along the bounded sides, counter-clockwise about U x V: v lower, u upper,
     // v upper, u lower. An entry that holds a line is filled; a null entry of a bounded side
     // receives a new line, which the caller deletes; the entry of an unbounded side becomes
@@ -89,13 +99,14 @@ public:
     void get(ZuPoint3d& origin, ZuVector3d& uAxis, ZuVector3d& vAxis) const;
     // p1 = O + U, p2 = O, p3 = O + V.
     void get(ZuPoint3d& p1, ZuPoint3d& p2, ZuPoint3d& p3) const;
-    // (a, b, c) the unit normal, d = -(O . n).
+    // (a, b, c) = normal() and d = -(O . normal()), which makes a x + b y + c z + d vanish
+    // on the plane.
     void getCoefficients(double& a, double& b, double& c, double& d) const;
-    // O, the unit U, and the in-plane unit vector perpendicular to U on the side of V (the same
-    // whether or not the normal is reversed).
+    // O; U made unit; and the unit vector in the plane at right angles to U, on V's side of it.
+    // Reversing the normal changes none of the three.
     void getCoordSystem(ZuPoint3d& origin, ZuVector3d& axis1, ZuVector3d& axis2) const;
 
-    // (p - O) . n: positive on the side the normal points to.
+    // (p - O) . normal(): positive in front of the plane as its normal faces, negative behind.
     double signedDistanceTo(const ZuPoint3d& p) const;
     // Whether the point lies within the envelope, each violated side judged on its own in
     // space; a point off the plane over the inside is within.

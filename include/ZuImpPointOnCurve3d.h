@@ -16,17 +16,16 @@ class ZuMatrix3d;
 class ZuTol;
 enum class ZuTargetBinding : unsigned char;
 
-// One parameter on one curve, answering the point, the derivatives up to the third, singularity
-// and curvature there, each computed at most once per parameter: the record keeps what the
-// curve's evaluation filled and a bit per entry. Every generic curve algorithm moves one of
-// these along its curve.
+// A parameter on a curve with what the curve gives there: the point, derivatives to the third,
+// singularity and curvature, each computed at most once per parameter (the record holds what
+// evaluation filled, with a bit per entry). The generic curve algorithms walk one of these along
+// their curve.
 //
-// The point is a dependant of its curve through a link of kind kLinkPointOnCurve, so it drops
-// its cache when the curve changes and forgets the curve when the curve goes. The library's
-// constant curves are immutable and never go: a point bound to one refers to it without a link,
-// so that unrelated points never share the constant's link chain. A transformation of the point
-// is kept as a pending matrix that the curve's evaluation applies; the curve itself is never
-// changed.
+// On an ordinary curve the point depends on it through a kLinkPointOnCurve link: a change of the
+// curve empties its cache, and the curve's deletion unbinds it. The library's constant curves
+// never change or go, so a point on one holds it without a link, which keeps unrelated points
+// out of the constant's link chain. Transforming the point stores a pending matrix that the
+// curve's evaluation applies; the curve stays as it is.
 class ZU_EXPORT ZuImpPointOnCurve3d : public ZuImpPointEnt3d {
 public:
     // On the constant x axis, at parameter 0.
@@ -80,8 +79,9 @@ public:
     ZuVector3d deriv(int k, const ZuImpCurve3d& c, double t);
     // Whether the first derivative is the zero vector within tol.
     int isSingular(const ZuTol& tol) const;
-    // 1 with the curvature in k; 0, k untouched, where the first derivative is zero within
-    // ZuContext::gTol. v receives the part of the second derivative normal to the first.
+    // 1 with the curvature in k; 0, k untouched, at a point whose first derivative vanishes
+    // within ZuContext::gTol. v receives the component of the second derivative at right angles
+    // to the first.
     int curvature(double& k);
     int curvature(double t, double& k);
     int curvature(double& k, ZuVector3d& v);

@@ -16,18 +16,18 @@ class ZuImpPointOnCurve3d;
 class ZuPointOnCurve3dData;
 class ZuTol;
 
-// A chain of straight segments through its vertices, parameterised by the knot of each vertex:
-// a spline of degree 1 whose control points are the vertices (its fit points) and whose knot
-// vector has one knot per vertex. setKnots makes chord knots (accumulated segment lengths from
-// 0); a polyline made from knots and points keeps the knots it was given.
+// Straight segments joining the vertices, each vertex at its own knot: a degree-1 spline whose
+// control points are the vertices (also its fit points), with one knot per vertex. setKnots
+// gives chord knots (segment lengths summed from 0); a polyline built from knots and points
+// keeps the knots it was given.
 //
-// It serves ZuPolyline3d (code 40) and, with z = 0 and the stored code -34, ZuPolyline2d; the
-// fit data of a NURBS curve and the augmented polyline derive from it.
+// It serves ZuPolyline3d (Zu::kPolyline3d) and, at z = 0 with the stored code -Zu::kPolyline2d,
+// ZuPolyline2d; the fit data of NURBS curves and the augmented polyline derive from it.
 //
-// Short or inconsistent data never reads beyond the arrays: only as many vertices take part as
-// there are both vertices and knots; with no vertex the polyline evaluates to the origin, with
-// one to that vertex, both with zero derivatives; a segment whose two knots are equal evaluates
-// to its start, moving as the nearest segment that has parameter length.
+// Short or inconsistent data never reads past the arrays: only min(vertices, knots) vertices
+// take part. With none the polyline evaluates to the origin, with one to that vertex, with zero
+// derivatives in both cases; a segment whose knots coincide evaluates to its start, with the first
+// derivative of the nearest segment that has parameter length.
 class ZU_EXPORT ZuImpPolyline3d : public ZuImpSplineEnt3d {
 public:
     ZuImpPolyline3d();
@@ -63,7 +63,8 @@ public:
     ZuImpSplineEnt3d& setControlPoint(int i, const ZuPoint3d& p);
     // Drops the vertices within tol.equalPoint of the previous kept one (the last vertex always
     // stays, in place of the previous kept one when within the tolerance); chord knots, flag
-    // word cleared, modified event.
+    // word cleared, modified event. A tolerance that is negative or not a number changes
+    // nothing.
     void compressFitData(const ZuTol& tol);
 
     // The closest point of the vertices and segments to p, into result (bound to this
@@ -72,7 +73,9 @@ public:
     void getPlineClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& result,
                                 const ZuTol& tol) const;
 
-    // 40 for the implementation view; the public view's own code, or 34 in the 2D view.
+    // Kinds: Zu::kPolyline3d; for the public view also the served code, with Zu::kPolyline2d in
+    // place of Zu::kPolyline3d in a 2D view; then the spline levels. type: Zu::kPolyline3d, or
+    // the served code for the public view.
     int isKindOf(Zu::EntityId id, int flag) const override;
     Zu::EntityId type(int flag) const override;
     // A new polyline; null when it cannot be allocated.
@@ -94,10 +97,21 @@ public:
     // its interval is its knot range. Both null for a t outside the knot range or a polyline
     // with fewer than two vertices.
     void getSplitCurves(double t, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
+    // New segments (the caller's, isNew 1) over the range, or over the interval when range is
+    // null: the segments of the vertices as a composite explodes them, a segment only partly
+    // in the range as a zero-distance offset view of it. The range is read in this polyline's
+    // parameter, whatever its knots. 0 with fewer than two vertices or when a block is refused.
+    int explode(WyArray<void*>& curves, WyArray<int>& isNew,
+                const ZuImpInterval* range) const override;
     // Evaluated on a record of its own, as a point on the polyline would be; derivatives 1 to
     // numDeriv (at most 3).
     ZuPoint3d evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const override;
     using ZuImpCurve3d::evalPoint;
+    // The vertices inside the interval (not at a bounded end, within the interval's tolerance)
+    // at which the point or the first derivative jumps within tol, ascending: where the knots
+    // are not the chord lengths, the speed jumps at every vertex, and every corner is such a
+    // break. Non-zero when there is one.
+    int getParamsOfC1Discontinuity(WyArray<double>& params, const ZuTol& tol) const override;
 
     int degree() const override;
     int order() const override;

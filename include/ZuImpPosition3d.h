@@ -10,8 +10,8 @@ class ZuMatrix3d;
 class ZuTol;
 class ZuVector3d;
 
-// A position: a stored point. It serves ZuPosition3d (code 5) and, with z = 0 and the stored
-// code -4, ZuPosition2d.
+// A position: a stored point. It serves ZuPosition3d (Zu::kPosition3d) and, at z = 0 with the
+// stored code -Zu::kPosition2d, ZuPosition2d.
 class ZU_EXPORT ZuImpPosition3d : public ZuImpPointEnt3d {
 public:
     ZuImpPosition3d() noexcept;

@@ -20,14 +20,14 @@ class ZuImpPointOnCurve3d;
 class ZuMatrix3d;
 class ZuTol;
 
-// The implementation base of every curve defined by a knot vector and a list of control points:
-// NURBS curves, polylines, fit data, augmented polylines and discrete splines. It owns the knots,
-// the control points, a flag word with the periodic and rational bits and two cached answers,
-// and the parameter interval, and answers for all of them the domain and interval rules,
-// continuity at a knot, closedness, periodicity, equality, degeneracy and rigid motions.
+// Base of the curves made of knots and control points: NURBS curves, polylines, fit data,
+// augmented polylines and discrete splines. It holds the knot vector, the control points, the
+// parameter interval and a flag word (periodic and rational bits, two cached answers), and gives
+// them all one implementation of the rules for domain and interval, of knot continuity,
+// closedness, periodicity, equality, degeneracy and rigid motions.
 //
-// Indices are the caller's to keep in range; an index outside it reads as a neutral value (knot
-// 0, the origin, continuity -1) and writes nothing.
+// Indices are the caller's to keep in range: out of range, a read gives a neutral value (knot
+// 0, the origin, continuity -1) and a write does nothing.
 class ZU_EXPORT ZuImpSplineEnt3d : public ZuImpCurve3d {
 public:
     enum SplineFlag : std::uint16_t {
@@ -45,11 +45,12 @@ public:
     const ZuKnotVector& knots() const { return mKnots; }
     int numControlPoints() const { return mControlPoints.length(); }
     double knotAt(int i) const;
-    // Knot i := value, then the modified event; the cached answers are kept.
+    // Knot i := value, then the modified event; the cached answers are kept. A NURBS curve
+    // drops its span storage first.
     ZuImpSplineEnt3d& setKnotAt(int i, double value);
     int isRational() const { return (mFlags & kSplineRational) ? 1 : 0; }
     bool isPeriodic() const { return (mFlags & kSplinePeriodic) != 0; }
-    // The bit alone, with the modified event: knots and points are left as they are.
+    // Set (clear) the periodic bit and send the modified event; knots and points stay untouched.
     ZuImpSplineEnt3d& makePeriodic();
     ZuImpSplineEnt3d& makeNonPeriodic();
     void resetLinFlags();
@@ -108,7 +109,8 @@ public:
     using ZuImpCurve3d::getSamplePoints;
 
     // The curve base's block; for an axis-aligned request (oriented 0) that box swelled by a
-    // further 1e-8 and cut by the box of the control points, which hull the curve.
+    // further 1e-8 and cut by the box of the Cartesian control points (controlPointAt), which
+    // hull the curve: the stored points of a rational curve are weighted and need not.
     ZuImpBoundBlock3d boundBlock(int dimension, const ZuImpInterval& range,
                                  int oriented) const override;
     using ZuImpCurve3d::boundBlock;
@@ -125,8 +127,9 @@ public:
     virtual double endParam() const;
     virtual ZuPoint3d startPoint() const;
     virtual ZuPoint3d endPoint() const;
-    // The range on which the curve is fully defined: knot order() - 1 to knot K - order(), or
-    // the first and last knots when periodic; 0 without knots.
+    // Where the basis is complete: from knot order() - 1 to knot numKnots() - order() (indices
+    // clamped to the knots), or from the first knot to the last on a periodic spline; 0 without
+    // knots.
     virtual double startDomain() const;
     virtual double endDomain() const;
     virtual int hasFitData() const = 0;
@@ -137,10 +140,17 @@ public:
 protected:
     // Empty, interval [0, 0] bounded on both sides, type Zu::kSplineEnt3d.
     ZuImpSplineEnt3d();
+    // A constructor that copies knots and points and cannot have a block for one of them
+    // leaves the spline wholly empty (as after becomeEmpty), not half built.
     ZuImpSplineEnt3d(const ZuImpSplineEnt3d& src);
     explicit ZuImpSplineEnt3d(const WyArray<ZuPoint3d>& points);
     // Knots with their own tolerance; interval [0, 0] unbounded.
     ZuImpSplineEnt3d(const ZuKnotVector& knots, const WyArray<ZuPoint3d>& points, int periodic);
+
+    // No knots, no control points and no blocks held for them, the flag word cleared and the
+    // interval [0, 0] bounded on both sides: the empty spline of the default constructor. For
+    // constructors, which cannot report a refused block; no event.
+    void becomeEmpty();
 
     // Whether this object holds everything of src that its copy constructor copied: a copy
     // whose blocks could not all be allocated is no copy.

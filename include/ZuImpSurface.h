@@ -22,6 +22,9 @@ class ZuTol;
 // curves and its closest points; the point test, the parameter search, the boundary and
 // closest-point queries and the distances below are built on those. The normal-reversed flag
 // lives here; the other bits of the flag word belong to the derived classes.
+//
+// The order of the virtual functions is part of the binary layout that hosts link against: each
+// virtual function still to be built goes in at its own place in it.
 class ZU_EXPORT ZuImpSurface : public ZuImpEntity3d {
 public:
     enum SurfaceFlag : std::uint16_t { kSurfaceNormalReversed = 0x1 };
@@ -47,20 +50,15 @@ public:
     // uv = paramOf(p, tol); whether p equals evalPoint(uv) within tol and uv lies within the
     // envelope.
     virtual int isOn(const ZuPoint3d& p, ZuPoint2d& uv, const ZuTol& tol) const;
-    // The boundary curves of the bounded sides of the envelope, one entry per side, null for a
-    // side that is not bounded; the result is non-zero when there is any. The generic boundary
-    // queries pass four null entries and delete the new curves that come back; a kind's own
-    // queries may pass curves of their own to be filled.
+    // The curves along the envelope's sides, one entry per side and null for an open side;
+    // non-zero when at least one side is bounded. Generic callers pass four null entries and
+    // delete the new curves they get; a kind's own code may pass curves of its own to be
+    // filled in.
     virtual int boundary(ZuImpCurve3d* curves[4]) const = 0;
 
     // The nearest point of the boundary curves to p, the earlier curve on equal distances; the
     // origin when boundary gives none. The curves are made for the call and deleted.
     virtual ZuPoint3d closestPointToBoundary(const ZuPoint3d& p, const ZuTol& tol) const;
-
-    // Added with the closest points of two curves, which it asks of the boundary curves:
-    //   virtual ZuPoint3d closestCurveToBoundary(const ZuImpCurve3d& curve,
-    //                                            ZuPoint3d& pntOnCurve, const ZuTol& tol) const;
-    //       the point of the boundary nearest to the curve, the curve's point of that pair out.
 
     // The closest points through getClosestPointTo, each evaluated as needed.
     virtual ZuPoint3d closestPointTo(const ZuImpSurface& other, ZuPoint3d& pntOnOther,
@@ -129,9 +127,6 @@ protected:
     // origin when every entry is null.
     ZuPoint3d closestPointToBoundary(const ZuPoint3d& p, ZuImpCurve3d* const curves[4],
                                      const ZuTol& tol) const;
-    // Added with the closest points of two curves:
-    //   ZuPoint3d closestCurveToBoundary(const ZuImpCurve3d& curve, ZuImpCurve3d* const curves[4],
-    //                                    ZuPoint3d& pntOnCurve, const ZuTol& tol) const;
 
     // Bit kSurfaceNormalReversed is this class's; the derived classes keep their own bits in
     // the rest of the word.

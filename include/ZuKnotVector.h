@@ -6,9 +6,9 @@
 
 class ZuInterval;
 
-// The knot parameters of a spline curve with the tolerance within which two knots count as one.
-// Every operation assumes a non-decreasing sequence; none sorts it. The vector owns its buffer
-// and copies deeply.
+// The knot values of a spline curve, and the tolerance under which two knots are taken as one.
+// Operations expect the knots non-decreasing and never sort them. The buffer is owned, and
+// copies are deep.
 class ZU_EXPORT ZuKnotVector {
 public:
     ZuKnotVector();
@@ -52,6 +52,13 @@ public:
     int getInterval(int order, double x, ZuInterval& span) const;
     int split(double x, ZuKnotVector* head, int multLast, ZuKnotVector* tail, int multFirst) const;
 
+    // The editing by index takes indices within the knots: 0 .. length() for insertAt, 0 ..
+    // length() - 1 for removeAt, and for removeSubVector a run start .. end (both included)
+    // inside them, or the empty run start = end + 1. An index outside them is the caller's error:
+    // a debug build stops on its assertion, a release build changes nothing.
+
+    // multiplicity copies of value before index, all in one growth; nothing for a multiplicity
+    // below 1 or a growth that is refused.
     ZuKnotVector& insertAt(int index, double value, int multiplicity);
     ZuKnotVector& insert(double x);
     int append(double x);

@@ -14,8 +14,8 @@ class ZU_EXPORT ZuLinearEnt2d : public ZuCurve2d {
 public:
     // The stored point, the point at parameter 0.
     ZuPoint2d pointOnLine() const;
-    // x and y of the stored direction divided by its length when that exceeds the default
-    // tolerance's equalVector.
+    // The stored direction's x and y, made unit unless its length is at most
+    // ZuContext::gTol.equalVector(), in which case they come as stored.
     ZuVector2d direction() const;
 
 protected:

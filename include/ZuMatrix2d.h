@@ -11,8 +11,9 @@
 
 class ZuLine2d;
 
-// A homogeneous 3x3 transformation of the plane, row-major, acting on columns (x, y, 1): the
-// upper-left 2x2 block is the linear part, column 2 the translation, row 2 the projective row.
+// A homogeneous 3x3 transformation of the plane, stored row-major and applied to columns
+// (x, y, 1): rows and columns 0 and 1 hold the linear part, column 2 the translation, row 2 the
+// projective terms.
 class ZU_EXPORT ZuMatrix2d {
 public:
     constexpr ZuMatrix2d() noexcept : mEntry{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}} {}
@@ -44,7 +45,7 @@ public:
 
     // Of the linear part only.
     double det() const;
-    // The length of the first row of the linear part.
+    // sqrt(m00^2 + m01^2): the length of row 0 of the linear part.
     double scale();
 
     int isSingular(const ZuTol& tol) const;
@@ -75,7 +76,8 @@ public:
     ZuMatrix2d& setToScaling(double factor, const ZuPoint2d& center);
     ZuMatrix2d& setToMirroring(const ZuPoint2d& center);
     ZuMatrix2d& setToMirroring(const ZuLine2d& line);
-    // The map that carries the first frame onto the second.
+    // The map sending fromOrigin + a fromE0 + b fromE1 to toOrigin + a toE0 + b toE1 for
+    // every a and b.
     ZuMatrix2d& setToAlignCoordSys(const ZuPoint2d& fromOrigin, const ZuVector2d& fromE0,
                                    const ZuVector2d& fromE1, const ZuPoint2d& toOrigin,
                                    const ZuVector2d& toE0, const ZuVector2d& toE1);

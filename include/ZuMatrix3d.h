@@ -13,8 +13,8 @@
 class ZuLine3d;
 class ZuPlane;
 
-// A homogeneous 4x4 transformation, row-major, acting on columns (x, y, z, 1): the upper-left
-// 3x3 block is the linear part, column 3 the translation, row 3 the projective row.
+// A homogeneous 4x4 transformation, stored row-major and applied to columns (x, y, z, 1): rows
+// and columns 0 to 2 hold the linear part, column 3 the translation, row 3 the projective terms.
 class ZU_EXPORT ZuMatrix3d {
 public:
     constexpr ZuMatrix3d() noexcept

@@ -17,8 +17,8 @@ public:
     // The unit of u axis x v axis, turned round when the normal is reversed.
     ZuVector3d normal() const;
     ZuPoint3d pointOnPlane() const;
-    // The origin, the unit u axis, and the in-plane unit vector perpendicular to it on the side
-    // of the v axis (the same whether or not the normal is reversed).
+    // The origin; the u axis made unit; and the unit vector in the plane at right angles to it,
+    // on the v axis's side. Reversing the normal changes none of the three.
     void getCoordSystem(ZuPoint3d& origin, ZuVector3d& axis1, ZuVector3d& axis2) const;
 
 protected:

@@ -11,10 +11,9 @@
 
 class ZuMatrix3d;
 
-// What a curve has evaluated at one parameter, each entry with its computed bit, so that a
-// point or a derivative is computed at most once per parameter. The record owns nothing: the
-// pending matrix and the evaluator data belong to the holder of the record, and copies share
-// the two pointers.
+// The values a curve has computed at one parameter, each with its computed bit, so that nothing
+// is computed twice for one parameter. The record owns nothing: its pending matrix and
+// evaluator data belong to whoever holds the record, and a copy shares both pointers.
 class ZU_EXPORT ZuPointOnCurve3dData : public ZuAllocated {
 public:
     enum ComputedBit : std::uint16_t {

@@ -9,7 +9,7 @@
 class ZuCurve2d;
 class ZuKnotVector;
 
-// A 2D polyline on the 3D polyline implementation with z = 0 (stored code -34).
+// A 2D polyline on the 3D polyline implementation with z = 0 (stored code -Zu::kPolyline2d).
 class ZU_EXPORT ZuPolyline2d : public ZuSplineEnt2d {
 public:
     ZuPolyline2d();

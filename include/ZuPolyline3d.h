@@ -10,7 +10,8 @@ class ZuCurve3d;
 class ZuImpEntity3d;
 class ZuKnotVector;
 
-// A 3D polyline: straight pieces through its fit points, one knot per fit point (code 40).
+// A 3D polyline (Zu::kPolyline3d): straight segments joining its fit points, each fit point at
+// its own knot.
 class ZU_EXPORT ZuPolyline3d : public ZuSplineEnt3d {
 public:
     // No points.

@@ -20,7 +20,7 @@ public:
     // opposite.
     ZuQuaternion(const ZuVector3d& from, const ZuVector3d& to, const ZuVector3d& hint);
 
-    // 0 = w, 1 = x, 2 = y, 3 = z; the index is the caller's to keep in 0..3.
+    // Index 0 reads w, then x, y and z; the caller keeps i below 4 (asserted).
     const double& operator[](unsigned int i) const {
         assert(i < 4);
         return i == 0 ? w : (i == 1 ? x : (i == 2 ? y : z));
@@ -53,7 +53,8 @@ public:
     operator ZuMatrix3d() const;
     // Only the linear block of m is written.
     void getMatrix(ZuMatrix3d& m) const;
-    // The rotation in m's linear block, taken to be a rotation (no scale is removed).
+    // The rotation held in m's linear block, read as a pure rotation: a scale in it is not
+    // divided out.
     ZuQuaternion& extractRotation(const ZuMatrix3d& m);
 
     static const ZuQuaternion kIdentity;

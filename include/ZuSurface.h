@@ -31,10 +31,9 @@ public:
 
     ZuPoint3d evalPoint(const ZuPoint2d& uv) const;
     ZuPoint3d evalPoint(const ZuPoint2d& uv, int numDeriv, WyArray<ZuVector3d>& derivatives) const;
-    // The point at uv with its derivatives, in this order: the u derivatives of orders 1 to
-    // numDeriv, the v derivatives of orders 1 to numDeriv and, for numDeriv 2, the mixed
-    // partial; the normal as well. numDeriv runs over 0 to 2, the orders the surfaces
-    // evaluate: a larger one gives those of order 2, a negative one none.
+    // The point at uv. derivatives receives d^k/du^k for k = 1 .. numDeriv, then d^k/dv^k for
+    // the same k, then (numDeriv 2) the mixed d2/dudv; normal receives the surface normal.
+    // Surfaces evaluate up to order 2: a larger numDeriv counts as 2, a negative one as 0.
     ZuPoint3d evalPoint(const ZuPoint2d& uv, int numDeriv, WyArray<ZuVector3d>& derivatives,
                         ZuVector3d& normal) const;
 

@@ -3,9 +3,9 @@
 
 #include "ZuExport.h"
 
-// A pair of tolerances: equalPoint for points, equalVector for vectors, matrix columns and
-// scales. Under the relative flag (set only through ZuTolA) both scale with the magnitude of the
-// coordinates compared.
+// Two tolerances: equalPoint for comparing points, equalVector for vectors, matrix columns and
+// scale factors. With the relative flag, which only ZuTolA sets, both grow with the magnitude of
+// the coordinates being compared.
 class ZU_EXPORT ZuTol {
 public:
     constexpr ZuTol() noexcept : mEqualPoint(1e-10), mEqualVector(1e-12), mRelative(0) {}

@@ -11,8 +11,8 @@ class ZuLine2d;
 class ZuLine3d;
 class ZuPlane;
 
-// Analysis of point sets (centroid, second moments, best-fit and extreme-point lines and
-// planes, polygon normal) and the process-wide switches that the long-running geometry reads.
+// Point-set analysis (centroid, second moments, lines and planes of best fit or through extreme
+// points, a polygon's normal), and the process-wide switches that long-running geometry reads.
 //
 // An empty point set has no centroid: centroidOf answers the origin for it, and every fit
 // refuses it (0 or false, output untouched).

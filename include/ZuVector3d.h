@@ -29,7 +29,8 @@ public:
         return *this;
     }
     ZuVector3d& set(const ZuPlanarEnt& plane, const ZuVector2d& v);
-    // The coordinates (a, b) of this = a U + b V + s (U x V) in the plane's stored axes.
+    // The plane coordinates: a and b such that this = a U + b V + s N, N = U x V, over the
+    // plane's stored axes.
     ZuVector2d convert2d(const ZuPlanarEnt& plane) const;
 
     // The index is the caller's to keep in 0..2.
@@ -149,8 +150,8 @@ public:
 
     // The index of the component of largest magnitude; ties go to the lower index.
     unsigned int largestElement() const;
-    // The rotation that turns this vector's direction into target's; hint is the axis of the
-    // half turn when the two are opposite.
+    // The rotation taking this vector's direction onto target's; for opposite directions, the
+    // half turn about hint.
     ZuMatrix3d rotateTo(const ZuVector3d& target, const ZuVector3d& hint) const;
 
     // The translation by this vector.

@@ -18,10 +18,10 @@ public:
 
     // One slot per segment, null until that segment is first evaluated.
     WyArray<ZuImpPointOnCurve3d*> segmentPoints;
-    // The entry of the segment evaluated last; not owned apart from its slot.
+    // The slot entry of the segment evaluated last; the slot owns it, this pointer does not.
     ZuImpPointOnCurve3d* currentSegmentPoint;
-    // The current segment's own parameter length over its share of the composite's range, by
-    // which the composite scales that segment's derivatives.
+    // The current segment's parameter length divided by the length of its share of the
+    // composite's range: the factor its derivatives take in the composite's parameter.
     double parameterScale;
 
 private:

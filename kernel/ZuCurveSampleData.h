@@ -78,8 +78,8 @@ public:
     // when the child cannot be allocated.
     int enterFirstHalf(const ZuCurveSamplePiece& parent);
     int enterSecondHalf(const ZuCurveSamplePiece& parent);
-    // Deletes the node in the slot with all its descendants (children first), clears the
-    // cursor when it pointed at a deleted node, and nulls the slot.
+    // Frees the subtree hanging in slot, children before parents, and sets slot to null; a
+    // cursor that pointed into it is reset to null.
     void deleteSubtree(ZuCurveSampleNode*& slot);
     // Deletes the whole tree and forgets root and cursor.
     void clear();
@@ -166,11 +166,11 @@ private:
 // cannot be reached from first.
 int zuiRunLength(const NmPointList& samples, int first, int last);
 
-// Samples the evaluator's curve over [a, b] into the list (nine samples when the list is empty;
-// first, middle and last receive their indices), or refines the run first..last already in it
-// by inserting the midpoint of every gap (middle then becomes the run's centre). 1 when the run
-// was sampled or refined completely; 0 for a dimension other than 2 or 3, a run that is not a
-// chain of the list, or a refused insertion, which leaves the run sampled up to that point.
+// Into an empty list: nine evenly spaced samples of the evaluator's curve over [a, b], with
+// first, middle and last set to their nodes. Into a list that holds the run first .. last, taken
+// as evenly spaced over [a, b]: one more sample halfway along each gap, middle moving to the new
+// centre. 1 when the whole run is done; 0 for a dimension other than 2 or 3, a run that is no
+// chain of the list, or a refused insertion (the run then stays as far as it got).
 int zuiSampleCurveSpan(double a, double b, int dimension, int& first, int& middle, int& last,
                        ZuImpPointOnCurve3d& evaluator, NmPointList& samples);
 

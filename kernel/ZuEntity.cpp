@@ -14,6 +14,7 @@
 #include "ZuVector2d.h"
 #include "ZuVector3d.h"
 #include "kernel/ZuEntityLift.h"
+#include "kernel/ZuWrapperImp.h"
 
 // ---------------------------------------------------------------------------------------------
 // Pairing rules
@@ -88,6 +89,63 @@ void ZuEntityWrapper::deleteApiObj(ZuEntityWrapper* api) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The operations both roots share. They take 3D arguments: the 3D root passes its own, the 2D
+// root lifts its arguments to z = 0 first. A wrapper without an implementation is an entity of
+// its root's kind and nothing more, equal to nothing and on which no point lies.
+
+namespace {
+
+using Entity = ZuWrapperImp<ZuImpEntity3d>;
+
+int kindOf(const ZuEntityWrapper& w, Zu::EntityId id, Zu::EntityId root) {
+    const ZuImpEntity3d* imp = Entity::of(w);
+    return imp ? imp->isKindOf(id, 1) : id == root;
+}
+
+Zu::EntityId typeOf(const ZuEntityWrapper& w, Zu::EntityId root) {
+    const ZuImpEntity3d* imp = Entity::of(w);
+    return imp ? imp->type(1) : root;
+}
+
+int equal(const ZuEntityWrapper& a, const ZuEntityWrapper& b, const ZuTol& tol) {
+    const ZuImpEntity3d* other = Entity::of(b);
+    return other ? Entity::ask(a, [&](auto& e) { return e.isEqualTo(*other, tol); }) : 0;
+}
+
+int on(const ZuEntityWrapper& w, const ZuPoint3d& p, const ZuTol& tol) {
+    return Entity::ask(w, [&](auto& e) { return e.isOn(p, tol); });
+}
+
+void transform(ZuEntityWrapper& w, const ZuMatrix3d& m) {
+    Entity::apply(w, [&](auto& e) { e.transformBy(m); });
+}
+
+void translate(ZuEntityWrapper& w, const ZuVector3d& v) {
+    Entity::apply(w, [&](auto& e) { e.translateBy(v); });
+}
+
+void rotate(ZuEntityWrapper& w, double angle, const ZuVector3d& axis, const ZuPoint3d& center) {
+    Entity::apply(w, [&](auto& e) { e.rotateBy(angle, axis, center); });
+}
+
+void scale(ZuEntityWrapper& w, double factor, const ZuPoint3d& center) {
+    Entity::apply(w, [&](auto& e) { e.scaleBy(factor, center); });
+}
+
+// A heap wrapper owning a copy of the source's implementation; null when either block is
+// refused. The copy of a wrapper without an implementation is another one.
+template <class W> W* copyOf(const W& src) {
+    W* w = new W(src);
+    if (w && Entity::of(src) && !Entity::of(*w)) {
+        ZuEntityWrapper::deleteApiObj(w);
+        return nullptr;
+    }
+    return w;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
 // ZuEntity3d
 
 ZuEntity3d::ZuEntity3d(ZuImpEntity3d& imp, int) noexcept : ZuEntityWrapper(&imp, 0, false) {}
@@ -102,58 +160,51 @@ ZuEntity3d& ZuEntity3d::operator=(const ZuEntity3d& src) {
 }
 
 int ZuEntity3d::isKindOf(Zu::EntityId id) const {
-    return impObj->isKindOf(id, 1);
+    return kindOf(*this, id, Zu::kEntity3d);
 }
 
 Zu::EntityId ZuEntity3d::type() const {
-    return impObj->type(1);
+    return typeOf(*this, Zu::kEntity3d);
 }
 
 int ZuEntity3d::isEqualTo(const ZuEntity3d& other, const ZuTol& tol) const {
-    return impObj->isEqualTo(*other.impObj, tol);
+    return equal(*this, other, tol);
 }
 
 int ZuEntity3d::operator==(const ZuEntity3d& other) const {
-    return isEqualTo(other, ZuContext::gTol);
+    return equal(*this, other, ZuContext::gTol);
 }
 
 int ZuEntity3d::operator!=(const ZuEntity3d& other) const {
-    return isEqualTo(other, ZuContext::gTol) ? 0 : 1;
+    return equal(*this, other, ZuContext::gTol) ? 0 : 1;
 }
 
 int ZuEntity3d::isOn(const ZuPoint3d& p, const ZuTol& tol) const {
-    return impObj->isOn(p, tol);
+    return on(*this, p, tol);
 }
 
 ZuEntity3d& ZuEntity3d::transformBy(const ZuMatrix3d& m) {
-    impObj->transformBy(m);
+    transform(*this, m);
     return *this;
 }
 
 ZuEntity3d& ZuEntity3d::translateBy(const ZuVector3d& v) {
-    impObj->translateBy(v);
+    translate(*this, v);
     return *this;
 }
 
 ZuEntity3d& ZuEntity3d::rotateBy(double angle, const ZuVector3d& axis, const ZuPoint3d& center) {
-    impObj->rotateBy(angle, axis, center);
+    rotate(*this, angle, axis, center);
     return *this;
 }
 
 ZuEntity3d& ZuEntity3d::scaleBy(double factor, const ZuPoint3d& center) {
-    impObj->scaleBy(factor, center);
+    scale(*this, factor, center);
     return *this;
 }
 
 ZuEntity3d* ZuEntity3d::copy() const {
-    ZuEntity3d* w = new ZuEntity3d(*this);
-    if (!w)
-        return nullptr;
-    if (impObj && !w->impObj) {
-        deleteApiObj(w);
-        return nullptr;
-    }
-    return w;
+    return copyOf(*this);
 }
 
 ZuEntity3d* ZuEntity3d::newEntity3d(ZuImpEntity3d* imp) const {
@@ -183,58 +234,51 @@ ZuEntity2d& ZuEntity2d::operator=(const ZuEntity2d& src) {
 }
 
 int ZuEntity2d::isKindOf(Zu::EntityId id) const {
-    return impObj->isKindOf(id, 1);
+    return kindOf(*this, id, Zu::kEntity2d);
 }
 
 Zu::EntityId ZuEntity2d::type() const {
-    return impObj->type(1);
+    return typeOf(*this, Zu::kEntity2d);
 }
 
 int ZuEntity2d::isEqualTo(const ZuEntity2d& other, const ZuTol& tol) const {
-    return impObj->isEqualTo(*other.impObj, tol);
+    return equal(*this, other, tol);
 }
 
 int ZuEntity2d::operator==(const ZuEntity2d& other) const {
-    return isEqualTo(other, ZuContext::gTol);
+    return equal(*this, other, ZuContext::gTol);
 }
 
 int ZuEntity2d::operator!=(const ZuEntity2d& other) const {
-    return isEqualTo(other, ZuContext::gTol) ? 0 : 1;
+    return equal(*this, other, ZuContext::gTol) ? 0 : 1;
 }
 
 int ZuEntity2d::isOn(const ZuPoint2d& p, const ZuTol& tol) const {
-    return impObj->isOn(zuiTo3d(p), tol);
+    return on(*this, zuiTo3d(p), tol);
 }
 
 ZuEntity2d& ZuEntity2d::transformBy(const ZuMatrix2d& m) {
-    impObj->transformBy(zuiTo3d(m));
+    transform(*this, zuiTo3d(m));
     return *this;
 }
 
 ZuEntity2d& ZuEntity2d::translateBy(const ZuVector2d& v) {
-    impObj->translateBy(zuiTo3d(v));
+    translate(*this, zuiTo3d(v));
     return *this;
 }
 
 ZuEntity2d& ZuEntity2d::rotateBy(double angle, const ZuPoint2d& center) {
-    impObj->rotateBy(angle, ZuVector3d::kZAxis, zuiTo3d(center));
+    rotate(*this, angle, ZuVector3d::kZAxis, zuiTo3d(center));
     return *this;
 }
 
 ZuEntity2d& ZuEntity2d::scaleBy(double factor, const ZuPoint2d& center) {
-    impObj->scaleBy(factor, zuiTo3d(center));
+    scale(*this, factor, zuiTo3d(center));
     return *this;
 }
 
 ZuEntity2d* ZuEntity2d::copy() const {
-    ZuEntity2d* w = new ZuEntity2d(*this);
-    if (!w)
-        return nullptr;
-    if (impObj && !w->impObj) {
-        deleteApiObj(w);
-        return nullptr;
-    }
-    return w;
+    return copyOf(*this);
 }
 
 ZuEntity2d* ZuEntity2d::newEntity2d(ZuImpEntity3d* imp) const {

@@ -10,6 +10,7 @@
 #include "ZuMatrix3d.h"
 #include "ZuPlane.h"
 #include "kernel/ZuEntityLift.h"
+#include "kernel/ZuWrapperImp.h"
 
 namespace {
 
@@ -34,14 +35,26 @@ ZuImpEntity3d& ZuImpEntity3d::mirror(const ZuImpPlanarEnt& plane) {
     return transformBy(m);
 }
 
+namespace {
+
+// Both roots mirror through the 3D operation; a mirror without an implementation of its own
+// changes nothing.
+void mirrorIn(ZuEntityWrapper& w, const ZuImpPlanarEnt& plane) {
+    ZuWrapperImp<ZuImpEntity3d>::apply(w, [&](auto& e) { e.mirror(plane); });
+}
+
+} // namespace
+
 ZuEntity3d& ZuEntity3d::mirror(const ZuPlane& plane) {
-    impObj->mirror(*static_cast<const ZuImpPlanarEnt*>(ZuImpEntity3d::impEntity3d(plane)));
+    if (const ZuImpPlanarEnt* imp = ZuWrapperImp<ZuImpPlanarEnt>::of(plane))
+        mirrorIn(*this, *imp);
     return *this;
 }
 
 ZuEntity2d& ZuEntity2d::mirror(const ZuLine2d& line) {
-    const ZuImpLinearEnt3d* imp =
-        static_cast<const ZuImpLinearEnt3d*>(ZuImpEntity3d::impEntity3d(line));
+    const ZuImpLinearEnt3d* imp = ZuWrapperImp<ZuImpLinearEnt3d>::of(line);
+    if (!imp)
+        return *this;
     const ZuPoint3d p = imp->pointOnLine();
     ZuVector3d d = imp->velocity();
     // A line without a direction has no mirror: the entity stays as it was.
@@ -55,6 +68,6 @@ ZuEntity2d& ZuEntity2d::mirror(const ZuLine2d& line) {
     }
     ZuImpPlanarEnt plane;
     plane.set(p, ZuVector3d(-d.y, d.x, 0.0));
-    impObj->mirror(plane);
+    mirrorIn(*this, plane);
     return *this;
 }

@@ -1,5 +1,5 @@
-// The closest point of a curve to a point: the global search over the whole interval and the
-// local refinement from a start, with the forms built on them.
+// Nearest point of a curve to a given point, searched over the whole interval or refined from a
+// start, and the distance, paramOf and isOn forms that rest on it.
 
 #include <cmath>
 #include <limits>
@@ -15,6 +15,7 @@
 #include "ZuTol.h"
 #include "ZuVector3d.h"
 #include "kernel/ZuCurvePointDistance.h"
+#include "kernel/ZuIntervalCaches.h"
 #include "kernel/ZuStatics.h"
 #include "numeric/NmFuncC1.h"
 
@@ -53,6 +54,8 @@ double zuiSquaredDistanceCurvature(void* handle, double t) {
 namespace {
 
 const int kClosestPieces = 18;
+// The distance along an axis at which a point with an infinite coordinate is placed.
+const double kFarAway = 1e300;
 // Rounding noise, relative to the size of the terms, below which the squared distance and its
 // derivatives count as not changing.
 const double kStationaryNoise = 64.0 * 2.220446049250313e-16;
@@ -130,7 +133,7 @@ void refineWell(ZuCurvePointDistance& h, double a, double x, double b, Nearest& 
     double fx;
     squared.minimum(a, x, b, fx, 1e-16 * (1.0 + best.d2));
     const double d2 = zuiSquaredDistanceToPoint(&h, x);
-    if (!(d2 < best.d2))
+    if (!zuiIsNearer(h.onCurve.point(), d2, best.point, best.d2, h.target))
         return;
     const double d = std::sqrt(d2), dBest = std::sqrt(best.d2);
     if (dBest - d > 1e-12 * (1.0 + dBest)) {
@@ -291,11 +294,23 @@ void ZuImpCurve3d::getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& on
         }
     }
     onThis.setCurve(*this);
+    // A point that is not a number is near no parameter: the answer is not a number either.
+    if (std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z)) {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        setPoint(onThis, nan, ZuPoint3d(nan, nan, nan));
+        return;
+    }
     ZuImpInterval interval;
     getInterval(interval, 0, 0);
     const double lower = interval.lowerBound(), upper = interval.upperBound();
 
-    ZuCurvePointDistance distance(p, onThis);
+    // An infinite coordinate stands for a point far away in its direction; a finite stand-in
+    // keeps the distance callbacks numbers, and the candidates' exact comparison takes it alike.
+    ZuPoint3d target = p;
+    for (unsigned i = 0; i < 3; ++i)
+        if (std::isinf(target[i]))
+            target[i] = std::copysign(kFarAway, target[i]);
+    ZuCurvePointDistance distance(target, onThis);
     const double lo = std::fmin(lower, upper), hi = std::fmax(lower, upper);
     if (isEverywhereStationary(distance, lo, hi)) {
         // Every parameter is nearest; the earliest candidate, the first root, is the low end.
@@ -310,7 +325,8 @@ void ZuImpCurve3d::getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& on
     slope.allRoots(kClosestPieces, roots, tol.equalPoint());
 
     // The roots ascending, then lower, then upper; only a strictly nearer candidate replaces
-    // the one kept, so among equal distances the earliest wins.
+    // the one kept, so among equal distances the earliest wins. Far points, whose squares
+    // overflow or cannot be told apart, are compared exactly.
     const int n = roots.dim();
     ListedRoots listed{roots, {}};
     Nearest best{lower, 0.0, ZuPoint3d()};
@@ -319,7 +335,7 @@ void ZuImpCurve3d::getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& on
         const double d2 = zuiSquaredDistanceToPoint(&distance, t);
         if (i < n && i < kKeptRoots)
             listed.d2[i] = d2;
-        if (i == 0 || d2 < best.d2) {
+        if (i == 0 || zuiIsNearer(distance.onCurve.point(), d2, best.point, best.d2, target)) {
             best.t = t;
             best.d2 = d2;
             best.point = distance.onCurve.point();
@@ -327,8 +343,9 @@ void ZuImpCurve3d::getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& on
     }
     if (std::isfinite(best.d2) && hi > lo) {
         // The scan reads the curve's sample cache of [lo, hi], made by the first query at a chord
-        // tolerance of kScanChordTol times the curve's size and kept on the curve. A point on the
-        // curve that carries a transformation, or a curve without a cache, scans afresh.
+        // tolerance of kScanChordTol times the curve's size and kept on the curve among its
+        // bounded interval caches (a cache read counts as used). A point on the curve that carries
+        // a transformation, a library constant, or a curve without a cache scans afresh.
         bool scanned = false;
         if (!onThis.mData.pendingMatrix) {
             const auto scanCache = [&](const ZuImpAugPolyline3d& cache) {
@@ -339,8 +356,11 @@ void ZuImpCurve3d::getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& on
                                          cache.knots().asArrayPtr(), count, cache.approxTol(),
                                          listed, best);
             };
-            const ZuImpAugPolyline3d* cached = linkedSampleCache(lo, hi);
+            ZuLink* link = nullptr;
+            const ZuImpAugPolyline3d* cached = linkedSampleCache(lo, hi, &link);
             scanned = cached && scanCache(*cached);
+            if (scanned)
+                ZuIntervalCaches::markUsed(*this, link);
             // The library's constants are shared by every thread: nothing is cached on them.
             if (!scanned && !zuiIsLibraryConstant(*this)) {
                 const double eps = kScanChordTol * curveSize(distance, lo, hi);

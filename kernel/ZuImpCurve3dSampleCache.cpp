@@ -1,4 +1,5 @@
-// The adaptive samples of a curve cached on it as augmented polylines, one per sampled interval.
+// The adaptive samples of a curve cached on it as augmented polylines, one per sampled interval,
+// for a bounded number of the most recently used intervals.
 
 #include <cmath>
 
@@ -10,6 +11,8 @@
 #include "ZuLink.h"
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
+#include "kernel/ZuIntervalCaches.h"
+#include "kernel/ZuStatics.h"
 
 namespace {
 
@@ -54,7 +57,7 @@ void copyResults(const ZuImpAugPolyline3d& cache, WyArray<ZuPoint3d>& points,
 
 } // namespace
 
-ZuImpAugPolyline3d* ZuImpCurve3d::linkedSampleCache(double from, double to) const {
+ZuImpAugPolyline3d* ZuImpCurve3d::linkedSampleCache(double from, double to, ZuLink** link) const {
     for (ZuLink* l = firstLink(kLinkSampleCache); l; l = nextLink(l, kLinkSampleCache)) {
         if (l->owner() != this)
             continue;
@@ -62,8 +65,11 @@ ZuImpAugPolyline3d* ZuImpCurve3d::linkedSampleCache(double from, double to) cons
         ZuImpInterval interval;
         candidate->getInterval(interval, 0, 0);
         if (std::fabs(interval.lowerBound() - from) < kCacheIntervalTol &&
-            std::fabs(interval.upperBound() - to) < kCacheIntervalTol)
+            std::fabs(interval.upperBound() - to) < kCacheIntervalTol) {
+            if (link)
+                *link = l;
             return candidate;
+        }
     }
     return nullptr;
 }
@@ -71,12 +77,14 @@ ZuImpAugPolyline3d* ZuImpCurve3d::linkedSampleCache(double from, double to) cons
 ZuImpAugPolyline3d* ZuImpCurve3d::sampleCache(double from, double to, double approxEps,
                                               int derivatives, bool rebuild, bool& linked) const {
     linked = false;
-    ZuImpAugPolyline3d* cache = linkedSampleCache(from, to);
+    ZuLink* link = nullptr;
+    ZuImpAugPolyline3d* cache = linkedSampleCache(from, to, &link);
     if (cache && (rebuild || cache->approxTol() > approxEps)) {
         delete cache;
         cache = nullptr;
     }
     if (cache) {
+        ZuIntervalCaches::markUsed(*this, link);
         linked = true;
         return cache;
     }
@@ -85,8 +93,11 @@ ZuImpAugPolyline3d* ZuImpCurve3d::sampleCache(double from, double to, double app
         return nullptr;
     const ZuImpInterval interval(from, to);
     cache->setInterval(interval, 1);
-    if (createLink(*cache, kLinkSampleCache)) {
+    // A constant is shared by every thread: nothing is linked to it, and its samples stay the
+    // caller's.
+    if (!zuiIsLibraryConstant(*this) && createLink(*cache, kLinkSampleCache)) {
         cache->deleteIfNotUsed();
+        ZuIntervalCaches::trim(*this, kLinkSampleCache);
         linked = true;
     }
     return cache;
@@ -102,6 +113,12 @@ void ZuImpCurve3d::getSamplePoints(double from, double to, double approxEps,
         return;
     }
     const int derivatives = secondDerivs ? 2 : (firstDerivs ? 1 : 0);
+    // A constant is shared by every thread: its samples are made for this call and go with it.
+    if (zuiIsLibraryConstant(*this)) {
+        const ZuImpAugPolyline3d samples(*this, from, to, approxEps, derivatives);
+        copyResults(samples, points, params, firstDerivs, secondDerivs);
+        return;
+    }
     bool linked;
     ZuImpAugPolyline3d* cache = sampleCache(from, to, approxEps, derivatives, rebuild, linked);
     if (!cache) {

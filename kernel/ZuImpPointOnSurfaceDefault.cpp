@@ -6,6 +6,7 @@
 #include "ZuPlane.h"
 #include "ZuPointOnSurface.h"
 #include "kernel/ZuPointBinding.h"
+#include "kernel/ZuWrapperImp.h"
 
 ZuImpPointOnSurface::ZuImpPointOnSurface()
     : mSurface(nullptr), mBinding(ZuTargetBinding::kUnbound) {
@@ -15,8 +16,7 @@ ZuImpPointOnSurface::ZuImpPointOnSurface()
 
 ZuPointOnSurface::ZuPointOnSurface()
     : ZuPointEnt3d(new ZuImpPointOnSurface(ZuImpPointOnSurface::kScratchPoint, nullptr)) {
-    const ZuImpEntity3d* plane = ZuImpEntity3d::impEntity3d(ZuPlane::kXYPlane);
-    if (impObj && plane)
-        static_cast<ZuImpPointOnSurface*>(impObj)->referToConstant(
-            *static_cast<const ZuImpSurface*>(plane));
+    if (const ZuImpSurface* plane = ZuWrapperImp<ZuImpSurface>::of(ZuPlane::kXYPlane))
+        ZuWrapperImp<ZuImpPointOnSurface>::apply(*this,
+                                                 [&](auto& p) { p.referToConstant(*plane); });
 }

@@ -9,10 +9,10 @@
 class ZuLink;
 class ZuMatrix3d;
 
-// A curve's bound block over one parameter interval, kept as a cache linked to the curve
-// (kLinkBoundBlockCache, the curve the owner). It lives as long as its link: a modification of
-// the curve deletes it, a transformation of the curve transforms the block in place, and
-// deleting the curve removes the link and with it the pending cache.
+// A curve's bound block over one parameter interval, cached as the member of a
+// kLinkBoundBlockCache link that the curve owns, and alive exactly as long as that link: a
+// change of the curve deletes it, a transformation carries the block along, and the curve's
+// deletion drops the link and so the cache.
 class ZuIntervalBoundBlock : public ZuImpObject {
 public:
     ZuIntervalBoundBlock(const ZuImpBoundBlock3d& block, const ZuImpInterval& interval);

@@ -3,7 +3,8 @@
 
 class ZuMatrix3d;
 
-// The pending matrix of a point on a curve or on a surface lives in a block of the library.
+// A point's pending matrix, for curve and surface points alike, is a library block taken and
+// released through these two.
 
 // A block holding a copy of m; null when the block is refused.
 ZuMatrix3d* zuiNewMatrix(const ZuMatrix3d& m);

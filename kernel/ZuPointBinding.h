@@ -9,8 +9,8 @@
 #include "kernel/ZuPendingMatrix.h"
 #include "kernel/ZuStatics.h"
 
-// How a point on a curve or on a surface holds its target. The exported point classes declare
-// it without its states, which belong to the library.
+// How a curve point or surface point holds its target. The exported point classes declare the
+// type; its states are the library's own.
 enum class ZuTargetBinding : unsigned char {
     kUnbound,  // no target (it has gone); queries answer what the record holds
     kLinked,   // a link of the point's kind ties the point to the target

@@ -1,6 +1,6 @@
-// The public points on curves: forwarding members over ZuImpPointOnCurve3d. The 2D class runs on
-// the same implementation with z = 0. The default constructors, which bind the constant x axes,
-// are in their own source.
+// The public points on curves, forwarding to ZuImpPointOnCurve3d; the 2D class shares that
+// implementation at z = 0. The default constructors, which bind the constant x axes, have a
+// source of their own.
 
 #include "ZuCurve2d.h"
 #include "ZuCurve3d.h"
@@ -12,24 +12,16 @@
 #include "ZuPointOnCurve3d.h"
 #include "kernel/ZuEntityLift.h"
 #include "kernel/ZuPointBinding.h"
+#include "kernel/ZuWrapperImp.h"
 
 namespace {
 
-// The implementation of a public curve; null for a wrapper whose implementation was refused.
-const ZuImpCurve3d* curveImp(const ZuEntity3d& c) {
-    return static_cast<const ZuImpCurve3d*>(ZuImpEntity3d::impEntity3d(c));
-}
+using Curve = ZuWrapperImp<ZuImpCurve3d>;
+using Point = ZuWrapperImp<ZuImpPointOnCurve3d>;
 
-const ZuImpCurve3d* curveImp(const ZuEntity2d& c) {
-    return static_cast<const ZuImpCurve3d*>(ZuImpEntity3d::impEntity3d(c));
-}
-
-ZuImpPointOnCurve3d* pointImp(const ZuEntity3d& w) {
-    return static_cast<ZuImpPointOnCurve3d*>(ZuImpEntity3d::impEntity3d(w));
-}
-
-ZuImpPointOnCurve3d* pointImp(const ZuEntity2d& w) {
-    return static_cast<ZuImpPointOnCurve3d*>(ZuImpEntity3d::impEntity3d(w));
+template <class W> void setCurveOf(W& w, const ZuEntityWrapper& c) {
+    if (const ZuImpCurve3d* imp = Curve::of(c))
+        Point::apply(w, [&](auto& p) { p.setCurve(*imp); });
 }
 
 } // namespace
@@ -38,36 +30,33 @@ ZuImpPointOnCurve3d* pointImp(const ZuEntity2d& w) {
 // ZuPointOnCurve3d
 
 ZuPointOnCurve3d::ZuPointOnCurve3d(const ZuCurve3d& c)
-    : ZuPointEnt3d(curveImp(c)
-                       ? new ZuImpPointOnCurve3d(*curveImp(c))
+    : ZuPointEnt3d(Curve::of(c)
+                       ? new ZuImpPointOnCurve3d(*Curve::of(c))
                        : new ZuImpPointOnCurve3d(ZuImpPointOnCurve3d::kScratchPoint, nullptr)) {}
 
 ZuPointOnCurve3d::ZuPointOnCurve3d(const ZuCurve3d& c, double t)
-    : ZuPointEnt3d(curveImp(c)
-                       ? new ZuImpPointOnCurve3d(*curveImp(c), t)
+    : ZuPointEnt3d(Curve::of(c)
+                       ? new ZuImpPointOnCurve3d(*Curve::of(c), t)
                        : new ZuImpPointOnCurve3d(ZuImpPointOnCurve3d::kScratchPoint, nullptr)) {}
 
 ZuEntity3d* ZuPointOnCurve3d::curve() const {
-    const ZuImpPointOnCurve3d* imp = pointImp(*this);
-    if (!imp || !imp->curve())
-        return nullptr;
     // A constant curve is shared by every thread: it is never given a public object here.
-    return imp->curve()->entity3d(imp->mBinding == ZuTargetBinding::kConstant ? 0 : 1);
+    return Point::ask(*this, [](auto& p) {
+        const int create = p.mBinding == ZuTargetBinding::kConstant ? 0 : 1;
+        return p.curve() ? p.curve()->entity3d(create) : nullptr;
+    });
 }
 
 double ZuPointOnCurve3d::parameter() const {
-    const ZuImpPointOnCurve3d* imp = pointImp(*this);
-    return imp ? imp->parameter() : 0.0;
+    return Point::ask(*this, [](auto& p) { return p.parameter(); });
 }
 
 ZuPoint3d ZuPointOnCurve3d::point() const {
-    const ZuImpPointOnCurve3d* imp = pointImp(*this);
-    return imp ? imp->point() : ZuPoint3d();
+    return Point::ask(*this, [](auto& p) { return p.point(); });
 }
 
 ZuPoint3d ZuPointOnCurve3d::point(double t) {
-    ZuImpPointOnCurve3d* imp = pointImp(*this);
-    return imp ? imp->point(t) : ZuPoint3d();
+    return Point::ask(*this, [&](auto& p) { return p.point(t); });
 }
 
 ZuPoint3d ZuPointOnCurve3d::point(const ZuCurve3d& c, double t) {
@@ -76,13 +65,11 @@ ZuPoint3d ZuPointOnCurve3d::point(const ZuCurve3d& c, double t) {
 }
 
 ZuVector3d ZuPointOnCurve3d::deriv(int k) const {
-    const ZuImpPointOnCurve3d* imp = pointImp(*this);
-    return imp ? imp->deriv(k) : ZuVector3d();
+    return Point::ask(*this, [&](auto& p) { return p.deriv(k); });
 }
 
 ZuVector3d ZuPointOnCurve3d::deriv(int k, double t) {
-    ZuImpPointOnCurve3d* imp = pointImp(*this);
-    return imp ? imp->deriv(k, t) : ZuVector3d();
+    return Point::ask(*this, [&](auto& p) { return p.deriv(k, t); });
 }
 
 ZuVector3d ZuPointOnCurve3d::deriv(int k, const ZuCurve3d& c, double t) {
@@ -91,74 +78,60 @@ ZuVector3d ZuPointOnCurve3d::deriv(int k, const ZuCurve3d& c, double t) {
 }
 
 int ZuPointOnCurve3d::isSingular(const ZuTol& tol) const {
-    const ZuImpPointOnCurve3d* imp = pointImp(*this);
-    return imp ? imp->isSingular(tol) : 0;
+    return Point::ask(*this, [&](auto& p) { return p.isSingular(tol); });
 }
 
 int ZuPointOnCurve3d::curvature(double& k) {
-    ZuImpPointOnCurve3d* imp = pointImp(*this);
-    return imp ? imp->curvature(k) : 0;
+    return Point::ask(*this, [&](auto& p) { return p.curvature(k); });
 }
 
 int ZuPointOnCurve3d::curvature(double t, double& k) {
-    ZuImpPointOnCurve3d* imp = pointImp(*this);
-    return imp ? imp->curvature(t, k) : 0;
+    return Point::ask(*this, [&](auto& p) { return p.curvature(t, k); });
 }
 
 ZuPointOnCurve3d& ZuPointOnCurve3d::setCurve(const ZuCurve3d& c) {
-    ZuImpPointOnCurve3d* imp = pointImp(*this);
-    const ZuImpCurve3d* cimp = curveImp(c);
-    if (imp && cimp)
-        imp->setCurve(*cimp);
+    setCurveOf(*this, c);
     return *this;
 }
 
 ZuPointOnCurve3d& ZuPointOnCurve3d::setParameter(double t) {
-    ZuImpPointOnCurve3d* imp = pointImp(*this);
-    if (imp)
-        imp->setParameter(t);
-    return *this;
+    return Point::apply(*this, [&](auto& p) { p.setParameter(t); });
 }
 
 // ---------------------------------------------------------------------------------------------
 // ZuPointOnCurve2d
 
 ZuPointOnCurve2d::ZuPointOnCurve2d(const ZuCurve2d& c)
-    : ZuPointEnt2d(curveImp(c)
-                       ? new ZuImpPointOnCurve3d(*curveImp(c))
+    : ZuPointEnt2d(Curve::of(c)
+                       ? new ZuImpPointOnCurve3d(*Curve::of(c))
                        : new ZuImpPointOnCurve3d(ZuImpPointOnCurve3d::kScratchPoint, nullptr)) {
-    if (impObj)
-        impObj->setEntity2d(this, Zu::kPointOnCurve2d);
+    Point::apply(*this, [this](auto& p) { p.setEntity2d(this, Zu::kPointOnCurve2d); });
 }
 
 ZuPointOnCurve2d::ZuPointOnCurve2d(const ZuCurve2d& c, double t)
-    : ZuPointEnt2d(curveImp(c)
-                       ? new ZuImpPointOnCurve3d(*curveImp(c), t)
+    : ZuPointEnt2d(Curve::of(c)
+                       ? new ZuImpPointOnCurve3d(*Curve::of(c), t)
                        : new ZuImpPointOnCurve3d(ZuImpPointOnCurve3d::kScratchPoint, nullptr)) {
-    if (impObj)
-        impObj->setEntity2d(this, Zu::kPointOnCurve2d);
+    Point::apply(*this, [this](auto& p) { p.setEntity2d(this, Zu::kPointOnCurve2d); });
 }
 
 ZuEntity2d* ZuPointOnCurve2d::curve() const {
-    const ZuImpPointOnCurve3d* imp = pointImp(*this);
-    if (!imp || !imp->curve())
-        return nullptr;
-    return imp->curve()->entity2d(imp->mBinding == ZuTargetBinding::kConstant ? 0 : 1);
+    return Point::ask(*this, [](auto& p) {
+        const int create = p.mBinding == ZuTargetBinding::kConstant ? 0 : 1;
+        return p.curve() ? p.curve()->entity2d(create) : nullptr;
+    });
 }
 
 double ZuPointOnCurve2d::parameter() const {
-    const ZuImpPointOnCurve3d* imp = pointImp(*this);
-    return imp ? imp->parameter() : 0.0;
+    return Point::ask(*this, [](auto& p) { return p.parameter(); });
 }
 
 ZuPoint2d ZuPointOnCurve2d::point() const {
-    const ZuImpPointOnCurve3d* imp = pointImp(*this);
-    return imp ? zuiTo2d(imp->point()) : ZuPoint2d();
+    return zuiTo2d(Point::ask(*this, [](auto& p) { return p.point(); }));
 }
 
 ZuPoint2d ZuPointOnCurve2d::point(double t) {
-    ZuImpPointOnCurve3d* imp = pointImp(*this);
-    return imp ? zuiTo2d(imp->point(t)) : ZuPoint2d();
+    return zuiTo2d(Point::ask(*this, [&](auto& p) { return p.point(t); }));
 }
 
 ZuPoint2d ZuPointOnCurve2d::point(const ZuCurve2d& c, double t) {
@@ -167,13 +140,11 @@ ZuPoint2d ZuPointOnCurve2d::point(const ZuCurve2d& c, double t) {
 }
 
 ZuVector2d ZuPointOnCurve2d::deriv(int k) const {
-    const ZuImpPointOnCurve3d* imp = pointImp(*this);
-    return imp ? zuiTo2d(imp->deriv(k)) : ZuVector2d();
+    return zuiTo2d(Point::ask(*this, [&](auto& p) { return p.deriv(k); }));
 }
 
 ZuVector2d ZuPointOnCurve2d::deriv(int k, double t) {
-    ZuImpPointOnCurve3d* imp = pointImp(*this);
-    return imp ? zuiTo2d(imp->deriv(k, t)) : ZuVector2d();
+    return zuiTo2d(Point::ask(*this, [&](auto& p) { return p.deriv(k, t); }));
 }
 
 ZuVector2d ZuPointOnCurve2d::deriv(int k, const ZuCurve2d& c, double t) {
@@ -182,16 +153,10 @@ ZuVector2d ZuPointOnCurve2d::deriv(int k, const ZuCurve2d& c, double t) {
 }
 
 ZuPointOnCurve2d& ZuPointOnCurve2d::setCurve(const ZuCurve2d& c) {
-    ZuImpPointOnCurve3d* imp = pointImp(*this);
-    const ZuImpCurve3d* cimp = curveImp(c);
-    if (imp && cimp)
-        imp->setCurve(*cimp);
+    setCurveOf(*this, c);
     return *this;
 }
 
 ZuPointOnCurve2d& ZuPointOnCurve2d::setParameter(double t) {
-    ZuImpPointOnCurve3d* imp = pointImp(*this);
-    if (imp)
-        imp->setParameter(t);
-    return *this;
+    return Point::apply(*this, [&](auto& p) { p.setParameter(t); });
 }

@@ -6,25 +6,21 @@
 #include "ZuPosition2d.h"
 #include "ZuPosition3d.h"
 #include "kernel/ZuEntityLift.h"
+#include "kernel/ZuWrapperImp.h"
 
 namespace {
 
-inline const ZuImpPointEnt3d* pointImp(ZuImpEntity3d* imp) {
-    return static_cast<const ZuImpPointEnt3d*>(imp);
-}
-
-inline ZuImpPosition3d* positionImp(ZuImpEntity3d* imp) {
-    return static_cast<ZuImpPosition3d*>(imp);
-}
+using PointEnt = ZuWrapperImp<ZuImpPointEnt3d>;
+using Position = ZuWrapperImp<ZuImpPosition3d>;
 
 } // namespace
 
 ZuPoint3d ZuPointEnt3d::point3d() const {
-    return pointImp(ZuImpEntity3d::impEntity3d(*this))->point();
+    return PointEnt::ask(*this, [](auto& p) { return p.point(); });
 }
 
 ZuPoint2d ZuPointEnt2d::point2d() const {
-    return zuiTo2d(pointImp(ZuImpEntity3d::impEntity3d(*this))->point());
+    return zuiTo2d(PointEnt::ask(*this, [](auto& p) { return p.point(); }));
 }
 
 ZuPosition3d::ZuPosition3d() : ZuPointEnt3d(new ZuImpPosition3d) {}
@@ -35,27 +31,23 @@ ZuPosition3d::ZuPosition3d(double x, double y, double z)
     : ZuPointEnt3d(new ZuImpPosition3d(x, y, z)) {}
 
 ZuPosition3d& ZuPosition3d::set(const ZuPoint3d& p) {
-    positionImp(impObj)->set(p);
-    return *this;
+    return Position::apply(*this, [&](auto& pos) { pos.set(p); });
 }
 
 ZuPosition3d& ZuPosition3d::set(double x, double y, double z) {
-    positionImp(impObj)->set(x, y, z);
-    return *this;
+    return Position::apply(*this, [&](auto& pos) { pos.set(x, y, z); });
 }
 
 ZuPosition2d::ZuPosition2d() : ZuPosition2d(ZuPoint2d::kOrigin) {}
 
 ZuPosition2d::ZuPosition2d(const ZuPoint2d& p) : ZuPointEnt2d(new ZuImpPosition3d(zuiTo3d(p))) {
-    if (impObj)
-        impObj->setEntity2d(this, Zu::kPosition2d);
+    Position::apply(*this, [this](auto& pos) { pos.setEntity2d(this, Zu::kPosition2d); });
 }
 
 ZuPosition2d::ZuPosition2d(double x, double y) : ZuPosition2d(ZuPoint2d(x, y)) {}
 
 ZuPosition2d& ZuPosition2d::set(const ZuPoint2d& p) {
-    positionImp(impObj)->set(zuiTo3d(p));
-    return *this;
+    return Position::apply(*this, [&](auto& pos) { pos.set(zuiTo3d(p)); });
 }
 
 ZuPosition2d& ZuPosition2d::set(double x, double y) {

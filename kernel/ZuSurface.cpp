@@ -12,21 +12,12 @@
 #include "ZuPointOnSurface.h"
 #include "ZuPointOnSurfaceData.h"
 #include "kernel/ZuPointBinding.h"
+#include "kernel/ZuWrapperImp.h"
 
 namespace {
 
-// The implementation of a public surface; null for a wrapper whose implementation was refused.
-const ZuImpSurface* surfaceImp(const ZuEntity3d& s) {
-    return static_cast<const ZuImpSurface*>(ZuImpEntity3d::impEntity3d(s));
-}
-
-ZuImpSurface* mutableSurfaceImp(const ZuEntity3d& s) {
-    return static_cast<ZuImpSurface*>(ZuImpEntity3d::impEntity3d(s));
-}
-
-ZuImpPointOnSurface* pointImp(const ZuEntity3d& w) {
-    return static_cast<ZuImpPointOnSurface*>(ZuImpEntity3d::impEntity3d(w));
-}
+using Surface = ZuWrapperImp<ZuImpSurface>;
+using Point = ZuWrapperImp<ZuImpPointOnSurface>;
 
 } // namespace
 
@@ -34,66 +25,52 @@ ZuImpPointOnSurface* pointImp(const ZuEntity3d& w) {
 // ZuSurface
 
 ZuPoint2d ZuSurface::paramOf(const ZuPoint3d& p, const ZuTol& tol) const {
-    const ZuImpSurface* imp = surfaceImp(*this);
-    return imp ? imp->paramOf(p, tol) : ZuPoint2d();
+    return Surface::ask(*this, [&](auto& s) { return s.paramOf(p, tol); });
 }
 
 int ZuSurface::isOn(const ZuPoint3d& p, ZuPoint2d& uv, const ZuTol& tol) const {
-    const ZuImpSurface* imp = surfaceImp(*this);
-    return imp ? imp->isOn(p, uv, tol) : 0;
+    return Surface::ask(*this, [&](auto& s) { return s.isOn(p, uv, tol); });
 }
 
 ZuPoint3d ZuSurface::closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const {
-    const ZuImpSurface* imp = surfaceImp(*this);
-    return imp ? imp->closestPointTo(p, tol) : ZuPoint3d();
+    return Surface::ask(*this, [&](auto& s) { return s.closestPointTo(p, tol); });
 }
 
 void ZuSurface::getClosestPointTo(const ZuPoint3d& p, ZuPointOnSurface& pnt,
                                   const ZuTol& tol) const {
-    const ZuImpSurface* imp = surfaceImp(*this);
-    ZuImpPointOnSurface* onSurface = pointImp(pnt);
-    if (imp && onSurface)
-        imp->getClosestPointTo(p, *onSurface, tol);
+    if (ZuImpPointOnSurface* onSurface = Point::of(pnt))
+        Surface::ask(*this, [&](auto& s) { s.getClosestPointTo(p, *onSurface, tol); });
 }
 
 double ZuSurface::distanceTo(const ZuPoint3d& p, const ZuTol& tol) const {
-    const ZuImpSurface* imp = surfaceImp(*this);
-    return imp ? imp->distanceTo(p, tol) : 0.0;
+    return Surface::ask(*this, [&](auto& s) { return s.distanceTo(p, tol); });
 }
 
 int ZuSurface::isNormalReversed() const {
-    const ZuImpSurface* imp = surfaceImp(*this);
-    return imp ? imp->isNormalReversed() : 0;
+    return Surface::ask(*this, [](auto& s) { return s.isNormalReversed(); });
 }
 
 ZuSurface& ZuSurface::reverseNormal() {
-    ZuImpSurface* imp = mutableSurfaceImp(*this);
-    if (imp)
-        imp->reverseNormal();
-    return *this;
+    return Surface::apply(*this, [](auto& s) { s.reverseNormal(); });
 }
 
 void ZuSurface::getEnvelope(ZuInterval& u, ZuInterval& v) const {
-    const ZuImpSurface* imp = surfaceImp(*this);
     ZuImpInterval* ui = ZuImpInterval::impInterval(u);
     ZuImpInterval* vi = ZuImpInterval::impInterval(v);
-    if (imp && ui && vi)
-        imp->getEnvelope(*ui, *vi);
+    if (ui && vi)
+        Surface::ask(*this, [&](auto& s) { s.getEnvelope(*ui, *vi); });
 }
 
 int ZuSurface::isClosedInU(const ZuTol& tol) const {
-    const ZuImpSurface* imp = surfaceImp(*this);
-    return imp ? imp->isClosedInU(tol) : 0;
+    return Surface::ask(*this, [&](auto& s) { return s.isClosedInU(tol); });
 }
 
 int ZuSurface::isClosedInV(const ZuTol& tol) const {
-    const ZuImpSurface* imp = surfaceImp(*this);
-    return imp ? imp->isClosedInV(tol) : 0;
+    return Surface::ask(*this, [&](auto& s) { return s.isClosedInV(tol); });
 }
 
 ZuPoint3d ZuSurface::evalPoint(const ZuPoint2d& uv) const {
-    const ZuImpSurface* imp = surfaceImp(*this);
-    return imp ? imp->evalPoint(uv.x, uv.y) : ZuPoint3d();
+    return Surface::ask(*this, [&](auto& s) { return s.evalPoint(uv.x, uv.y); });
 }
 
 ZuPoint3d ZuSurface::evalPoint(const ZuPoint2d& uv, int numDeriv,
@@ -105,7 +82,7 @@ ZuPoint3d ZuSurface::evalPoint(const ZuPoint2d& uv, int numDeriv,
 ZuPoint3d ZuSurface::evalPoint(const ZuPoint2d& uv, int numDeriv, WyArray<ZuVector3d>& derivatives,
                                ZuVector3d& normal) const {
     derivatives.setLogicalLength(0);
-    const ZuImpSurface* imp = surfaceImp(*this);
+    const ZuImpSurface* imp = Surface::of(*this);
     if (!imp)
         return ZuPoint3d();
     // The record holds derivatives of orders 1 and 2 only.
@@ -134,36 +111,33 @@ ZuPoint3d ZuSurface::evalPoint(const ZuPoint2d& uv, int numDeriv, WyArray<ZuVect
 // ZuPointOnSurface
 
 ZuPointOnSurface::ZuPointOnSurface(const ZuSurface& s)
-    : ZuPointEnt3d(surfaceImp(s)
-                       ? new ZuImpPointOnSurface(*surfaceImp(s))
+    : ZuPointEnt3d(Surface::of(s)
+                       ? new ZuImpPointOnSurface(*Surface::of(s))
                        : new ZuImpPointOnSurface(ZuImpPointOnSurface::kScratchPoint, nullptr)) {}
 
 ZuPointOnSurface::ZuPointOnSurface(const ZuSurface& s, const ZuPoint2d& uv)
-    : ZuPointEnt3d(surfaceImp(s)
-                       ? new ZuImpPointOnSurface(*surfaceImp(s), uv)
+    : ZuPointEnt3d(Surface::of(s)
+                       ? new ZuImpPointOnSurface(*Surface::of(s), uv)
                        : new ZuImpPointOnSurface(ZuImpPointOnSurface::kScratchPoint, nullptr)) {}
 
 ZuEntity3d* ZuPointOnSurface::surface() const {
-    const ZuImpPointOnSurface* imp = pointImp(*this);
-    if (!imp || !imp->surface())
-        return nullptr;
     // A constant surface is shared by every thread: it is never given a public object here.
-    return imp->surface()->entity3d(imp->mBinding == ZuTargetBinding::kConstant ? 0 : 1);
+    return Point::ask(*this, [](auto& p) {
+        const int create = p.mBinding == ZuTargetBinding::kConstant ? 0 : 1;
+        return p.surface() ? p.surface()->entity3d(create) : nullptr;
+    });
 }
 
 ZuPoint2d ZuPointOnSurface::parameter() const {
-    const ZuImpPointOnSurface* imp = pointImp(*this);
-    return imp ? imp->parameter() : ZuPoint2d();
+    return Point::ask(*this, [](auto& p) { return p.parameter(); });
 }
 
 ZuPoint3d ZuPointOnSurface::point() const {
-    const ZuImpPointOnSurface* imp = pointImp(*this);
-    return imp ? imp->point() : ZuPoint3d();
+    return Point::ask(*this, [](auto& p) { return p.point(); });
 }
 
 ZuPoint3d ZuPointOnSurface::point(const ZuPoint2d& uv) {
-    ZuImpPointOnSurface* imp = pointImp(*this);
-    return imp ? imp->point(uv) : ZuPoint3d();
+    return Point::ask(*this, [&](auto& p) { return p.point(uv); });
 }
 
 ZuPoint3d ZuPointOnSurface::point(const ZuSurface& s, const ZuPoint2d& uv) {
@@ -172,13 +146,11 @@ ZuPoint3d ZuPointOnSurface::point(const ZuSurface& s, const ZuPoint2d& uv) {
 }
 
 ZuVector3d ZuPointOnSurface::normal() const {
-    const ZuImpPointOnSurface* imp = pointImp(*this);
-    return imp ? imp->normal() : ZuVector3d();
+    return Point::ask(*this, [](auto& p) { return p.normal(); });
 }
 
 ZuVector3d ZuPointOnSurface::normal(const ZuPoint2d& uv) {
-    ZuImpPointOnSurface* imp = pointImp(*this);
-    return imp ? imp->normal(uv) : ZuVector3d();
+    return Point::ask(*this, [&](auto& p) { return p.normal(uv); });
 }
 
 ZuVector3d ZuPointOnSurface::normal(const ZuSurface& s, const ZuPoint2d& uv) {
@@ -187,13 +159,11 @@ ZuVector3d ZuPointOnSurface::normal(const ZuSurface& s, const ZuPoint2d& uv) {
 }
 
 ZuVector3d ZuPointOnSurface::uDeriv(int k) const {
-    const ZuImpPointOnSurface* imp = pointImp(*this);
-    return imp ? imp->uDeriv(k) : ZuVector3d();
+    return Point::ask(*this, [&](auto& p) { return p.uDeriv(k); });
 }
 
 ZuVector3d ZuPointOnSurface::uDeriv(int k, const ZuPoint2d& uv) {
-    ZuImpPointOnSurface* imp = pointImp(*this);
-    return imp ? imp->uDeriv(k, uv) : ZuVector3d();
+    return Point::ask(*this, [&](auto& p) { return p.uDeriv(k, uv); });
 }
 
 ZuVector3d ZuPointOnSurface::uDeriv(int k, const ZuSurface& s, const ZuPoint2d& uv) {
@@ -202,13 +172,11 @@ ZuVector3d ZuPointOnSurface::uDeriv(int k, const ZuSurface& s, const ZuPoint2d& 
 }
 
 ZuVector3d ZuPointOnSurface::vDeriv(int k) const {
-    const ZuImpPointOnSurface* imp = pointImp(*this);
-    return imp ? imp->vDeriv(k) : ZuVector3d();
+    return Point::ask(*this, [&](auto& p) { return p.vDeriv(k); });
 }
 
 ZuVector3d ZuPointOnSurface::vDeriv(int k, const ZuPoint2d& uv) {
-    ZuImpPointOnSurface* imp = pointImp(*this);
-    return imp ? imp->vDeriv(k, uv) : ZuVector3d();
+    return Point::ask(*this, [&](auto& p) { return p.vDeriv(k, uv); });
 }
 
 ZuVector3d ZuPointOnSurface::vDeriv(int k, const ZuSurface& s, const ZuPoint2d& uv) {
@@ -217,13 +185,11 @@ ZuVector3d ZuPointOnSurface::vDeriv(int k, const ZuSurface& s, const ZuPoint2d& 
 }
 
 ZuVector3d ZuPointOnSurface::mixedPartial() const {
-    const ZuImpPointOnSurface* imp = pointImp(*this);
-    return imp ? imp->mixedPartial() : ZuVector3d();
+    return Point::ask(*this, [](auto& p) { return p.mixedPartial(); });
 }
 
 ZuVector3d ZuPointOnSurface::mixedPartial(const ZuPoint2d& uv) {
-    ZuImpPointOnSurface* imp = pointImp(*this);
-    return imp ? imp->mixedPartial(uv) : ZuVector3d();
+    return Point::ask(*this, [&](auto& p) { return p.mixedPartial(uv); });
 }
 
 ZuVector3d ZuPointOnSurface::mixedPartial(const ZuSurface& s, const ZuPoint2d& uv) {
@@ -232,13 +198,11 @@ ZuVector3d ZuPointOnSurface::mixedPartial(const ZuSurface& s, const ZuPoint2d& u
 }
 
 ZuVector3d ZuPointOnSurface::tangentVector(const ZuVector2d& d) const {
-    const ZuImpPointOnSurface* imp = pointImp(*this);
-    return imp ? imp->tangentVector(d) : ZuVector3d();
+    return Point::ask(*this, [&](auto& p) { return p.tangentVector(d); });
 }
 
 ZuVector3d ZuPointOnSurface::tangentVector(const ZuVector2d& d, const ZuPoint2d& uv) {
-    ZuImpPointOnSurface* imp = pointImp(*this);
-    return imp ? imp->tangentVector(d, uv) : ZuVector3d();
+    return Point::ask(*this, [&](auto& p) { return p.tangentVector(d, uv); });
 }
 
 ZuVector3d ZuPointOnSurface::tangentVector(const ZuVector2d& d, const ZuSurface& s,
@@ -248,13 +212,11 @@ ZuVector3d ZuPointOnSurface::tangentVector(const ZuVector2d& d, const ZuSurface&
 }
 
 ZuVector2d ZuPointOnSurface::inverseTangentVector(const ZuVector3d& t) const {
-    const ZuImpPointOnSurface* imp = pointImp(*this);
-    return imp ? imp->inverseTangentVector(t) : ZuVector2d();
+    return Point::ask(*this, [&](auto& p) { return p.inverseTangentVector(t); });
 }
 
 ZuVector2d ZuPointOnSurface::inverseTangentVector(const ZuVector3d& t, const ZuPoint2d& uv) {
-    ZuImpPointOnSurface* imp = pointImp(*this);
-    return imp ? imp->inverseTangentVector(t, uv) : ZuVector2d();
+    return Point::ask(*this, [&](auto& p) { return p.inverseTangentVector(t, uv); });
 }
 
 ZuVector2d ZuPointOnSurface::inverseTangentVector(const ZuVector3d& t, const ZuSurface& s,
@@ -264,16 +226,11 @@ ZuVector2d ZuPointOnSurface::inverseTangentVector(const ZuVector3d& t, const ZuS
 }
 
 ZuPointOnSurface& ZuPointOnSurface::setSurface(const ZuSurface& s) {
-    ZuImpPointOnSurface* imp = pointImp(*this);
-    const ZuImpSurface* simp = surfaceImp(s);
-    if (imp && simp)
-        imp->setSurface(*simp);
+    if (const ZuImpSurface* imp = Surface::of(s))
+        Point::apply(*this, [&](auto& p) { p.setSurface(*imp); });
     return *this;
 }
 
 ZuPointOnSurface& ZuPointOnSurface::setParameter(const ZuPoint2d& uv) {
-    ZuImpPointOnSurface* imp = pointImp(*this);
-    if (imp)
-        imp->setParameter(uv);
-    return *this;
+    return Point::apply(*this, [&](auto& p) { p.setParameter(uv); });
 }

@@ -7,14 +7,15 @@
 
 class NmPointList;
 
-// A cone of directions: an axis and up to two half-width vectors s_i; its directions are the
-// non-negative combinations of the generators axis - s_i and axis + s_i (with no half-width, the
-// axis direction alone). A cleared cone (empty axis) covers every direction, and every query
-// answers it so: it contains everything, is disjoint from nothing and opens by pi.
+// A set of directions around axis, widened by up to two half-width vectors s_i: it spans what
+// axis - s_i and axis + s_i span with non-negative weights, or the axis direction alone when k is
+// 0. A cleared cone (empty axis) stands for all directions, and every query treats it so: it
+// contains any direction, is disjoint from none and opens by pi.
 //
-// Whatever cannot be decided (a simplex that gives up, non-finite data, a refused allocation)
-// is answered the same way, or clears the cone: the intersection engine treats disjoint cones as
-// proof that two pieces cross only once, so no answer may claim more than is known.
+// A question the cone cannot settle (the simplex gives up, data not finite, a tolerance that is
+// negative or not a number, an allocation refused) gets that same cautious answer, or the cone
+// is cleared. Intersection takes disjoint cones as proof that two pieces cross at most once, so
+// no answer may claim more than is known.
 class NmDirCone : public ZuAllocated {
 public:
     NmDirCone();

@@ -53,9 +53,9 @@ double NmFunc::compute(double t) const {
     return mF(mHandle, t);
 }
 
-// Weighted bisection. The trial point lies at 0.381966 of the width from the end whose |f| is
-// smaller; when the bracket stops changing (its ends are neighbouring doubles), plain bisection
-// takes over, and a second repetition ends the search.
+// Weighted bisection: each trial sits nearer the end with the smaller |f| (golden weights).
+// Once the bracket no longer moves (ends a double apart) it switches to halving, and when that
+// stalls too the search stops.
 int NmFunc::root(double& x, double a, double b, double tol) const {
     using namespace nmfunc;
     // Weighted points of an unbounded bracket are not numbers and the loop could never settle.

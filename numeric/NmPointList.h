@@ -5,16 +5,18 @@
 #include "NmVector.h"
 #include "ZuAllocated.h"
 
-// A growable list of samples of fixed dimension, linked as a singly linked chain so that a sample
-// can be inserted between two others without moving any data. Node 0 is the head of the chain;
-// the chain order departs from the index order once nodes are inserted in the middle. Users read
-// the fields directly and steer insertions by moving current.
+// Samples of one dimension, chained through next so that a sample goes in between two others
+// without moving any coordinates. Node 0 heads the chain; after insertions in the middle, chain
+// order and index order differ. The fields are public: callers read them and choose where the
+// next sample goes by setting current.
 //
-// The all-empty state (capacity 0, no arrays) is a valid list: the first insert sets it up. A
-// refused allocation leaves the list as it was and is reported by a 0 result.
+// Capacity 0 with no arrays is a valid empty list; the first insert allocates, with the
+// dimension of its vector. A refused allocation changes nothing and shows as a 0 result.
 class NmPointList : public ZuAllocated {
 public:
-    enum { kGrowBy = 256 };
+    // Room at the start; a full list doubles its room, so that insertion stays cheap however
+    // many nodes it holds.
+    enum { kInitialCapacity = 256 };
 
     // An empty list without storage; the first insert allocates it.
     NmPointList();
@@ -27,17 +29,18 @@ public:
     // Empties the list; for another dimension the arrays are taken again for 256 nodes. 0 (list
     // unchanged) for a negative dimension or a refused allocation.
     int reset(int dim);
-    // Appends a node holding the first dim coordinates of v and links it in after current; the
-    // new node becomes current (and last when it follows the last). 0 (list unchanged) when v is
-    // shorter than dim, current is not a node in use, or the growth is refused.
+    // Stores v[0 .. dim - 1] as a new node chained right after current, which then moves to it
+    // (as does last, when current was last). 0, nothing changed, when v has fewer than dim
+    // entries, current names no node in use, or the arrays cannot grow.
     int insert(const NmVector& v);
-    // The node halfway along the chain from first to last; -1 when either is not a node in use or
-    // lastNode cannot be reached from first.
+    // The node at the centre of the run first .. lastNode along the chain (of an even run, the
+    // one before the centre); -1 when either end is no node in use or the chain from first never
+    // reaches lastNode.
     int middle(int first, int lastNode) const;
     // Adds v (dim coordinates at least) to every node in use; 0 (unchanged) when v is too short.
     int translateBy(const NmVector& v);
-    // Replaces every node x by M x; the dimension becomes M's row count. 0 (unchanged) when M's
-    // column count differs from dim or the new storage is refused.
+    // Each node x becomes M x, so dim becomes M.rowDim(). 0, nothing changed, when M.colDim() is
+    // not dim or storage for the new dimension is refused.
     int transformBy(const NmMatrix& M);
 
     int dim;        // coordinates per node

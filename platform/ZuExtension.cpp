@@ -73,8 +73,8 @@ const char* const kEntryNames[kZuExtEntryCount] = {
 #undef ZU_EXT_IN
 #undef ZU_EXT_NEW
 
-// Process-wide and written without locks on first use; atomics keep those first writes free of
-// data races when a host does use several threads.
+// Process-wide state, set lazily on first use and without a lock; being atomic, those writes
+// stay free of data races when a host does run several threads.
 std::atomic<void*> gModule{nullptr};
 std::atomic<void*> gEntries[kZuExtEntryCount];
 std::atomic<ZuExtOpenFunc> gOpen{&zuiExtDefaultOpen};

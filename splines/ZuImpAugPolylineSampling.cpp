@@ -4,6 +4,7 @@
 #include "ZuCurve3d.h"
 #include "ZuImpAugPolyline3d.h"
 #include "ZuImpPointOnCurve3d.h"
+#include "kernel/ZuWrapperImp.h"
 
 ZuImpAugPolyline3d::ZuImpAugPolyline3d(const ZuImpCurve3d& curve, double from, double to,
                                        double approxEps, int derivatives)
@@ -28,14 +29,22 @@ ZuImpAugPolyline3d::ZuImpAugPolyline3d(const ZuImpCurve3d& curve, double from, d
         mD2.setLogicalLength(0);
 }
 
+namespace {
+
+// The augmented polyline through the curve's samples; without a curve implementation, one with
+// no points.
+ZuImpAugPolyline3d* sampled(const ZuCurve3d& curve, double from, double to, double approxEps) {
+    const ZuImpCurve3d* imp = ZuWrapperImp<ZuImpCurve3d>::of(curve);
+    return imp ? new ZuImpAugPolyline3d(*imp, from, to, approxEps, 2) : new ZuImpAugPolyline3d;
+}
+
+} // namespace
+
 ZuAugPolyline3d::ZuAugPolyline3d(const ZuCurve3d& curve, double fromParam, double toParam,
                                  double approxEps)
-    : ZuPolyline3d(new ZuImpAugPolyline3d(
-          *static_cast<const ZuImpCurve3d*>(ZuImpEntity3d::impEntity3d(curve)), fromParam, toParam,
-          approxEps, 2)) {
-    if (!impObj)
-        return;
-    ZuImpAugPolyline3d* imp = static_cast<ZuImpAugPolyline3d*>(impObj);
-    imp->setEntityType(*imp, Zu::kAugPolyline3d, Zu::kAugPolyline3d);
-    imp->setInterval(ZuImpInterval(fromParam, toParam), 1);
+    : ZuPolyline3d(sampled(curve, fromParam, toParam, approxEps)) {
+    ZuWrapperImp<ZuImpAugPolyline3d>::apply(*this, [&](auto& a) {
+        a.setEntityType(a, Zu::kAugPolyline3d, Zu::kAugPolyline3d);
+        a.setInterval(ZuImpInterval(fromParam, toParam), 1);
+    });
 }

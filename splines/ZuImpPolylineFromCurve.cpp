@@ -5,6 +5,7 @@
 #include "ZuImpPolyline3d.h"
 #include "ZuPolyline2d.h"
 #include "ZuPolyline3d.h"
+#include "kernel/ZuWrapperImp.h"
 
 namespace {
 
@@ -14,6 +15,13 @@ void takeKnotRange(const ZuKnotVector& knots, ZuImpInterval& interval) {
     const int n = knots.length();
     if (n > 0)
         interval.set(knots[0], knots[n - 1]);
+}
+
+// The polyline through the curve's samples; without a curve implementation, one with no
+// points.
+ZuImpPolyline3d* sampled(const ZuEntityWrapper& curve, double approxEps) {
+    const ZuImpCurve3d* imp = ZuWrapperImp<ZuImpCurve3d>::of(curve);
+    return imp ? new ZuImpPolyline3d(*imp, approxEps) : new ZuImpPolyline3d;
 }
 
 } // namespace
@@ -48,12 +56,10 @@ ZuImpPolyline3d& ZuImpPolyline3d::set(const ZuImpCurve3d& curve, ZuImpInterval r
 }
 
 ZuPolyline3d::ZuPolyline3d(const ZuCurve3d& curve, double approxEps)
-    : ZuSplineEnt3d(new ZuImpPolyline3d(
-          *static_cast<const ZuImpCurve3d*>(ZuImpEntity3d::impEntity3d(curve)), approxEps)) {}
+    : ZuSplineEnt3d(sampled(curve, approxEps)) {}
 
 ZuPolyline2d::ZuPolyline2d(const ZuCurve2d& curve, double approxEps)
-    : ZuSplineEnt2d(new ZuImpPolyline3d(
-          *static_cast<const ZuImpCurve3d*>(ZuImpEntity3d::impEntity3d(curve)), approxEps)) {
-    if (impObj)
-        impObj->setEntity2d(this, Zu::kPolyline2d);
+    : ZuSplineEnt2d(sampled(curve, approxEps)) {
+    ZuWrapperImp<ZuImpPolyline3d>::apply(*this,
+                                         [this](auto& p) { p.setEntity2d(this, Zu::kPolyline2d); });
 }

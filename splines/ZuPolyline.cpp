@@ -8,16 +8,12 @@
 #include "ZuPolyline2d.h"
 #include "ZuPolyline3d.h"
 #include "kernel/ZuEntityLift.h"
+#include "kernel/ZuWrapperImp.h"
 
 namespace {
 
-inline ZuImpPolyline3d* polylineImp(ZuImpEntity3d* imp) {
-    return static_cast<ZuImpPolyline3d*>(imp);
-}
-
-inline ZuImpAugPolyline3d* augImp(ZuImpEntity3d* imp) {
-    return static_cast<ZuImpAugPolyline3d*>(imp);
-}
+using Polyline = ZuWrapperImp<ZuImpPolyline3d>;
+using Aug = ZuWrapperImp<ZuImpAugPolyline3d>;
 
 // The 2D points at z = 0; an empty list when they cannot all be held, so that a polyline is
 // never built from part of its points.
@@ -43,49 +39,44 @@ ZuPolyline3d::ZuPolyline3d(const ZuKnotVector& knots, const WyArray<ZuPoint3d>& 
     : ZuSplineEnt3d(new ZuImpPolyline3d(knots, points)) {}
 
 int ZuPolyline3d::numFitPoints() const {
-    return polylineImp(impObj)->numFitPoints();
+    return Polyline::ask(*this, [](auto& p) { return p.numFitPoints(); });
 }
 
 ZuPoint3d ZuPolyline3d::fitPointAt(int index) const {
-    return polylineImp(impObj)->fitPointAt(index);
+    return Polyline::ask(*this, [&](auto& p) { return p.fitPointAt(index); });
 }
 
 ZuSplineEnt3d& ZuPolyline3d::setFitPointAt(int index, const ZuPoint3d& p) {
-    polylineImp(impObj)->setFitPointAt(index, p);
-    return *this;
+    return Polyline::apply(*this, [&](auto& pl) { pl.setFitPointAt(index, p); });
 }
 
 // ---------------------------------------------------------------------------------------------
 // ZuPolyline2d
 
 ZuPolyline2d::ZuPolyline2d() : ZuSplineEnt2d(new ZuImpPolyline3d) {
-    if (impObj)
-        impObj->setEntity2d(this, Zu::kPolyline2d);
+    Polyline::apply(*this, [this](auto& p) { p.setEntity2d(this, Zu::kPolyline2d); });
 }
 
 ZuPolyline2d::ZuPolyline2d(const WyArray<ZuPoint2d>& points)
     : ZuSplineEnt2d(new ZuImpPolyline3d(lifted(points), 0)) {
-    if (impObj)
-        impObj->setEntity2d(this, Zu::kPolyline2d);
+    Polyline::apply(*this, [this](auto& p) { p.setEntity2d(this, Zu::kPolyline2d); });
 }
 
 ZuPolyline2d::ZuPolyline2d(const ZuKnotVector& knots, const WyArray<ZuPoint2d>& points)
     : ZuSplineEnt2d(new ZuImpPolyline3d(knots, lifted(points))) {
-    if (impObj)
-        impObj->setEntity2d(this, Zu::kPolyline2d);
+    Polyline::apply(*this, [this](auto& p) { p.setEntity2d(this, Zu::kPolyline2d); });
 }
 
 int ZuPolyline2d::numFitPoints() const {
-    return polylineImp(impObj)->numFitPoints();
+    return Polyline::ask(*this, [](auto& p) { return p.numFitPoints(); });
 }
 
 ZuPoint2d ZuPolyline2d::fitPointAt(int index) const {
-    return zuiTo2d(polylineImp(impObj)->fitPointAt(index));
+    return zuiTo2d(Polyline::ask(*this, [&](auto& p) { return p.fitPointAt(index); }));
 }
 
 ZuSplineEnt2d& ZuPolyline2d::setFitPointAt(int index, const ZuPoint2d& p) {
-    polylineImp(impObj)->setFitPointAt(index, zuiTo3d(p));
-    return *this;
+    return Polyline::apply(*this, [&](auto& pl) { pl.setFitPointAt(index, zuiTo3d(p)); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -101,49 +92,48 @@ ZuAugPolyline3d::ZuAugPolyline3d(const WyArray<ZuPoint3d>& points, const WyArray
     : ZuPolyline3d(new ZuImpAugPolyline3d(points, d1)) {}
 
 ZuPoint3d ZuAugPolyline3d::getPoint(int index) const {
-    return augImp(impObj)->getPoint(index);
+    return Aug::ask(*this, [&](auto& a) { return a.getPoint(index); });
 }
 
 ZuAugPolyline3d& ZuAugPolyline3d::setPoint(int index, const ZuPoint3d& p) {
-    augImp(impObj)->setPoint(index, p);
-    return *this;
+    return Aug::apply(*this, [&](auto& a) { a.setPoint(index, p); });
 }
 
 void ZuAugPolyline3d::getPoints(WyArray<ZuPoint3d>& points) const {
-    augImp(impObj)->getPoints(points);
+    points.setLogicalLength(0);
+    Aug::ask(*this, [&](auto& a) { a.getPoints(points); });
 }
 
 ZuVector3d ZuAugPolyline3d::getVector(int index) const {
-    return augImp(impObj)->getVector(index);
+    return Aug::ask(*this, [&](auto& a) { return a.getVector(index); });
 }
 
 ZuAugPolyline3d& ZuAugPolyline3d::setVector(int index, const ZuVector3d& v) {
-    augImp(impObj)->setVector(index, v);
-    return *this;
+    return Aug::apply(*this, [&](auto& a) { a.setVector(index, v); });
 }
 
 void ZuAugPolyline3d::getD1Vectors(WyArray<ZuVector3d>& vectors) const {
-    augImp(impObj)->getD1Vectors(vectors);
+    vectors.setLogicalLength(0);
+    Aug::ask(*this, [&](auto& a) { a.getD1Vectors(vectors); });
 }
 
 ZuVector3d ZuAugPolyline3d::getD2Vector(int index) const {
-    return augImp(impObj)->getD2Vector(index);
+    return Aug::ask(*this, [&](auto& a) { return a.getD2Vector(index); });
 }
 
 ZuAugPolyline3d& ZuAugPolyline3d::setD2Vector(int index, const ZuVector3d& v) {
-    augImp(impObj)->setD2Vector(index, v);
-    return *this;
+    return Aug::apply(*this, [&](auto& a) { a.setD2Vector(index, v); });
 }
 
 void ZuAugPolyline3d::getD2Vectors(WyArray<ZuVector3d>& vectors) const {
-    augImp(impObj)->getD2Vectors(vectors);
+    vectors.setLogicalLength(0);
+    Aug::ask(*this, [&](auto& a) { a.getD2Vectors(vectors); });
 }
 
 double ZuAugPolyline3d::approxTol() const {
-    return augImp(impObj)->approxTol();
+    return Aug::ask(*this, [](auto& a) { return a.approxTol(); });
 }
 
 ZuAugPolyline3d& ZuAugPolyline3d::setApproxTol(double tol) {
-    augImp(impObj)->setApproxTol(tol);
-    return *this;
+    return Aug::apply(*this, [&](auto& a) { a.setApproxTol(tol); });
 }

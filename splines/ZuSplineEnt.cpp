@@ -2,14 +2,21 @@
 // lifting points to z = 0 and dropping z.
 
 #include "ZuImpSplineEnt3d.h"
+#include "ZuKnotVector.h"
 #include "ZuSplineEnt2d.h"
 #include "ZuSplineEnt3d.h"
 #include "kernel/ZuEntityLift.h"
+#include "kernel/ZuWrapperImp.h"
 
 namespace {
 
-inline ZuImpSplineEnt3d* splineImp(ZuImpEntity3d* imp) {
-    return static_cast<ZuImpSplineEnt3d*>(imp);
+using Spline = ZuWrapperImp<ZuImpSplineEnt3d>;
+
+// The knots of a spline without an implementation: none. Immutable, so shared by all threads.
+const ZuKnotVector& knotsOf(const ZuEntityWrapper& w) {
+    static const ZuKnotVector noKnots;
+    const ZuImpSplineEnt3d* imp = Spline::of(w);
+    return imp ? imp->knots() : noKnots;
 }
 
 } // namespace
@@ -18,136 +25,132 @@ inline ZuImpSplineEnt3d* splineImp(ZuImpEntity3d* imp) {
 // ZuSplineEnt3d
 
 int ZuSplineEnt3d::degree() const {
-    return splineImp(impObj)->degree();
+    return Spline::ask(*this, [](auto& s) { return s.degree(); });
 }
 
 int ZuSplineEnt3d::order() const {
-    return splineImp(impObj)->order();
+    return Spline::ask(*this, [](auto& s) { return s.order(); });
 }
 
 int ZuSplineEnt3d::isRational() const {
-    return splineImp(impObj)->isRational();
+    return Spline::ask(*this, [](auto& s) { return s.isRational(); });
 }
 
 int ZuSplineEnt3d::numKnots() const {
-    return splineImp(impObj)->numKnots();
+    return Spline::ask(*this, [](auto& s) { return s.numKnots(); });
 }
 
 const ZuKnotVector& ZuSplineEnt3d::knots() const {
-    return splineImp(impObj)->knots();
+    return knotsOf(*this);
 }
 
 double ZuSplineEnt3d::knotAt(int index) const {
-    return splineImp(impObj)->knotAt(index);
+    return Spline::ask(*this, [&](auto& s) { return s.knotAt(index); });
 }
 
 ZuSplineEnt3d& ZuSplineEnt3d::setKnotAt(int index, double value) {
-    splineImp(impObj)->setKnotAt(index, value);
-    return *this;
+    return Spline::apply(*this, [&](auto& s) { s.setKnotAt(index, value); });
 }
 
 int ZuSplineEnt3d::continuityAtKnot(int index, const ZuTol& tol) const {
-    return splineImp(impObj)->continuityAtKnot(index, tol);
+    return Spline::ask(*this, [&](auto& s) { return s.continuityAtKnot(index, tol); });
 }
 
 int ZuSplineEnt3d::numControlPoints() const {
-    return splineImp(impObj)->numControlPoints();
+    return Spline::ask(*this, [](auto& s) { return s.numControlPoints(); });
 }
 
 ZuPoint3d ZuSplineEnt3d::controlPointAt(int index) const {
-    return splineImp(impObj)->controlPointAt(index);
+    return Spline::ask(*this, [&](auto& s) { return s.controlPointAt(index); });
 }
 
 ZuSplineEnt3d& ZuSplineEnt3d::setControlPointAt(int index, const ZuPoint3d& p) {
-    splineImp(impObj)->setControlPointAt(index, p);
-    return *this;
+    return Spline::apply(*this, [&](auto& s) { s.setControlPointAt(index, p); });
 }
 
 double ZuSplineEnt3d::startParam() const {
-    return splineImp(impObj)->startParam();
+    return Spline::ask(*this, [](auto& s) { return s.startParam(); });
 }
 
 double ZuSplineEnt3d::endParam() const {
-    return splineImp(impObj)->endParam();
+    return Spline::ask(*this, [](auto& s) { return s.endParam(); });
 }
 
 ZuPoint3d ZuSplineEnt3d::startPoint() const {
-    return splineImp(impObj)->startPoint();
+    return Spline::ask(*this, [](auto& s) { return s.startPoint(); });
 }
 
 ZuPoint3d ZuSplineEnt3d::endPoint() const {
-    return splineImp(impObj)->endPoint();
+    return Spline::ask(*this, [](auto& s) { return s.endPoint(); });
 }
 
 int ZuSplineEnt3d::hasFitData() const {
-    return splineImp(impObj)->hasFitData();
+    return Spline::ask(*this, [](auto& s) { return s.hasFitData(); });
 }
 
 // ---------------------------------------------------------------------------------------------
 // ZuSplineEnt2d
 
 int ZuSplineEnt2d::degree() const {
-    return splineImp(impObj)->degree();
+    return Spline::ask(*this, [](auto& s) { return s.degree(); });
 }
 
 int ZuSplineEnt2d::order() const {
-    return splineImp(impObj)->order();
+    return Spline::ask(*this, [](auto& s) { return s.order(); });
 }
 
 int ZuSplineEnt2d::isRational() const {
-    return splineImp(impObj)->isRational();
+    return Spline::ask(*this, [](auto& s) { return s.isRational(); });
 }
 
 int ZuSplineEnt2d::numKnots() const {
-    return splineImp(impObj)->numKnots();
+    return Spline::ask(*this, [](auto& s) { return s.numKnots(); });
 }
 
 const ZuKnotVector& ZuSplineEnt2d::knots() const {
-    return splineImp(impObj)->knots();
+    return knotsOf(*this);
 }
 
 double ZuSplineEnt2d::knotAt(int index) const {
-    return splineImp(impObj)->knotAt(index);
+    return Spline::ask(*this, [&](auto& s) { return s.knotAt(index); });
 }
 
 ZuSplineEnt2d& ZuSplineEnt2d::setKnotAt(int index, double value) {
-    splineImp(impObj)->setKnotAt(index, value);
-    return *this;
+    return Spline::apply(*this, [&](auto& s) { s.setKnotAt(index, value); });
 }
 
 int ZuSplineEnt2d::continuityAtKnot(int index, const ZuTol& tol) const {
-    return splineImp(impObj)->continuityAtKnot(index, tol);
+    return Spline::ask(*this, [&](auto& s) { return s.continuityAtKnot(index, tol); });
 }
 
 int ZuSplineEnt2d::numControlPoints() const {
-    return splineImp(impObj)->numControlPoints();
+    return Spline::ask(*this, [](auto& s) { return s.numControlPoints(); });
 }
 
 ZuPoint2d ZuSplineEnt2d::controlPointAt(int index) const {
-    return zuiTo2d(splineImp(impObj)->controlPointAt(index));
+    return zuiTo2d(Spline::ask(*this, [&](auto& s) { return s.controlPointAt(index); }));
 }
 
 ZuSplineEnt2d& ZuSplineEnt2d::setControlPointAt(int index, const ZuPoint2d& p) {
-    splineImp(impObj)->setControlPointAt(index, zuiTo3d(p));
-    return *this;
+    return Spline::apply(*this, [&](auto& s) { s.setControlPointAt(index, zuiTo3d(p)); });
 }
 
 double ZuSplineEnt2d::startParam() const {
-    return splineImp(impObj)->startParam();
+    return Spline::ask(*this, [](auto& s) { return s.startParam(); });
 }
 
 double ZuSplineEnt2d::endParam() const {
-    return splineImp(impObj)->endParam();
+    return Spline::ask(*this, [](auto& s) { return s.endParam(); });
 }
 
 ZuPoint2d ZuSplineEnt2d::startPoint() const {
-    return zuiTo2d(splineImp(impObj)->startPoint());
+    return zuiTo2d(Spline::ask(*this, [](auto& s) { return s.startPoint(); }));
 }
 
 ZuPoint2d ZuSplineEnt2d::endPoint() const {
-    return zuiTo2d(splineImp(impObj)->endPoint());
+    return zuiTo2d(Spline::ask(*this, [](auto& s) { return s.endPoint(); }));
 }
 
 int ZuSplineEnt2d::hasFitData() const {
-    return splineImp(impObj)->hasFitData();
+    return Spline::ask(*this, [](auto& s) { return s.hasFitData(); });
 }

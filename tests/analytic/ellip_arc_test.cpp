@@ -758,7 +758,7 @@ TEST(ZuEllipArc, TransformedPointsAreTheImagesOfThePoints) {
             EXPECT_LT(dist(a.evalPoint(t), xform(m, src.evalPoint(t))), 1e-12);
         EXPECT_NEAR(a.majorAxis().length(), 1.0, 1e-15);
     }
-    // A mirror reverses the sense of travel seen from the old normal.
+    // Mirrored in x, the arc turns the other way about the old normal: its normal becomes -Z.
     const double mirrorX[3][4] = {{-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
     ZuImpEllipArc3d flat(ZuPoint3d(), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 2, 1, 0, 1);
     flat.transformBy(rows(mirrorX));

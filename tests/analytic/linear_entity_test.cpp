@@ -473,7 +473,7 @@ TEST(LinearEntityTest, ReversalCoversTheSamePointsTheOtherWay) {
         EXPECT_TRUE(e.isEqualTo(before, ZuTol()));
         EXPECT_TRUE(near(e.pointOnLine(), before.pointOnLine(), 1e-12));
     }
-    // The segment from (1, 2, 3) to (4, 6, 3) starts at its former end.
+    // Reversed, the segment (1, 2, 3)-(4, 6, 3) starts where it used to end.
     ZuImpLinearEnt3d seg(ZuPoint3d(1, 2, 3), ZuPoint3d(4, 6, 3), 1, 1);
     seg.reverseParam();
     EXPECT_TRUE(near(seg.pointOnLine(), ZuPoint3d(4, 6, 3), 0.0));
@@ -633,7 +633,8 @@ TEST(LinearEntityTest, EqualityCountsBasePointSpeedAndEnds) {
     s3.setInterval(ZuImpInterval(0.0, 2.0), 0);
     EXPECT_EQ(s1.isEqualTo(s3, tol), 0);
     EXPECT_EQ(s1.isGeometricallyEqual(s3, tol), 1);
-    // A 2D-backed entity never equals a 3D one.
+    // An implementation serving a 2D class never equals one serving a 3D class, whatever the
+    // geometry.
     ZuImpLinearEnt3d flat(a);
     make2d(flat);
     EXPECT_EQ(flat.isEqualTo(a, tol), 0);
@@ -943,7 +944,8 @@ TEST(LinearEntityTest, EntitiesMirrorInA2dLineAndInAPlane) {
         // The mirror line and its argument are not changed.
         EXPECT_TRUE(near(diag.pointOnLine(), ZuPoint2d(1, 0), 0.0));
 
-        // In a plane: z = 5 maps (1, 2, 7) to (1, 2, 3) and turns the direction's z.
+        // Mirrored in the plane z = 5, (1, 2, 7) goes to (1, 2, 3) and the direction's z
+        // changes sign.
         const ZuPlane z5(ZuPoint3d(0, 0, 5), ZuVector3d(0, 0, 1));
         ZuLine3d s(ZuPoint3d(1, 2, 7), ZuVector3d(1, 0, 1));
         s.mirror(z5);

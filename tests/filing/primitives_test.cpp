@@ -67,8 +67,8 @@ TEST(FilerKind, FourVersionBytesAloneSelectTheKind) {
 }
 
 TEST(FilerKind, OnlyTheTwoSentinelsSelectAHostFiler) {
-    // Every version with four equal bytes, then every version differing from a sentinel in one
-    // byte: only FF FF FF FF and FE FE FE FE leave the library's own interface.
+    // All versions of four equal bytes, then each version one byte away from a sentinel: only
+    // the sentinels themselves, all bytes 0xFF or all 0xFE, select a host filer.
     for (int b = 0; b < 256; ++b) {
         const std::uint8_t u = static_cast<std::uint8_t>(b);
         const ZuFilerKind expected = b == 0xFF   ? kZuFilerDwg

@@ -280,8 +280,8 @@ TEST(ZuImpIntervalTest, EqualityAndOrder) {
     EXPECT_TRUE(make({0, 1}).isContinuousAtUpper(make({1 + 5e-13, 2})));
     EXPECT_FALSE(make({0, 1}).isContinuousAtUpper(make({1 + 2e-12, 2})));
 
-    // Between intervals: the strict part takes the tolerance of the interval whose lower bound
-    // is compared, the touching part that of the interval whose upper bound is compared.
+    // Two intervals: the strict margin is the tolerance of the one whose lower bound takes
+    // part, the touching margin that of the one whose upper bound takes part.
     struct Pair {
         Range t;
         double tolT;

@@ -14,6 +14,11 @@
 #include "support/CountingHooks.h"
 #include "support/TestCurves.h"
 
+using zutest::makeConstant;
+using zutest::makeEllipse;
+using zutest::makeNaNCurve;
+using zutest::makeParabola;
+using zutest::makeRootCurve;
 using zutest::TestCurve;
 using zutest::TestShape;
 
@@ -21,64 +26,6 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-TestShape makeEllipse(double a, double b) {
-    TestShape s;
-    s.name = "ellipse";
-    s.point = [a, b](double t) { return ZuPoint3d(a * std::cos(t), b * std::sin(t), 0.0); };
-    s.deriv = [a, b](double t, int k) {
-        const double c = std::cos(t), sn = std::sin(t);
-        switch (k) {
-        case 1:
-            return ZuVector3d(-a * sn, b * c, 0.0);
-        case 2:
-            return ZuVector3d(-a * c, -b * sn, 0.0);
-        default:
-            return ZuVector3d(a * sn, -b * c, 0.0);
-        }
-    };
-    return s;
-}
-
-// (t, t^2, 0).
-TestShape makeParabola() {
-    TestShape s;
-    s.name = "parabola";
-    s.point = [](double t) { return ZuPoint3d(t, t * t, 0.0); };
-    s.deriv = [](double t, int k) {
-        return k == 1 ? ZuVector3d(1.0, 2.0 * t, 0.0)
-                      : (k == 2 ? ZuVector3d(0.0, 2.0, 0.0) : ZuVector3d());
-    };
-    return s;
-}
-
-// (sqrt t, 0, 0): finite length 1 on [0, 1], but a speed that grows without bound at 0.
-TestShape makeRootCurve() {
-    TestShape s;
-    s.name = "root";
-    s.point = [](double t) { return ZuPoint3d(std::sqrt(t), 0.0, 0.0); };
-    s.deriv = [](double t, int k) {
-        return k == 1 ? ZuVector3d(0.5 / std::sqrt(t), 0.0, 0.0)
-                      : ZuVector3d(-0.25 / (t * std::sqrt(t)), 0.0, 0.0);
-    };
-    return s;
-}
-
-TestShape makeConstant(const ZuPoint3d& p) {
-    TestShape s;
-    s.name = "constant";
-    s.point = [p](double) { return p; };
-    s.deriv = [](double, int) { return ZuVector3d(); };
-    return s;
-}
-
-TestShape makeNaNCurve() {
-    TestShape s;
-    s.name = "nan";
-    s.point = [](double) { return ZuPoint3d(kNaN, kNaN, kNaN); };
-    s.deriv = [](double, int) { return ZuVector3d(kNaN, kNaN, kNaN); };
-    return s;
-}
 
 // The perimeter of the ellipse with half axes a and b by its binomial series in
 // h = ((a - b) / (a + b))^2.
@@ -283,4 +230,32 @@ TEST(CurveLength, EllipticalArcAgainstTheSeries) {
     EXPECT_NEAR(ellipse.ZuImpCurve3d::length(0.0, 2 * kPi, 1e-12), P, 1e-10 * P);
     // By symmetry half the perimeter is reached at pi.
     EXPECT_NEAR(ellipse.ZuImpCurve3d::paramAtLength(0.0, P / 2, 1, 1e-11), kPi, 1e-10);
+}
+
+// A tolerance that is negative or not a number would end the quadrature at its first estimate
+// as if it were met (2.0078 for the unit of arc of a circle of radius 2, before circles had
+// their closed form): a length integrated to such a tolerance is not a number, and the
+// parameter at a length answers the datum, its failure result. The circle's closed form needs
+// no tolerance and stays exact.
+TEST(CurveLength, AnUnusableToleranceGivesTheFailureResult) {
+    const ZuImpEllipArc3d circle(ZuPoint3d(0, 0, 0), ZuVector3d(0, 0, 1), 2.0);
+    const ZuImpEllipArc3d ellipse(ZuPoint3d(1, 2, 3), ZuVector3d(0, 1, 0), ZuVector3d(0, 0, 1), 4.0,
+                                  1.5);
+    const TestCurve wobbly(zutest::makeWobblyCircle(2.0), ZuImpInterval(0.0, 2 * kPi));
+    for (double tol : {kNaN, -1e-10, -std::numeric_limits<double>::infinity()}) {
+        EXPECT_TRUE(std::isnan(ellipse.length(0.0, 1.0, tol))) << tol;
+        EXPECT_TRUE(std::isnan(wobbly.length(0.0, 1.0, tol))) << tol;
+        EXPECT_EQ(circle.length(0.0, 1.0, tol), 2.0) << tol;
+        for (const ZuImpCurve3d* c :
+             {static_cast<const ZuImpCurve3d*>(&circle), static_cast<const ZuImpCurve3d*>(&ellipse),
+              static_cast<const ZuImpCurve3d*>(&wobbly)}) {
+            EXPECT_EQ(c->paramAtLength(0.25, 2.0, 1, tol), 0.25) << tol;
+            EXPECT_EQ(c->paramAtLength(0.25, 2.0, 0, tol), 0.25) << tol;
+        }
+    }
+    // With a usable tolerance the arc of one radian has length 2 and is reached at 1.
+    EXPECT_NEAR(circle.length(0.0, 1.0, 1e-10), 2.0, 1e-10);
+    EXPECT_NEAR(circle.paramAtLength(0.25, 2.0, 1, 1e-11), 1.25, 1e-9);
+    EXPECT_NEAR(circle.paramAtLength(0.25, 2.0, 0, 1e-11), -0.75, 1e-9);
+    EXPECT_NEAR(ellipse.length(0.0, 2 * kPi, 1e-12), ellipsePerimeter(4.0, 1.5), 1e-9);
 }

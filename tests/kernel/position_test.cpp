@@ -82,7 +82,7 @@ TEST(ZuPositions, EqualityNeedsTheSameKindAndPoint) {
     EXPECT_EQ(a == b, 1);
     EXPECT_EQ(a != c, 1);
     EXPECT_EQ(a2 == b2, 1);
-    // A 2D and a 3D position at the same point differ in kind.
+    // Positions at one point, one 2D and one 3D, are not equal: their kinds differ.
     EXPECT_EQ(impOf(a2).isEqualTo(impOf(flat), ZuContext::gTol), 0);
     EXPECT_EQ(impOf(flat).isEqualTo(impOf(a2), ZuContext::gTol), 0);
     // Another kind with the same public code is not a position.

@@ -143,7 +143,7 @@ TEST(ZuPrincipalBlock, CollinearAndCoincidentPointsKeepFewerEdges) {
     EXPECT_NEAR(toStart, 0.0, 1e-12);
     expectHoldsAll(b, line, 1e-10);
 
-    // One point, or identical points: the block at that point with three zero edges.
+    // One point, or the same point repeated: a block of three zero edges at it.
     for (const WyArray<ZuPoint3d>& same :
          {points3d({{2, -1, 5}}), points3d({{2, -1, 5}, {2, -1, 5}, {2, -1, 5}})}) {
         ZuImpBoundBlock3d p(same, 1e-10);
@@ -260,7 +260,8 @@ TEST(ZuPrincipalBlock, EmptyOrNonFiniteSetsLeaveTheBlockAsItWas) {
 
 TEST(ZuTrimLine, ClipsLinesAndSegmentsToTheBlock) {
     const ZuImpBoundBlock3d box(ZuPoint3d(0, -1, -1), ZuPoint3d(2, 1, 1));
-    // The unbounded x axis: the segment across the box, and the result's code becomes 23.
+    // The unbounded x axis: the segment across the box, and the result's code becomes
+    // Zu::kLineSeg3d.
     ZuImpLinearEnt3d result;
     ASSERT_EQ(result.entityType(), Zu::kLine3d);
     zutest::TestObject spy(9);

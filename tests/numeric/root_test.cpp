@@ -10,31 +10,16 @@
 #include "NmVector.h"
 #include "numeric/NmFuncC1.h"
 #include "support/CountingHooks.h"
+#include "support/NumericHelpers.h"
+
+using zutest::Fn;
+using zutest::kInf;
+using zutest::kNaN;
+using zutest::kPi;
+using zutest::slope;
+using zutest::value;
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-
-// A function and its derivative as the handle of the callbacks, counting evaluations.
-struct Fn {
-    std::function<double(double)> f;
-    std::function<double(double)> df;
-    long calls = 0;
-};
-
-double value(void* h, double t) {
-    Fn& fn = *static_cast<Fn*>(h);
-    ++fn.calls;
-    return fn.f(t);
-}
-
-double slope(void* h, double t) {
-    Fn& fn = *static_cast<Fn*>(h);
-    ++fn.calls;
-    return fn.df(t);
-}
 
 std::vector<double> allRoots(Fn& fn, double lo, double hi, int n, double scale = 1.0,
                              int* ok = nullptr) {
@@ -308,8 +293,8 @@ TEST(NmFuncRootTest, RootsOnPieceBoundariesAreListedOnce) {
     expectRoots(allRoots(line, 0, 2, 2), {1.0}, 0, "boundary");
     Fn ends = withRoots({0.0, 0.25, 0.5, 0.75, 1.0});
     expectRoots(allRoots(ends, 0, 1, 4), {0, 0.25, 0.5, 0.75, 1}, 1e-15, "every boundary");
-    // A double root at the left end of a piece is flat there: the half from the midpoint on is
-    // searched, as specified.
+    // A double root at a piece's left end: f is flat there, so the piece is searched from its
+    // midpoint on, and the end root is listed all the same.
     Fn flat = withRoots({0.0, 0.0, 0.7});
     expectRoots(allRoots(flat, 0, 1, 1), {0.0, 0.7}, 1e-11, "flat zero end");
     // f identically 0: each piece lists its ends, and the search stops there.
@@ -356,6 +341,66 @@ TEST(NmFuncRootTest, AllRootsEndsOnFunctionsWithoutUsableValues) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
+// A function that hovers at zero within a rounding-sized wiggle over a span, as the slope of a
+// distance does near a centre of curvature: a pair of roots at 0.3 -+ 1e-7 under a wiggle of
+// 1e-14 that changes sign every 6e-13, thousands of times where the pair keeps f below it; a
+// second pair at 0.319 and 0.321 in the same piece, and a simple root at 0.8. Each piece's
+// search is budgeted (the search said so and stops), and the part of a piece to the right of
+// the span keeps room of its own: the roots beyond the span are all found, for a small multiple
+// of the evaluations an ordinary search takes (the unbudgeted search took over 300 times as
+// many).
+TEST(NmFuncRootTest, AllRootsOfAFunctionHoveringAtZeroStaysBudgeted) {
+    const double w = 1e13, width = 1e-5, k = 5000.0, d2 = 1e-14;
+    const auto bump = [=](double t) {
+        return std::exp(-((t - 0.3) / width) * ((t - 0.3) / width));
+    };
+    Fn hovering{[=](double t) {
+                    const double a = t - 0.3, b = t - 0.32;
+                    return k * (a * a - d2) * (b * b - 1e-6) * (t - 0.8) +
+                           1e-14 * std::sin(w * t) * bump(t);
+                },
+                [=](double t) {
+                    const double a = t - 0.3, b = t - 0.32, c = t - 0.8;
+                    const double A = a * a - d2, B = b * b - 1e-6;
+                    const double poly = k * (2 * a * B * c + A * 2 * b * c + A * B);
+                    const double g = bump(t), dg = -2 * a / (width * width) * g;
+                    return poly + 1e-14 * (w * std::cos(w * t) * g + std::sin(w * t) * dg);
+                }};
+    Fn ordinary = withRoots({0.1, 0.319, 0.321, 0.8});
+    allRoots(ordinary, 0, 1, 18, 1.0);
+    int ok = -1;
+    const std::vector<double> found = allRoots(hovering, 0, 1, 18, 1.0, &ok);
+    EXPECT_EQ(ok, 0);
+    EXPECT_LT(hovering.calls, 20 * ordinary.calls) << "an ordinary search took " << ordinary.calls;
+    for (double root : {0.319, 0.321, 0.8}) {
+        bool listed = false;
+        for (double r : found)
+            listed = listed || std::fabs(r - root) < 1e-12;
+        EXPECT_TRUE(listed) << root;
+    }
+    for (size_t i = 1; i < found.size(); ++i)
+        EXPECT_LE(found[i - 1], found[i]);
+}
+
+// Newton's iterates can swing between two points about a root for good: here f jumps by a
+// rounding-sized 2e-15 across its sign change at c, so every step lands c -+ 1e-15 on the other
+// side. Such a root is settled as soon as the steps stop shrinking: at one of the two points, far
+// closer than the width the bracketed fallback settles for (2.2e-13), and in a few calls where the
+// swing to the iteration cap and the fallback after it took about two hundred.
+TEST(NmFuncRootTest, AllRootsSettlesANewtonSwingAtOnce) {
+    const double c = 0.3, jump = 1e-15;
+    Fn swing{[=](double t) { return (t - c) + (t < c ? -jump : (t > c ? jump : 0.0)); },
+             [](double) { return 1.0; }};
+    Fn line = withRoots({c});
+    allRoots(line, 0, 1, 18, 1.0);
+    int ok = -1;
+    const std::vector<double> found = allRoots(swing, 0, 1, 18, 1.0, &ok);
+    EXPECT_EQ(ok, 1);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_LE(std::fabs(found[0] - c), 2 * jump);
+    EXPECT_LT(swing.calls, line.calls + 12) << "the plain root took " << line.calls;
+}
+
 TEST(NmFuncRootTest, CollectRootsAppendsAndGrowsByTen) {
     Fn fn = withRoots({0.1, 0.2, 0.3});
     NmFuncC1 f(&fn, value, slope, 0, 1);
@@ -370,8 +415,8 @@ TEST(NmFuncRootTest, CollectRootsAppendsAndGrowsByTen) {
     EXPECT_NEAR(a, 0.1, 1e-12);
     EXPECT_NEAR(b, 0.2, 1e-12);
     EXPECT_EQ(rightDone, 0);
-    // The end flag reports a root at b, and passed in as the start flag keeps it from being
-    // listed twice.
+    // rightDone reports the root found at b; handed on as leftDone for the next piece, it keeps
+    // that root from being listed again.
     ASSERT_EQ(f.collectRoots(roots, count, leftDone, rightDone, 0.25, 0.3, 1e-14), 1);
     EXPECT_EQ(count, 4);
     EXPECT_EQ(rightDone, 1);

@@ -8,11 +8,12 @@
 #include "NmTrigPoly.h"
 #include "numeric/NmTrigPolyAngle.h"
 #include "support/CountingHooks.h"
+#include "support/NumericHelpers.h"
+
+using zutest::kNaN;
+using zutest::kPi;
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // a cos t + b sin t + c, the chord of the unit circle through the points at angles t1 and t2:
 // cos(t - (t1 + t2) / 2) - cos((t1 - t2) / 2) vanishes exactly there.
@@ -216,9 +217,9 @@ TEST(NmTrigPolyTest, EquationsBuiltFromChosenAngles) {
     }
     expectRoots(NmTrigPoly(std::cos(1.3), std::sin(1.3), -1.0), {1.3}, 1e-15);
 
-    // The double-angle case: without cos t and sin t terms the expression has period pi, so
-    // the angles u / 2 and u / 2 + pi solve it for every root u of the doubled equation
-    // (A - C) cos u + B sin u + (A + C + 2F) = 0, built here as a chord in u.
+    // Only squares and the product: the expression has period pi and is linear in u = 2 t,
+    // B sin u + (A - C) cos u + (A + C + 2F) = 0, so each root u built here as a chord gives
+    // the angles u / 2 and u / 2 + pi.
     for (const auto& u : {std::vector<double>{0.8, -2.1}, std::vector<double>{2.5, 3.5}}) {
         const Chord l = chord(u[0], u[1]);
         const double C = 0.75, A = C + l.a, B = l.b, F = (l.c - A - C) / 2;

@@ -75,7 +75,7 @@ public:
         mShape = s;
         return *this;
     }
-    // Serve a 2D public class: stored code -33.
+    // Serve a 2D public class: stored code -Zu::kSplineEnt2d.
     TestSpline& as2d() {
         setEntity2d(nullptr, Zu::kSplineEnt2d);
         return *this;

@@ -35,8 +35,8 @@ Samples sample(const ZuImpSplineEnt3d& s, double from, double to, bool derivs) {
 } // namespace
 
 TEST(ZuSplineSampling, DegreeOneSplinesAreSampledAtTheirVertices) {
-    // Vertices (0,0,0), (3,4,0), (3,4,0) repeated, (3,4,12), (0,4,12): chord knots 0, 5, 5, 17,
-    // 20.
+    // Vertices (0,0,0), (3,4,0) twice, (3,4,12) and (0,4,12), with chord knots 0, 5, 5, 17
+    // and 20.
     const PolylineView p(points3({ZuPoint3d(0, 0, 0), ZuPoint3d(3, 4, 0), ZuPoint3d(3, 4, 0),
                                   ZuPoint3d(3, 4, 12), ZuPoint3d(0, 4, 12)}),
                          0);
@@ -53,7 +53,7 @@ TEST(ZuSplineSampling, DegreeOneSplinesAreSampledAtTheirVertices) {
         // A sub-range ends at the point of its upper parameter.
         {2.5, 11, {2.5, 5, 11}, {{1.5, 2, 0}, {3, 4, 0}, {3, 4, 6}}},
         {0, 17, {0, 5, 17}, {{0, 0, 0}, {3, 4, 0}, {3, 4, 12}}},
-        // Beyond the last knot the walk ends with the last vertex.
+        // A `to` past the last knot: the last vertex closes the walk.
         {0, 25, {0, 5, 17, 20}, {{0, 0, 0}, {3, 4, 0}, {3, 4, 12}, {0, 4, 12}}},
         // One segment's inside.
         {6, 11, {6, 11}, {{3, 4, 1}, {3, 4, 6}}},

@@ -8,10 +8,10 @@
 // TestCurve: a curve given by a TestShape, i.e. functions for K(t) and its derivatives of
 // orders 1 to 3, on an interval of any boundedness, optionally periodic, optionally with a list
 // of tangent breaks. It implements every pure operation of ZuImpCurve3d:
-//   - evaluate honours the record's pending matrix (a point by the whole matrix, a derivative by
-//     its linear part), creates a TestCurveEvalData on first need, and fills either only the
-//     asked entry (kFillAsked, the way a NURBS curve does) or the point and all three
-//     derivatives at every call (kFillAll, the way a line does);
+//   - evaluate applies the record's pending matrix (all of it to the point, its linear part to
+//     the derivatives), makes a TestCurveEvalData when first needed, and fills either just the
+//     entry asked for (kFillAsked, like a NURBS curve) or all four entries on each call
+//     (kFillAll, like a line);
 //   - it counts its evaluate calls per order and can log the parameters they were made at;
 //   - its type code is Zu::kCurve3d (Zu::kCurve2d in the public view when it serves a 2D
 //     class), a code no concrete kind uses, so no special-case branch of a generic algorithm
@@ -69,6 +69,24 @@ TestShape makeKinked();
 TestShape makeHelix(double r = 1.0, double h = 0.5);
 // p + t d.
 TestShape makeLine(const ZuPoint3d& p, const ZuVector3d& d);
+// The parabola (t, t^2, 0).
+TestShape makeParabola();
+// The ellipse (a cos t, b sin t) about c in the XY plane, counter-clockwise for a, b > 0.
+TestShape makeEllipse(double a, double b, const ZuPoint3d& c = ZuPoint3d());
+// (sqrt t, 0, 0): finite length 1 on [0, 1], but a speed that grows without bound at 0.
+TestShape makeRootCurve();
+// (sin t, sin 2t, 0): on [0, pi] it closes at the origin with two different tangents.
+TestShape makeLoop();
+// One point for every parameter: every derivative vanishes.
+TestShape makeConstant(const ZuPoint3d& p);
+// A curve whose evaluation gives no numbers.
+TestShape makeNaNCurve();
+// The star (r cos t, r sin t) with r = r0 (1 + e cos(k t)), counter-clockwise about the origin
+// for 0 < e < 1: k lobes, concave between them. Natural interval [0, 2 pi].
+TestShape makeStar(double r0, double e, int k);
+// The closed polygon through the vertices in order: vertex i at t = i, back to the first at
+// t = n (n vertices), straight in between; its tangent breaks are the integers 1 to n - 1.
+TestShape makePolygon(const std::vector<ZuPoint3d>& vertices);
 
 // The evaluator data of TestCurve; it records the pending matrix it was made for. Live
 // instances are counted.
@@ -88,7 +106,7 @@ public:
     TestCurve(const TestCurve& src);
     ~TestCurve() override;
 
-    // Serve a 2D public class: stored code -14.
+    // Serve a 2D public class: stored code -Zu::kCurve2d.
     TestCurve& as2d();
 
     int isKindOf(Zu::EntityId id, int flag) const override;

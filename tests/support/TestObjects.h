@@ -89,9 +89,10 @@ int idOf(const ZuImpObject* obj);
 
 // An entity implementation in the shape of the line implementation's kind levels: its own class
 // answers kLinearEnt3d for the implementation view and the served code for the public view;
-// below it sit a linear-entity level (21, or 20 in the 2D public view) and a curve level (15,
-// or 14), then the entity base. It holds one point, which transformBy maps, and it counts the
-// transformations it receives. Live instances are counted.
+// below it sit a linear-entity level (Zu::kLinearEnt3d, or Zu::kLinearEnt2d in the 2D public
+// view) and a curve level (Zu::kCurve3d, or Zu::kCurve2d), then the entity base. It holds one
+// point, which transformBy maps, and it counts the transformations it receives. Live instances
+// are counted.
 class TestEntity : public ZuImpEntity3d {
 public:
     explicit TestEntity(const ZuPoint3d& p = ZuPoint3d(), Zu::EntityId code = Zu::kLine3d);
