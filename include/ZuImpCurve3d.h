@@ -272,6 +272,11 @@ protected:
     // delete). Null when it cannot be allocated.
     ZuImpAugPolyline3d* sampleCache(double from, double to, double approxEps, int derivatives,
                                     bool rebuild, bool& linked) const;
+    // The nearest of the pairs (bounded end of one curve, its closest point on the other),
+    // this curve's ends first, start before end; a later pair wins only when strictly closer.
+    // 1 with the pair and its parameters; 0, nothing written, when neither curve has an end.
+    int boundaryClosestPoints(const ZuImpCurve3d& other, ZuPoint3d& onThis, ZuPoint3d& onOther,
+                              double& paramThis, double& paramOther, const ZuTol& tol) const;
 };
 
 #endif
