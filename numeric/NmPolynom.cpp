@@ -859,7 +859,8 @@ bool NmPolynom::vanishes(double x) const {
         v = v * x + mCoeff[k];
         magnitude = magnitude * at + std::fabs(mCoeff[k]);
     }
-    return std::fabs(v) <= roundingBound(mDegree, magnitude);
+    // An evaluation that overflowed tells nothing: infinity is no root.
+    return std::fabs(v) <= roundingBound(mDegree, magnitude) && magnitude <= DBL_MAX;
 }
 
 bool NmPolynom::toMultipleRoot(const NmPolynom& slope, double& x) const {

@@ -8,10 +8,12 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "NmPolynom.h"
 #include "NmTrigPoly.h"
+#include "support/NumericHelpers.h"
 
 namespace {
 
@@ -247,4 +249,28 @@ TEST(NmPolynomAllRoots, TangentPointOfATrigonometricEquation) {
         EXPECT_LT(std::fabs(p.value(roots[i])), 1e-15);
     }
     EXPECT_TRUE(tangent && first && second) << roots.dim() << " roots";
+}
+
+TEST(NmPolynomAllRoots, AnEvaluationThatOverflowsIsNoRoot) {
+    // Newton on the derivatives of these polynomials runs off to values near 1e100, where the
+    // evaluation overflows and infinity looked like a root that vanishes within its (infinite)
+    // rounding bound: such values were answered as roots, and real roots were lost beside them.
+    // The roots are those of a 50-digit computation.
+    const struct {
+        std::vector<double> c;
+        std::vector<double> roots;
+    } cases[] = {
+        {{0, -0.6, 0, 0.28, 0, 0.14, -0.8, 0, 0, 0, 0.64}, {0.0, 1.0767403761671238}},
+        {{-0.96, 0, 0, 0, -0.25, -0.24, 0, 0.65, 0.55, -0.1, -0.31, 0.05},
+         {1.1268494216749545, 1.726732048295699, 6.1812365608883741}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("degree " + std::to_string(c.c.size() - 1));
+        NmVector roots;
+        polynomial(c.c).root(roots);
+        const std::vector<double> got = zutest::sorted(roots);
+        ASSERT_EQ(got.size(), c.roots.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], c.roots[i], 1e-12 * std::max(1.0, std::fabs(c.roots[i])));
+    }
 }
