@@ -559,6 +559,18 @@ NmPolynom NmPolynom::euclid(double x, double& r) const {
     return q;
 }
 
+void NmPolynom::deflateInPlace(double x) {
+    releaseSturm();
+    double r = mCoeff[mDegree];
+    for (int k = mDegree; k >= 1; --k) {
+        const double c = mCoeff[k - 1];
+        mCoeff[k - 1] = r;
+        r = r * x + c;
+    }
+    mCoeff[mDegree] = 0.0;
+    --mDegree;
+}
+
 bool NmPolynom::divide(const NmPolynom& D, NmPolynom& Q, NmPolynom& R) const {
     const int e = D.mDegree;
     if (e < 0) {
@@ -802,10 +814,7 @@ int NmPolynom::realRoots(NmVector& roots) const {
                 continue;
             found = true;
             roots[count++] = x;
-            double r;
-            NmPolynom deflated = Q.euclid(x, r);
-            if (deflated.mDegree != Q.mDegree - 1 || !Q.copyFrom(deflated))
-                return -1;
+            Q.deflateInPlace(x);
         }
         if (!found)
             break;
