@@ -1,6 +1,9 @@
 // Arc length of a curve and the parameter at a given arc length.
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "NmFunc.h"
 #include "WyArray.h"
@@ -21,25 +24,42 @@ double zuiSpeed(void* handle, double t) {
 
 namespace {
 
-// t into the ascending breaks, unless it is there already.
-void insertBreak(WyArray<double>& breaks, double t) {
-    int j = breaks.length();
+// t into the ascending breaks[0 .. count - 1], unless it is there already: the new count. The
+// array must have room past count.
+int insertBreak(WyArray<double>& breaks, int count, double t) {
+    int j = count;
     while (j > 0 && breaks[j - 1] > t)
         --j;
-    if (j == 0 || breaks[j - 1] != t)
-        breaks.insertAt(j, t);
+    if (j > 0 && breaks[j - 1] == t)
+        return count;
+    for (int k = count; k > j; --k)
+        breaks[k] = breaks[k - 1];
+    breaks[j] = t;
+    return count + 1;
 }
 
-// The curve's C1 breaks strictly inside (lo, hi) into breaks, ascending and each once (a kind may
-// list them in any order). The count.
+// The curve's C1 breaks strictly inside (lo, hi), ascending and each once (a kind may list them
+// in any order), at the front of breaks. The count.
 int breaksInside(const ZuImpCurve3d& curve, double lo, double hi, WyArray<double>& breaks) {
-    WyArray<double> listed;
-    curve.getParamsOfC1Discontinuity(listed, ZuContext::gTol);
-    breaks.setLogicalLength(0);
-    for (int i = 0; i < listed.length(); ++i)
-        if (listed[i] > lo && listed[i] < hi)
-            insertBreak(breaks, listed[i]);
-    return breaks.length();
+    curve.getParamsOfC1Discontinuity(breaks, ZuContext::gTol);
+    int inside = 0;
+    for (int i = 0; i < breaks.length(); ++i) {
+        const double t = breaks[i];
+        if (t > lo && t < hi)
+            inside = insertBreak(breaks, inside, t);
+    }
+    return inside;
+}
+
+// The neighbouring double of a finite t, above it (up) or below.
+double neighbour(double t, bool up) {
+    if (t == 0.0)
+        return up ? DBL_TRUE_MIN : -DBL_TRUE_MIN;
+    std::uint64_t bits;
+    std::memcpy(&bits, &t, sizeof bits);
+    bits = (t > 0.0) == up ? bits + 1 : bits - 1;
+    std::memcpy(&t, &bits, sizeof bits);
+    return t;
 }
 
 // Whether the speed jumps by more than tol times its larger side between the parameters before
@@ -54,7 +74,7 @@ bool speedJumps(ZuImpPointOnCurve3d& onThis, double before, double after, double
 
 // The same at a break t, its sides read at the neighbouring doubles.
 bool speedJumpsAt(ZuImpPointOnCurve3d& onThis, double t, double tol) {
-    return speedJumps(onThis, std::nextafter(t, -HUGE_VAL), std::nextafter(t, HUGE_VAL), tol);
+    return speedJumps(onThis, neighbour(t, false), neighbour(t, true), tol);
 }
 
 // The breaks of a periodic curve at which the speed jumps, repeated by whole periods, strictly
@@ -70,20 +90,25 @@ int periodicJumpsInside(const ZuImpCurve3d& curve, ZuImpPointOnCurve3d& onThis, 
     const bool ends = interval.isBounded();
     const double a = ends ? interval.lowerBound() : 0.0, b = ends ? interval.upperBound() : 0.0;
     breaks.setLogicalLength(0);
+    int count = 0;
     for (int i = 0; i < listed.length(); ++i) {
         const double t = listed[i];
         const double before = ends && !(t > a) ? b : t, after = ends && !(t < b) ? a : t;
-        if (!speedJumps(onThis, std::nextafter(before, -HUGE_VAL), std::nextafter(after, HUGE_VAL),
-                        tol))
+        if (!speedJumps(onThis, neighbour(before, false), neighbour(after, true), tol))
             continue;
         // At most two copies fall into a range of one period; a period too small to move the
         // parameter gives no more.
         double s = t - period * std::ceil((t - hi) / period);
-        for (int copies = 0; copies < 3 && s > lo; ++copies, s -= period)
-            if (s < hi)
-                insertBreak(breaks, s);
+        for (int copies = 0; copies < 3 && s > lo; ++copies, s -= period) {
+            if (!(s < hi))
+                continue;
+            breaks.setLogicalLength(count + 1);
+            if (breaks.length() == count + 1)
+                count = insertBreak(breaks, count, s);
+        }
     }
-    return breaks.length();
+    breaks.setLogicalLength(count);
+    return count;
 }
 
 // The length over [lo, hi] as the sum of the pieces between the ascending breaks[0 .. count - 1]
