@@ -167,6 +167,19 @@ public:
     // Adds count copies of the knot t, fewer where its multiplicity would pass the order; the
     // curve keeps its shape. An open curve ignores a t outside its domain.
     ZuImpNurbCurve3d& insertKnot(double t, int count);
+    // Raises the multiplicity of t to the given one by insertion; a periodic curve is left
+    // alone.
+    ZuImpNurbCurve3d& addKnot(double t, int multiplicity);
+    // At a knot strictly inside the domain with at least the order's multiplicity: the copies
+    // beyond the order go, and one more where the pieces meet within tol, so that the curve
+    // keeps its shape. Periodic curves, lower multiplicities, end knots and an unusable tol
+    // change nothing.
+    ZuImpNurbCurve3d& removeKnot(double t, const ZuTol& tol);
+    // The same curve with its degree raised by `by`, every distinct knot repeated `by` more
+    // times; a periodic curve ends in its clamped form. Nothing for a `by` below 1, or for a
+    // knot vector whose ends are not clamped with exactly the order's multiplicity or that
+    // repeats a knot more often than the order. The fit data stays as it was.
+    ZuImpNurbCurve3d& elevateDegree(int by);
 
 protected:
     // Empty knots and points; rational when the flag is 1.
@@ -203,6 +216,11 @@ protected:
     bool unclampedCurveToLongFormat();
     void convertUnclampedLongToShort();
 
+    // Every copy of the interior knot t goes, with one control point per copy: the shape
+    // changes, for the caller to regenerate. 0 with nothing changed on a periodic curve, at an
+    // end of the domain or where no knot lies within the knot tolerance.
+    int removeKnotAtValue(double t);
+
     bool hasKinks(WyArray<double>& kinks) const;
     void regenerateWithKinks(const WyArray<double>& kinks);
     void computeKinkedCurveSegment(int& firstKnot, int lastKnot, int& firstPoint,
@@ -232,6 +250,11 @@ private:
     bool fits(const ZuEvalDataNurbCrv& storage) const;
     // The storage dropped and the modified event sent: the end of every definition change.
     void definitionChanged();
+    // The shared storage kept, its span unloaded: knot edits that keep the shape shift the
+    // knots its span reads.
+    void unloadSpan() const;
+    // Control point i and its weight go.
+    void removeControlPoint(int i);
     // Empties knots, points and weights.
     void clearDefinition();
     // The C2 and C1 cubics of regenerate on the fit points and knots.
