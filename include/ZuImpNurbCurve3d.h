@@ -59,6 +59,15 @@ public:
                      const ZuTol& tol, int periodic);
     ZuImpNurbCurve3d(const ZuKnotVector& knots, const WyArray<ZuPoint3d>& points,
                      const WyArray<ZuVector3d>& tangents, const ZuTol& tol, int periodic);
+    // The curve of the degree through the polyline's points at its knots, the knots averaged
+    // from those parameters; closed, a periodic curve over the points but the last, which
+    // closes the polygon. The degree comes down to what the points allow; a point whose
+    // parameter does not pass the previous one is left out; without two points, or when the
+    // collocation system has no solution, there is no curve.
+    ZuImpNurbCurve3d(int degree, const ZuImpPolyline3d& polyline, int closed);
+    // As the polyline form, through new chord fit data of the points, which the curve keeps
+    // (the closed knots then start at 0).
+    ZuImpNurbCurve3d(int degree, const WyArray<ZuPoint3d>& points, const ZuTol& tol, int periodic);
     // The Bezier curve of the points on [0, 1]: degree count - 1, count zeros then count ones.
     explicit ZuImpNurbCurve3d(WyArray<ZuPoint3d> controlPoints);
     // The arc exactly, as degree-2 rational pieces of up to a quarter turn each (at most four),
@@ -389,6 +398,9 @@ private:
     void definitionChanged();
     // definitionChanged, then the natural interval: the end of every change of form.
     void formChanged();
+    // The interpolation of the two constructors above; false, no curve, when it cannot be made.
+    bool interpolateThrough(int degree, const WyArray<double>& params,
+                            const WyArray<ZuPoint3d>& points, bool closed, bool fromZero);
     // The end of every fit-data edit: storage dropped, regenerate, modified event; 1.
     int fitDataEdited();
     // joinWith's work; false with nothing changed when it does not apply. Without tol the

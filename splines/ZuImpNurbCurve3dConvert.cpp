@@ -87,8 +87,8 @@ double zuiTangentLinesParam(const ZuPoint3d& p1, const ZuVector3d& t0, const ZuP
 // ---------------------------------------------------------------------------------------------
 // Unit arcs and arcs
 
-// Every piece spans the same angle 2h; the even control points lie on the circle with weight 1,
-// the odd ones at the corners of the tangent lines with weight cos h.
+// Pieces of equal angle 2h: control points 0, 2, 4, ... on the circle with weight 1, each one
+// between them where the end tangents of its piece cross, with weight cos h.
 ZuImpNurbCurve3d& ZuImpNurbCurve3d::setToUnitArc(double start, double end) {
     const double span = end - start;
     if (!std::isfinite(start) || !std::isfinite(end) || !(span >= 0.0) || !(span < 4.0 * kPi))

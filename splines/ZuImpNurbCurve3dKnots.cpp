@@ -71,8 +71,14 @@ ZuImpNurbCurve3d& ZuImpNurbCurve3d::insertKnot(double t, int count) {
         return *this;
     const bool rational = (mFlags & kSplineRational) != 0;
     const int added = count + (complete ? 1 : 0);
-    if (!zuiReserve(mControlPoints, n + added) || !zuiReserve(mKnots, mKnots.length() + added) ||
-        (rational && !zuiReserve(mWeights, n + added)))
+    // Insertions come in runs (refinement, trimming, splitting): growing by half again each
+    // time the room runs out keeps a run of them linear in the number of points.
+    auto room = [](auto& a, int needed) {
+        return a.physicalLength() >= needed || zuiReserve(a, needed + needed / 2) ||
+               zuiReserve(a, needed);
+    };
+    if (!room(mControlPoints, n + added) || !room(mKnots, mKnots.length() + added) ||
+        (rational && !room(mWeights, n + added)))
         return *this;
     if (!mEvalData || !fits(*mEvalData))
         setCurrentStorage();

@@ -39,7 +39,7 @@ TestShape makeJump() {
 
 } // namespace
 
-// On a straight segment the first step covers 0.99 of the range, the second reaches the end.
+// A straight segment: a first step of 99 per cent of the range, then one to its end.
 TEST(FitSampling, StraightSegment) {
     const TestShape line = makeLine(ZuPoint3d(1, 2, 3), ZuVector3d(1, -1, 2));
     for (double eps : {1e-6, 1e-2, 5.0}) {
