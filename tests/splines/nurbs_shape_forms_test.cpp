@@ -202,6 +202,31 @@ TEST(NurbsShapeForms, ClosingWithTheSwitchSet) {
     EXPECT_EQ(fitted.isInterpolating(), 1);
 }
 
+// With the switch set, a kinked fitted curve closes through its fit data: one more fit point
+// and one more knot, the kink kept, every fit point passed through.
+TEST(NurbsShapeForms, ClosingAKinkedCurveWithTheSwitchSet) {
+    SwitchSet on;
+    const std::vector<double> k = {0, 0, 0, 0, 1, 2, 3, 3, 3, 4, 5, 6, 6, 6, 6};
+    std::vector<ZuPoint3d> p;
+    for (int i = 0; i < 11; ++i)
+        p.emplace_back(i, std::sin(1.3 * i), 0.4 * std::cos(0.7 * i));
+    TestNurbs c(3, knots(k), points3(p), nullptr, 0);
+    ASSERT_EQ(c.buildFitData(Zu::kKnotsUndetermined), 1);
+    ASSERT_EQ(c.numFitPoints(), 7);
+    const RefNurbs original = refOf(c);
+    c.makeClosed();
+    ASSERT_EQ(c.numFitPoints(), 8);
+    EXPECT_EQ(c.numKnots(), c.numControlPoints() + 4);
+    EXPECT_EQ(c.knots().multiplicityAt(3.0), 3);
+    EXPECT_TRUE(closes(c));
+    const ZuImpFitData3d* fit = c.fitData();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_LT(dist(c.evalPoint(fit->knotAt(i)), fit->fitPointAt(i)), 1e-11) << i;
+    // The stretch before the kink is the one the curve had.
+    for (int i = 0; i <= 30; ++i)
+        EXPECT_LT(dist(c.evalPoint(0.1 * i), original.point(0.1 * i)), 1e-11);
+}
+
 // Periodic and closed forms both ways: a closed curve that joins smoothly becomes periodic and
 // back with the same points; one that only meets itself at a corner is not periodic.
 TEST(NurbsShapeForms, PeriodicAndBack) {
@@ -502,6 +527,14 @@ TEST(NurbsShapeForms, HardTrim) {
     EXPECT_EQ(c.knotAt(0), 0.1 * e);
     EXPECT_EQ(c.knotAt(c.numKnots() - 1), 0.8 * e);
     EXPECT_LT(deviationFrom(c, r, 0.1 * e, 0.8 * e), 1e-12);
+    // An open side of the interval reaches the end of the domain.
+    TestNurbs open = curveOf(r);
+    open.setInterval(ZuImpInterval(0, 0.6 * e, 1e-12), 1);
+    ASSERT_FALSE(open.storedInterval().isBoundedBelow());
+    open.hardTrim();
+    EXPECT_EQ(open.knotAt(0), 0.0);
+    EXPECT_EQ(open.knotAt(open.numKnots() - 1), 0.6 * e);
+    EXPECT_LT(deviationFrom(open, r, 0, 0.6 * e), 1e-12);
     // A periodic curve is trimmed in its clamped form.
     TestNurbs p = periodicOf(periodicCubic());
     p.hardTrimByParams(1.5, 6.5);
