@@ -81,9 +81,9 @@ public:
     // Any curve: polylines, lines, arcs and composites of exact kinds exactly, NURBS curves of
     // degree 3 or less as copies (fit data included); anything else as the C1 cubic through
     // samples that follow it within tol, without fit data. The members of a composite are
-    // converted and joined, a gap between two of them kept as a break in the curve. A
-    // tolerance that is NaN or negative, or a curve whose range has no finite bounds, gives
-    // no curve.
+    // converted and joined, a gap between two of them kept as a break in the curve. The
+    // sampling refuses a NaN or negative tol and a range not bounded on both sides (no curve
+    // then); a tol of 0 samples at ZuContext::gTol's point tolerance.
     ZuImpNurbCurve3d(const ZuImpCurve3d& curve, double tol);
     // The cubic on [a, b] from p0 to p1 that leaves along t0 and arrives along t1, its inner
     // legs sized from where the two tangent lines pass each other. No curve unless a < b.
