@@ -5,6 +5,8 @@
 
 #include <WyArray.h>
 #include <ZuContext.h>
+#include <ZuDwgIO.h>
+#include <ZuDxfIO.h>
 #include <ZuLibVersion.h>
 #include <ZuMatrix3d.h>
 #include <ZuPlane.h>
@@ -15,11 +17,26 @@
 #include <ZuTolA.h>
 #include <ZuVector3d.h>
 
+namespace {
+
+void printVersion(const char* what, const ZuLibVersion& v) {
+    std::printf("%s %u.%u.%u.%u", what, v.majorVersion(), v.minorVersion(), v.correctiveVersion(),
+                v.schemaVersion());
+}
+
+} // namespace
+
 int main() {
     const double pi = 3.14159265358979323846;
-    ZuLibVersion version;
-    std::printf("Zu geometry library, filing version %u.%u.%u.%u\n", version.majorVersion(),
-                version.minorVersion(), version.correctiveVersion(), version.schemaVersion());
+    // Not the package's version: the one a host passes when it files values and entities through
+    // a ZuFiler of its own. The DWG and DXF entry points pass a mark of their filer instead.
+    const ZuLibVersion filing;
+    const bool isReleaseBir = filing == ZuLibVersion::kReleaseBir;
+    printVersion("version for filing, ZuLibVersion():", filing);
+    std::printf(" (the release kReleaseBir: %s)\n", isReleaseBir ? "yes" : "no");
+    printVersion("marks of the host filers: DWG", ZuDwgIO::ZuDwgIOVersion);
+    printVersion(", DXF", ZuDxfIO::ZuDxfIOVersion);
+    std::printf("\n");
     ZuTolA relative;
     std::printf("default tolerance: point %g, vector %g; relative variant: %d\n",
                 ZuContext::gTol.equalPoint(), ZuContext::gTol.equalVector(),
@@ -59,5 +76,5 @@ int main() {
     const ZuPlane tilted(ZuPoint3d(0, 0, 1), ZuVector3d(0, 1, 1));
     const ZuPoint2d uv = ZuPoint3d(1, 1, 0).convert2d(tilted);
     std::printf("(1, 1, 0) in the tilted plane's axes: (%.3f, %.3f)\n", uv.x, uv.y);
-    return std::fabs(lifted.z - 3.0) < 1e-12 ? 0 : 1;
+    return isReleaseBir && std::fabs(lifted.z - 3.0) < 1e-12 ? 0 : 1;
 }

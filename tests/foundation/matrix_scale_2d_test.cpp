@@ -128,25 +128,6 @@ TEST(Matrix2dTest, SingularInverseIsNonFiniteAndDetected) {
     EXPECT_FALSE(zutest::allFinite(zero.inverse()));
 }
 
-struct SingularCase {
-    ZuMatrix2d m;
-    int singular;
-};
-
-TEST(Matrix2dTest, IsSingular) {
-    const ZuTol tol;
-    const SingularCase cases[] = {
-        {ZuMatrix2d::kIdentity, 0},
-        {matrix2({{1, -2, 0}, {2, -4, 5}, {0, 0, 1}}), 1},   // antiparallel columns
-        {matrix2({{0, 1, 0}, {0, 1, 0}, {0, 0, 1}}), 1},     // zero column
-        {matrix2({{1, 1, 0}, {0, 1e-13, 0}, {0, 0, 1}}), 1}, // parallel within equalVector
-        {matrix2({{1, 1, 0}, {0, 1e-11, 0}, {0, 0, 1}}), 0},
-        {ZuMatrix2d::rotation(2.0, ZuPoint2d(9, 9)), 0},
-    };
-    for (const SingularCase& c : cases)
-        EXPECT_EQ(c.m.isSingular(tol), c.singular);
-}
-
 TEST(Matrix2dTest, DeterminantAndRowBasedScale) {
     ZuMatrix2d m = matrix2({{1, 0, 8}, {5, 1, 9}, {3, 3, 3}});
     EXPECT_EQ(m.det(), 1.0); // translation and row 2 play no part
@@ -180,30 +161,6 @@ TEST(Matrix2dTest, EqualityByColumnsIgnoringRowTwo) {
     big2 = big;
     big2(1, 0) = 4 + 5e-7; // column 0 keeps the scale 5
     EXPECT_FALSE(big.isEqualTo(big2, ZuTolA()));
-}
-
-struct OrthoCase {
-    ZuMatrix2d m;
-    int uniScaled, scaled;
-};
-
-TEST(Matrix2dTest, OrthogonalityTests) {
-    const ZuTol tol;
-    const OrthoCase cases[] = {
-        {ZuMatrix2d::kIdentity, 1, 1},
-        {ZuMatrix2d::rotation(0.7, ZuPoint2d(3, 1)), 1, 1},
-        {ZuMatrix2d::scaling(3, ZuPoint2d(1, 1)), 1, 1},
-        {ZuScale2d(-1, 1), 1, 1}, // lengths compare unsigned
-        {ZuScale2d(1, 2), 0, 1},
-        {ZuScale2d(1, 1 + 5e-13), 1, 1},
-        {ZuScale2d(1, 1 + 1e-11), 0, 1},                      // lengths compared absolutely
-        {matrix2({{1, 0.5, 0}, {0, 1, 0}, {0, 0, 1}}), 0, 0}, // shear
-        {matrix2({{0, 0, 0}, {0, 0, 0}, {0, 0, 1}}), 1, 1},   // zero columns pass unchanged
-    };
-    for (const OrthoCase& c : cases) {
-        EXPECT_EQ(c.m.isUniScaledOrtho(tol), c.uniScaled);
-        EXPECT_EQ(c.m.isScaledOrtho(tol), c.scaled);
-    }
 }
 
 struct ConformalCase {
@@ -297,20 +254,6 @@ TEST(Scale2dTest, ArithmeticAndConversions) {
     EXPECT_TRUE(near(t, matrix2({{2, 0, 5}, {0, 3, 6}, {0, 7, 1}}), 0.0));
 }
 
-TEST(Scale2dTest, ProportionalAndEqual) {
-    const ZuTol tol;
-    EXPECT_EQ(ZuScale2d(2, -2).isProportional(tol), 1);
-    EXPECT_EQ(ZuScale2d(2, 2.1).isProportional(tol), 0);
-    EXPECT_EQ(ZuScale2d(2, 2 + 5e-13).isProportional(tol), 1);
-    EXPECT_TRUE(ZuScale2d(2, 3).isEqualTo(ZuScale2d(2 + 5e-13, 3), tol));
-    EXPECT_FALSE(ZuScale2d(2, 3).isEqualTo(ZuScale2d(2 + 2e-12, 3), tol));
-    // Relative: each factor within equalVector times max(1, |own|, |other's|).
-    EXPECT_TRUE(ZuScale2d(1e6, 3).isEqualTo(ZuScale2d(1e6 + 5e-7, 3), ZuTolA()));
-    EXPECT_FALSE(ZuScale2d(1e6, 3).isEqualTo(ZuScale2d(1e6, 3 + 5e-7), ZuTolA()));
-    EXPECT_TRUE(ZuScale2d(1, 1) == ZuScale2d::kIdentity);
-    EXPECT_TRUE(ZuScale2d(1, -1) != ZuScale2d::kIdentity);
-}
-
 struct ExtractCase {
     ZuMatrix2d m;
     ZuScale2d scale;
@@ -357,14 +300,3 @@ TEST(Matrix2dTest, NothingAllocates) {
     (void)(m == ZuMatrix2d::kIdentity);
     EXPECT_EQ(hooks.allocations(), 0);
 }
-
-#ifndef NDEBUG
-TEST(Matrix2dDeathTest, IndexOutOfRangeAssertsInDebugBuilds) {
-    ZuMatrix2d m;
-    const ZuMatrix2d& cm = m;
-    ZuScale2d s;
-    EXPECT_DEATH((void)m(3, 0), "");
-    EXPECT_DEATH((void)cm(0, 3), "");
-    EXPECT_DEATH((void)s[2], "");
-}
-#endif

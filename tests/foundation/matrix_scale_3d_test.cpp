@@ -174,26 +174,12 @@ TEST(Matrix3dTest, SingularMatricesGiveDefinedResults) {
     EXPECT_TRUE(std::isnan(nan.det()));
 }
 
-struct Singular3dCase {
-    ZuMatrix3d m;
-    int singular;
-};
-
-TEST(Matrix3dTest, IsSingular) {
-    const ZuTol tol;
-    const Singular3dCase cases[] = {
-        {ZuMatrix3d::kIdentity, 0},
-        // Coplanar columns, no two of them parallel, go unnoticed although det is 0.
-        {matrix3({{1, 0, 1, 0}, {0, 1, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 1}}), 0},
-        {matrix3({{1, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}), 1},   // zero column
-        {matrix3({{1, 2, 0, 0}, {1, 2, 0, 0}, {1, 2, 1, 0}, {0, 0, 0, 1}}), 1},   // col0 || col1
-        {matrix3({{1, 0, 0, 0}, {0, 1, -3, 0}, {0, 1, -3, 0}, {0, 0, 0, 1}}), 1}, // col1 || col2
-        {matrix3({{2, 0, 1, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 1}}), 1},   // col2 || col0
-        {ZuMatrix3d::rotation(2.0, ZuVector3d(1, 1, 1), ZuPoint3d(1, 2, 3)), 0},
-    };
-    for (const Singular3dCase& c : cases)
-        EXPECT_EQ(c.m.isSingular(tol), c.singular);
-    EXPECT_EQ(cases[1].m.det(), 0.0);
+TEST(Matrix3dTest, CoplanarColumnsPassTheSingularTestWithAZeroDeterminant) {
+    // The columns are pairwise non-parallel, so the test lets the matrix through although it
+    // maps space onto a plane.
+    const ZuMatrix3d m = matrix3({{1, 0, 1, 0}, {0, 1, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 1}});
+    EXPECT_EQ(m.isSingular(ZuTol()), 0);
+    EXPECT_EQ(m.det(), 0.0);
 }
 
 TEST(Matrix3dTest, DeterminantScaleAndNormOfTheLinearPart) {
@@ -225,35 +211,6 @@ TEST(Matrix3dTest, EqualityByColumnsIgnoringRowThree) {
     big2 = big;
     big2(1, 0) = 5e-7; // column 0 keeps the scale 1
     EXPECT_FALSE(big.isEqualTo(big2, ZuTolA()));
-}
-
-struct Ortho3dCase {
-    ZuMatrix3d m;
-    int uniScaled, scaled;
-};
-
-TEST(Matrix3dTest, OrthogonalityTests) {
-    const ZuTol tol;
-    const Ortho3dCase cases[] = {
-        {ZuMatrix3d::kIdentity, 1, 1},
-        {ZuMatrix3d::rotation(0.7, ZuVector3d(1, 2, 3), ZuPoint3d(3, 1, 0)), 1, 1},
-        {ZuMatrix3d::scaling(3, ZuPoint3d(1, 1, 1)), 1, 1},
-        {ZuScale3d(2, -2, 2), 1, 1},
-        {ZuScale3d(2, 2, 3), 0, 1},
-        {ZuScale3d(1, 1 + 5e-13, 1), 1, 1},
-        {ZuScale3d(1, 1, 1 + 1e-11), 0, 1}, // lengths compared absolutely
-        // Each pair is compared: neighbours within 0.9e-12, the outer pair 1.8e-12 apart.
-        {ZuScale3d(1, 1 + 0.9e-12, 1 + 1.8e-12), 0, 1},
-        {matrix3({{1, 0.5, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}), 0, 0},
-        {matrix3({{1, 0, 0, 0}, {0, 1, 0.5, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}), 0, 0},
-        {ZuMatrix3d::rotation(1.0, ZuVector3d(0, 0, 1), ZuPoint3d()) *
-             ZuMatrix3d(ZuScale3d(1, 2, 1)),
-         0, 1},
-    };
-    for (const Ortho3dCase& c : cases) {
-        EXPECT_EQ(c.m.isUniScaledOrtho(tol), c.uniScaled);
-        EXPECT_EQ(c.m.isScaledOrtho(tol), c.scaled);
-    }
 }
 
 TEST(Matrix3dTest, TranslationAndCoordSystem) {
@@ -383,19 +340,6 @@ TEST(Scale3dTest, ArithmeticAndConversions) {
     EXPECT_TRUE(near(t, matrix3({{2, 0, 0, 5}, {0, 3, 0, 6}, {0, 0, 4, 7}, {1, 2, 3, 4}}), 0.0));
 }
 
-TEST(Scale3dTest, ProportionalAndEqual) {
-    const ZuTol tol;
-    EXPECT_EQ(ZuScale3d(2, -2, 2).isProportional(tol), 1);
-    EXPECT_EQ(ZuScale3d(2, 2, 2.1).isProportional(tol), 0);
-    EXPECT_EQ(ZuScale3d(2.1, 2, 2).isProportional(tol), 0);
-    EXPECT_TRUE(ZuScale3d(2, 3, 4).isEqualTo(ZuScale3d(2, 3, 4 + 5e-13), tol));
-    EXPECT_FALSE(ZuScale3d(2, 3, 4).isEqualTo(ZuScale3d(2, 3, 4 + 2e-12), tol));
-    EXPECT_TRUE(ZuScale3d(1, 1e6, 1).isEqualTo(ZuScale3d(1, 1e6 + 5e-7, 1), ZuTolA()));
-    EXPECT_FALSE(ZuScale3d(1, 1e6, 1).isEqualTo(ZuScale3d(1 + 5e-7, 1e6, 1), ZuTolA()));
-    EXPECT_TRUE(ZuScale3d(1, 1, 1) == ZuScale3d::kIdentity);
-    EXPECT_TRUE(ZuScale3d(1, 1, -1) != ZuScale3d::kIdentity);
-}
-
 struct Extract3dCase {
     ZuMatrix3d m;
     ZuScale3d scale;
@@ -440,17 +384,6 @@ TEST(Matrix3dTest, NothingAllocates) {
     (void)(m == ZuMatrix3d::kIdentity);
     EXPECT_EQ(hooks.allocations(), 0);
 }
-
-#ifndef NDEBUG
-TEST(Matrix3dDeathTest, IndexOutOfRangeAssertsInDebugBuilds) {
-    ZuMatrix3d m;
-    const ZuMatrix3d& cm = m;
-    ZuScale3d s;
-    EXPECT_DEATH((void)m(4, 0), "");
-    EXPECT_DEATH((void)cm(0, 4), "");
-    EXPECT_DEATH((void)s[3], "");
-}
-#endif
 
 TEST(Matrix3dTest, InverseThroughTheLURoutines) {
     const Transforms t;

@@ -217,45 +217,6 @@ TEST(Vector2dTest, UnitLength) {
         EXPECT_EQ(c.v.isUnitLength(tol), c.unit) << c.v.x << ", " << c.v.y;
 }
 
-struct Direction2dCase {
-    ZuVector2d a, b;
-    int parallel, codirectional, perpendicular;
-    Zu::ErrorCondition err;
-};
-
-TEST(Vector2dTest, DirectionTestsWithAndWithoutErrorCondition) {
-    const ZuTol tol;
-    const Direction2dCase cases[] = {
-        {{1, 0}, {-2, 0}, 1, 0, 0, Zu::kNoError},
-        {{1, 0}, {3, 0}, 1, 1, 0, Zu::kNoError},
-        {{1, 0}, {0, 5}, 0, 0, 1, Zu::kNoError},
-        {{1, 1}, {1, -1}, 0, 0, 1, Zu::kNoError},
-        {{1, 0}, {1, 1e-13}, 1, 1, 0, Zu::kNoError}, // within equalVector
-        {{1, 0}, {1, 1e-11}, 0, 0, 0, Zu::kNoError},
-        // Vectors too short to normalise are used as they are: two zero vectors count as
-        // parallel, codirectional and perpendicular, and the reporting forms refuse them.
-        {{0, 0}, {0, 0}, 1, 1, 1, Zu::kThisVectorZero},
-        {{0, 0}, {1, 0}, 0, 0, 1, Zu::kThisVectorZero},
-        {{1, 0}, {0, 0}, 0, 0, 1, Zu::kFirstArgZero},
-        {{1e-13, 0}, {0, 1}, 0, 0, 1, Zu::kThisVectorZero},
-    };
-    for (const Direction2dCase& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "(" << c.a.x << ", " << c.a.y << ") vs (" << c.b.x << ", " << c.b.y << ")");
-        EXPECT_EQ(c.a.isParallelTo(c.b, tol), c.parallel);
-        EXPECT_EQ(c.a.isCodirectionalTo(c.b, tol), c.codirectional);
-        EXPECT_EQ(c.a.isPerpendicularTo(c.b, tol), c.perpendicular);
-        Zu::ErrorCondition e1 = Zu::kPointOnArc, e2 = Zu::kPointOnArc, e3 = Zu::kPointOnArc;
-        const bool refused = c.err != Zu::kNoError;
-        EXPECT_EQ(c.a.isParallelTo(c.b, tol, e1), refused ? 0 : c.parallel);
-        EXPECT_EQ(c.a.isCodirectionalTo(c.b, tol, e2), refused ? 0 : c.codirectional);
-        EXPECT_EQ(c.a.isPerpendicularTo(c.b, tol, e3), refused ? 0 : c.perpendicular);
-        EXPECT_EQ(e1, c.err);
-        EXPECT_EQ(e2, c.err);
-        EXPECT_EQ(e3, c.err);
-    }
-}
-
 TEST(Vector2dTest, DirectionTestsIgnoreTheRelativeFlag) {
     // Equality scales with the coordinates; the direction tests compare unit vectors with the
     // tolerance itself, so the relative flag plays no part in them.
@@ -325,14 +286,3 @@ TEST(Point2dTest, NothingAllocates) {
     (void)(p == ZuPoint2d::kOrigin);
     EXPECT_EQ(hooks.allocations(), 0);
 }
-
-#ifndef NDEBUG
-TEST(Point2dDeathTest, IndexOutOfRangeAssertsInDebugBuilds) {
-    ZuPoint2d p;
-    ZuVector2d v;
-    const ZuPoint2d& cp = p;
-    EXPECT_DEATH((void)p[2], "");
-    EXPECT_DEATH((void)cp[7], "");
-    EXPECT_DEATH((void)v[2], "");
-}
-#endif

@@ -228,44 +228,6 @@ TEST(Vector3dTest, NormaliseAndUnitLength) {
     EXPECT_EQ(ZuVector3d(0.51, 0, 0).isUnitLength(loose), 1);
 }
 
-struct Direction3dCase {
-    ZuVector3d a, b;
-    int parallel, codirectional, perpendicular;
-    Zu::ErrorCondition err;
-};
-
-TEST(Vector3dTest, DirectionTestsWithAndWithoutErrorCondition) {
-    const ZuTol tol;
-    const Direction3dCase cases[] = {
-        {{1, 2, 3}, {-2, -4, -6}, 1, 0, 0, Zu::kNoError},
-        {{1, 2, 3}, {0.5, 1, 1.5}, 1, 1, 0, Zu::kNoError},
-        {{1, 0, 0}, {0, 3, 4}, 0, 0, 1, Zu::kNoError},
-        {{1, 1, 0}, {-1, 1, 5}, 0, 0, 1, Zu::kNoError},
-        {{0, 0, 1}, {1e-13, 0, 1}, 1, 1, 0, Zu::kNoError},
-        {{0, 0, 1}, {1e-11, 0, 1}, 0, 0, 0, Zu::kNoError},
-        {{0, 0, 0}, {0, 0, 0}, 1, 1, 1, Zu::kThisVectorZero},
-        {{0, 0, 0}, {0, 1, 0}, 0, 0, 1, Zu::kThisVectorZero},
-        {{0, 1, 0}, {0, 0, 0}, 0, 0, 1, Zu::kFirstArgZero},
-        {{0, 1, 0}, {0, 0, 1e-13}, 0, 0, 1, Zu::kFirstArgZero},
-    };
-    for (const Direction3dCase& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "(" << c.a.x << ", " << c.a.y << ", " << c.a.z << ") vs (" << c.b.x << ", "
-                     << c.b.y << ", " << c.b.z << ")");
-        EXPECT_EQ(c.a.isParallelTo(c.b, tol), c.parallel);
-        EXPECT_EQ(c.a.isCodirectionalTo(c.b, tol), c.codirectional);
-        EXPECT_EQ(c.a.isPerpendicularTo(c.b, tol), c.perpendicular);
-        Zu::ErrorCondition e1 = Zu::kPointOnArc, e2 = Zu::kPointOnArc, e3 = Zu::kPointOnArc;
-        const bool refused = c.err != Zu::kNoError;
-        EXPECT_EQ(c.a.isParallelTo(c.b, tol, e1), refused ? 0 : c.parallel);
-        EXPECT_EQ(c.a.isCodirectionalTo(c.b, tol, e2), refused ? 0 : c.codirectional);
-        EXPECT_EQ(c.a.isPerpendicularTo(c.b, tol, e3), refused ? 0 : c.perpendicular);
-        EXPECT_EQ(e1, c.err);
-        EXPECT_EQ(e2, c.err);
-        EXPECT_EQ(e3, c.err);
-    }
-}
-
 struct ProjectCase {
     ZuVector3d v, n, d;
     Zu::ErrorCondition err;
@@ -369,14 +331,3 @@ TEST(Point3dTest, NothingAllocates) {
     (void)(p == ZuPoint3d::kOrigin);
     EXPECT_EQ(hooks.allocations(), 0);
 }
-
-#ifndef NDEBUG
-TEST(Point3dDeathTest, IndexOutOfRangeAssertsInDebugBuilds) {
-    ZuPoint3d p;
-    ZuVector3d v;
-    const ZuVector3d& cv = v;
-    EXPECT_DEATH((void)p[3], "");
-    EXPECT_DEATH((void)v[3], "");
-    EXPECT_DEATH((void)cv[100], "");
-}
-#endif

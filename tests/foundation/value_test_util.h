@@ -12,10 +12,9 @@
 #include "ZuPoint3d.h"
 #include "ZuVector2d.h"
 #include "ZuVector3d.h"
+#include "support/TestConstants.h"
 
 namespace zutest {
-
-const double kPi = 3.141592653589793;
 
 inline testing::AssertionResult nearTuple(const double* a, const double* b, int n, double eps) {
     for (int i = 0; i < n; ++i)

@@ -25,6 +25,9 @@
 #include "support/CountingHooks.h"
 #include "support/TestCurves.h"
 
+using zutest::makeConstant;
+using zutest::makeNaNCurve;
+using zutest::makeParabola;
 using zutest::TestCurve;
 using zutest::TestShape;
 
@@ -94,36 +97,6 @@ private:
     std::vector<double> mT;
     std::vector<ZuPoint3d> mP;
 };
-
-// (t, t^2, 0).
-TestShape makeParabola() {
-    TestShape s;
-    s.name = "parabola";
-    s.point = [](double t) { return ZuPoint3d(t, t * t, 0.0); };
-    s.deriv = [](double t, int k) {
-        return k == 1 ? ZuVector3d(1.0, 2.0 * t, 0.0)
-                      : (k == 2 ? ZuVector3d(0.0, 2.0, 0.0) : ZuVector3d());
-    };
-    return s;
-}
-
-// One point for every parameter.
-TestShape makeConstant(const ZuPoint3d& p) {
-    TestShape s;
-    s.name = "constant";
-    s.point = [p](double) { return p; };
-    s.deriv = [](double, int) { return ZuVector3d(); };
-    return s;
-}
-
-// A curve whose evaluation gives no numbers.
-TestShape makeNaNCurve() {
-    TestShape s;
-    s.name = "nan";
-    s.point = [](double) { return ZuPoint3d(kNaN, kNaN, kNaN); };
-    s.deriv = [](double, int) { return ZuVector3d(kNaN, kNaN, kNaN); };
-    return s;
-}
 
 struct CurveCase {
     const char* name;

@@ -81,14 +81,6 @@ TestShape randomShape(unsigned seed, bool planar) {
     return s;
 }
 
-TestShape constantShape(const ZuPoint3d& p) {
-    TestShape s;
-    s.name = "point";
-    s.point = [p](double) { return p; };
-    s.deriv = [](double, int) { return ZuVector3d(); };
-    return s;
-}
-
 TestShape nanShape() {
     TestShape s;
     s.name = "not a number";
@@ -362,7 +354,7 @@ TEST(CurveBounds, TheWholeCurveAndItsDegenerateForms) {
     };
     const TestShape line = makeLine(ZuPoint3d(1, 0, 0), ZuVector3d(0, 1, -1));
     const Case cases[] = {
-        {constantShape(p), ZuImpInterval(0.0, 1.0), p, p, true},
+        {zutest::makeConstant(p), ZuImpInterval(0.0, 1.0), p, p, true},
         {line, ZuImpInterval(1.0, 2.0), ZuPoint3d(1, 1, -2), ZuPoint3d(1, 2, -1), true},
         {line, ZuImpInterval(1, 1.0), ZuPoint3d(1, 1, -1), ZuPoint3d(1, 1, -1), true},
         {line, ZuImpInterval(0, 2.0), ZuPoint3d(1, 2, -2), ZuPoint3d(1, 2, -2), true},

@@ -14,6 +14,11 @@
 #include "support/CountingHooks.h"
 #include "support/TestCurves.h"
 
+using zutest::makeConstant;
+using zutest::makeEllipse;
+using zutest::makeNaNCurve;
+using zutest::makeParabola;
+using zutest::makeRootCurve;
 using zutest::TestCurve;
 using zutest::TestShape;
 
@@ -21,64 +26,6 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-TestShape makeEllipse(double a, double b) {
-    TestShape s;
-    s.name = "ellipse";
-    s.point = [a, b](double t) { return ZuPoint3d(a * std::cos(t), b * std::sin(t), 0.0); };
-    s.deriv = [a, b](double t, int k) {
-        const double c = std::cos(t), sn = std::sin(t);
-        switch (k) {
-        case 1:
-            return ZuVector3d(-a * sn, b * c, 0.0);
-        case 2:
-            return ZuVector3d(-a * c, -b * sn, 0.0);
-        default:
-            return ZuVector3d(a * sn, -b * c, 0.0);
-        }
-    };
-    return s;
-}
-
-// (t, t^2, 0).
-TestShape makeParabola() {
-    TestShape s;
-    s.name = "parabola";
-    s.point = [](double t) { return ZuPoint3d(t, t * t, 0.0); };
-    s.deriv = [](double t, int k) {
-        return k == 1 ? ZuVector3d(1.0, 2.0 * t, 0.0)
-                      : (k == 2 ? ZuVector3d(0.0, 2.0, 0.0) : ZuVector3d());
-    };
-    return s;
-}
-
-// (sqrt t, 0, 0): finite length 1 on [0, 1], but a speed that grows without bound at 0.
-TestShape makeRootCurve() {
-    TestShape s;
-    s.name = "root";
-    s.point = [](double t) { return ZuPoint3d(std::sqrt(t), 0.0, 0.0); };
-    s.deriv = [](double t, int k) {
-        return k == 1 ? ZuVector3d(0.5 / std::sqrt(t), 0.0, 0.0)
-                      : ZuVector3d(-0.25 / (t * std::sqrt(t)), 0.0, 0.0);
-    };
-    return s;
-}
-
-TestShape makeConstant(const ZuPoint3d& p) {
-    TestShape s;
-    s.name = "constant";
-    s.point = [p](double) { return p; };
-    s.deriv = [](double, int) { return ZuVector3d(); };
-    return s;
-}
-
-TestShape makeNaNCurve() {
-    TestShape s;
-    s.name = "nan";
-    s.point = [](double) { return ZuPoint3d(kNaN, kNaN, kNaN); };
-    s.deriv = [](double, int) { return ZuVector3d(kNaN, kNaN, kNaN); };
-    return s;
-}
 
 // The perimeter of the ellipse with half axes a and b by its binomial series in
 // h = ((a - b) / (a + b))^2.

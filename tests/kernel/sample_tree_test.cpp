@@ -75,24 +75,6 @@ TestShape wavy3d() {
     return s;
 }
 
-// A point that never moves: every derivative vanishes.
-TestShape constantPoint() {
-    TestShape s;
-    s.name = "point";
-    s.point = [](double) { return ZuPoint3d(1.0, 2.0, 3.0); };
-    s.deriv = [](double, int) { return ZuVector3d(); };
-    return s;
-}
-
-// A kind whose evaluation gives no numbers.
-TestShape notANumber() {
-    TestShape s;
-    s.name = "nan";
-    s.point = [](double) { return ZuPoint3d(kNaN, kNaN, kNaN); };
-    s.deriv = [](double, int) { return ZuVector3d(kNaN, kNaN, kNaN); };
-    return s;
-}
-
 double coord(const ZuPoint3d& p, int i) {
     return i == 0 ? p.x : i == 1 ? p.y : p.z;
 }
@@ -328,7 +310,7 @@ TEST(ZuCurveSampleData, DegenerateTangentsFallBackToTheSecondDerivativeThenTheXA
     };
     const Case cases[] = {
         {makeCusp(), 0.0, ZuVector3d(2, 0, 0)},
-        {constantPoint(), 0.5, ZuVector3d(1, 0, 0)},
+        {zutest::makeConstant(ZuPoint3d(1.0, 2.0, 3.0)), 0.5, ZuVector3d(1, 0, 0)},
         {makeLine(ZuPoint3d(1, 1, 1), ZuVector3d(0, 0, 0)), 0.0, ZuVector3d(1, 0, 0)},
     };
     for (const Case& c : cases) {
@@ -788,7 +770,7 @@ TEST(ZuCurveSampleData, BadInputGivesDefinedResults) {
     CountingHooks hooks;
     {
         // A curve of zero length: one point, the x axis as tangent, a point block.
-        Fixture f(constantPoint(), 0.0, 1.0);
+        Fixture f(zutest::makeConstant(ZuPoint3d(1.0, 2.0, 3.0)), 0.0, 1.0);
         ZuCurveSampleData* data = f.get(0.0, 1.0, 3);
         ASSERT_NE(data, nullptr);
         ZuCurveSamplePiece piece = data->tree().currentPiece();
@@ -813,7 +795,7 @@ TEST(ZuCurveSampleData, BadInputGivesDefinedResults) {
     }
     {
         // Evaluation without numbers: the block cannot be built; the refinement ends.
-        Fixture f(notANumber(), 0.0, 1.0);
+        Fixture f(zutest::makeNaNCurve(), 0.0, 1.0);
         for (int dim = 2; dim <= 3; ++dim) {
             ZuCurveSampleData* data = f.get(0.0, 1.0, dim);
             ASSERT_NE(data, nullptr);

@@ -19,6 +19,9 @@
 #include "support/CountingHooks.h"
 #include "support/TestCurves.h"
 
+using zutest::makeConstant;
+using zutest::makeLoop;
+using zutest::makeNaNCurve;
 using zutest::TestCurve;
 using zutest::TestShape;
 
@@ -27,40 +30,6 @@ namespace {
 const double kPi = 3.14159265358979323846;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
-
-// (sin t, sin 2t, 0) on [0, pi] closes at the origin with two different tangents.
-TestShape makeLoop() {
-    TestShape s;
-    s.name = "loop";
-    s.point = [](double t) { return ZuPoint3d(std::sin(t), std::sin(2 * t), 0.0); };
-    s.deriv = [](double t, int k) {
-        switch (k) {
-        case 1:
-            return ZuVector3d(std::cos(t), 2 * std::cos(2 * t), 0.0);
-        case 2:
-            return ZuVector3d(-std::sin(t), -4 * std::sin(2 * t), 0.0);
-        default:
-            return ZuVector3d(-std::cos(t), -8 * std::cos(2 * t), 0.0);
-        }
-    };
-    return s;
-}
-
-TestShape makeConstant(const ZuPoint3d& p) {
-    TestShape s;
-    s.name = "constant";
-    s.point = [p](double) { return p; };
-    s.deriv = [](double, int) { return ZuVector3d(); };
-    return s;
-}
-
-TestShape makeNaNCurve() {
-    TestShape s;
-    s.name = "nan";
-    s.point = [](double) { return ZuPoint3d(kNaN, kNaN, kNaN); };
-    s.deriv = [](double, int) { return ZuVector3d(kNaN, kNaN, kNaN); };
-    return s;
-}
 
 // The distance from q to the segment [a, b].
 double distanceToSegment(const ZuPoint3d& q, const ZuPoint3d& a, const ZuPoint3d& b) {

@@ -11,14 +11,13 @@
 #include "numeric/NmBoundBlock.h"
 #include "numeric/NmPointList.h"
 #include "support/CountingHooks.h"
+#include "support/NumericHelpers.h"
+
+using zutest::vec;
 
 namespace {
 
 using Pt = std::vector<double>;
-
-NmVector vec(const Pt& v) {
-    return NmVector(static_cast<int>(v.size()), v.data());
-}
 
 NmBoundBlock box(const Pt& a, const Pt& b) {
     NmBoundBlock blk;

@@ -9,14 +9,13 @@
 #include "numeric/NmDirCone.h"
 #include "numeric/NmPointList.h"
 #include "support/CountingHooks.h"
+#include "support/NumericHelpers.h"
+
+using zutest::vec;
 
 namespace {
 
 using Pt = std::vector<double>;
-
-NmVector vec(const Pt& v) {
-    return NmVector(static_cast<int>(v.size()), v.data());
-}
 
 NmDirCone cone(const Pt& axis, const std::vector<Pt>& widths) {
     std::vector<const double*> rows;

@@ -9,18 +9,12 @@
 
 #include "NmMatrix.h"
 #include "support/CountingHooks.h"
+#include "support/NumericHelpers.h"
+
+using zutest::fromRows;
+using zutest::sorted;
 
 namespace {
-
-NmMatrix fromRows(int n, std::initializer_list<double> vals) {
-    NmMatrix m(n, n);
-    int k = 0;
-    for (double v : vals) {
-        m(k / n, k % n) = v;
-        ++k;
-    }
-    return m;
-}
 
 // An orthogonal matrix: a product of plane rotations through every pair of coordinates.
 NmMatrix rotation(int n, double seedAngle) {
@@ -48,14 +42,6 @@ NmMatrix withSpectrum(const NmMatrix& q, const std::vector<double>& values) {
             a(i, j) = s;
         }
     return a;
-}
-
-std::vector<double> sorted(const NmVector& v) {
-    std::vector<double> s;
-    for (int i = 0; i < v.dim(); ++i)
-        s.push_back(v[i]);
-    std::sort(s.begin(), s.end());
-    return s;
 }
 
 // Checks A v_k = lambda_k v_k and V^T V = I for the decomposition of a (vectors in the columns

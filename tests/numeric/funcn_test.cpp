@@ -9,10 +9,12 @@
 #include "NmVector.h"
 #include "numeric/NmFuncNC1.h"
 #include "support/CountingHooks.h"
+#include "support/NumericHelpers.h"
+
+using zutest::kNaN;
+using zutest::vec;
 
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A separable quadratic sum w_i (x_i - c_i)^2, with evaluation counts.
 struct Quadratic {
@@ -67,11 +69,6 @@ NmVector tiltedGradient(void*, const NmVector& x) {
     return NmVector(2, g);
 }
 
-NmVector box(std::initializer_list<double> v) {
-    std::vector<double> values(v);
-    return NmVector(static_cast<int>(values.size()), values.data());
-}
-
 } // namespace
 
 TEST(NmFuncNTest, ConjugateGradientsReachKnownMinima) {
@@ -107,16 +104,16 @@ TEST(NmFuncNTest, ConjugateGradientsReachKnownMinima) {
         EXPECT_NEAR(fx, expected, 1e-10) << c.name;
     }
 
-    NmFuncNC1 lines(nullptr, 2, lineDistance, box({-1, -1}), box({1, 1}), lineDistanceGradient);
-    NmVector x = box({0.7, -0.4});
+    NmFuncNC1 lines(nullptr, 2, lineDistance, vec({-1, -1}), vec({1, 1}), lineDistanceGradient);
+    NmVector x = vec({0.7, -0.4});
     double fx;
     ASSERT_EQ(lines.minimum(x, fx, 1e-10), 1);
     EXPECT_NEAR(x[0], 0, 1e-6);
     EXPECT_NEAR(x[1], 0, 1e-6);
     EXPECT_NEAR(fx, 1, 1e-10);
 
-    NmFuncNC1 coupled(nullptr, 2, tilted, box({-1, -1}), box({1, 1}), tiltedGradient);
-    x = box({-0.9, 0.8});
+    NmFuncNC1 coupled(nullptr, 2, tilted, vec({-1, -1}), vec({1, 1}), tiltedGradient);
+    x = vec({-0.9, 0.8});
     ASSERT_EQ(coupled.minimum(x, fx, 1e-10), 1);
     EXPECT_NEAR(x[0], 0.3, 1e-6);
     EXPECT_NEAR(x[1], -0.2, 1e-6);
@@ -125,8 +122,8 @@ TEST(NmFuncNTest, ConjugateGradientsReachKnownMinima) {
 
 TEST(NmFuncNTest, StartAtTheMinimumEndsAtOnce) {
     Quadratic q{{0.25, 0.5}, {1, 1}};
-    NmFuncNC1 f(&q, 2, quadValue, box({0, 0}), box({1, 1}), quadGradient);
-    NmVector x = box({0.25, 0.5});
+    NmFuncNC1 f(&q, 2, quadValue, vec({0, 0}), vec({1, 1}), quadGradient);
+    NmVector x = vec({0.25, 0.5});
     double fx = kNaN;
     ASSERT_EQ(f.minimum(x, fx, 1e-10), 1);
     EXPECT_EQ(x[0], 0.25);
@@ -137,14 +134,14 @@ TEST(NmFuncNTest, StartAtTheMinimumEndsAtOnce) {
 
 TEST(NmFuncNTest, LineSearchResults) {
     Quadratic q{{1, 0}, {1, 1}};
-    NmFuncN valueOnly(&q, 2, quadValue, box({-2, -2}), box({2, 2}));
-    NmFuncNC1 withSlopes(&q, 2, quadValue, box({-2, -2}), box({2, 2}), quadGradient);
+    NmFuncN valueOnly(&q, 2, quadValue, vec({-2, -2}), vec({2, 2}));
+    NmFuncNC1 withSlopes(&q, 2, quadValue, vec({-2, -2}), vec({2, 2}), quadGradient);
     const double tol = 1e-8;
     for (int form = 0; form < 2; ++form) {
         SCOPED_TRACE(form ? "with slopes" : "values only");
         const NmFuncN& f = form ? static_cast<const NmFuncN&>(withSlopes) : valueOnly;
         // Every component points out of a face the point touches.
-        NmVector x = box({-2, 2}), dir = box({-1, 1});
+        NmVector x = vec({-2, 2}), dir = vec({-1, 1});
         double fx = kNaN;
         EXPECT_EQ(f.minOnRay(x, dir, fx, tol), Nm::kNullDirection);
         EXPECT_EQ(x[0], -2.0);
@@ -152,18 +149,18 @@ TEST(NmFuncNTest, LineSearchResults) {
         EXPECT_EQ(dir[0], 0.0); // blocked components are cleared in place
         EXPECT_EQ(fx, 9.0 + 4.0);
         // f rises along the whole ray.
-        x = box({1, 0});
-        dir = box({0, 1});
+        x = vec({1, 0});
+        dir = vec({0, 1});
         EXPECT_EQ(f.minOnRay(x, dir, fx, tol), Nm::kNoDescent);
         EXPECT_EQ(x[1], 0.0);
         EXPECT_EQ(fx, 0.0);
         // f falls up to the face: the largest admissible step.
         Quadratic beyond{{5, 0}, {1, 1}};
-        NmFuncN farValue(&beyond, 2, quadValue, box({-2, -2}), box({2, 2}));
-        NmFuncNC1 farSlopes(&beyond, 2, quadValue, box({-2, -2}), box({2, 2}), quadGradient);
+        NmFuncN farValue(&beyond, 2, quadValue, vec({-2, -2}), vec({2, 2}));
+        NmFuncNC1 farSlopes(&beyond, 2, quadValue, vec({-2, -2}), vec({2, 2}), quadGradient);
         const NmFuncN& g = form ? static_cast<const NmFuncN&>(farSlopes) : farValue;
-        x = box({-1.5, 0});
-        dir = box({1, 0});
+        x = vec({-1.5, 0});
+        dir = vec({1, 0});
         EXPECT_EQ(g.minOnRay(x, dir, fx, tol), Nm::kStepLimit);
         if (form) {
             EXPECT_EQ(x[0], 2.0); // exactly on the face
@@ -173,8 +170,8 @@ TEST(NmFuncNTest, LineSearchResults) {
         }
         EXPECT_NEAR(fx, (x[0] - 5) * (x[0] - 5), 1e-12);
         // A minimum inside the admissible step: the full step is higher than the start.
-        x = box({0.5, 0});
-        dir = box({1, 0});
+        x = vec({0.5, 0});
+        dir = vec({1, 0});
         EXPECT_EQ(f.minOnRay(x, dir, fx, tol), Nm::kLineMinimum);
         EXPECT_NEAR(x[0], 1.0, form ? 1e-7 : 1e-3);
         EXPECT_NEAR(fx, 0.0, 1e-6);
@@ -183,33 +180,33 @@ TEST(NmFuncNTest, LineSearchResults) {
 
 TEST(NmFuncNTest, LineSearchRefusesArgumentsThatDoNotFit) {
     Quadratic q{{1, 0}, {1, 1}};
-    NmFuncN valueOnly(&q, 2, quadValue, box({-2, -2}), box({2, 2}));
-    NmFuncNC1 withSlopes(&q, 2, quadValue, box({-2, -2}), box({2, 2}), quadGradient);
-    const NmFuncN shortBox(&q, 2, quadValue, box({-2}), box({2}));
+    NmFuncN valueOnly(&q, 2, quadValue, vec({-2, -2}), vec({2, 2}));
+    NmFuncNC1 withSlopes(&q, 2, quadValue, vec({-2, -2}), vec({2, 2}), quadGradient);
+    const NmFuncN shortBox(&q, 2, quadValue, vec({-2}), vec({2}));
     for (const NmFuncN* f : {static_cast<const NmFuncN*>(&valueOnly),
                              static_cast<const NmFuncN*>(&withSlopes), &shortBox}) {
         double fx;
-        NmVector x = box({0.5}), dir = box({1, 1});
+        NmVector x = vec({0.5}), dir = vec({1, 1});
         EXPECT_EQ(f->minOnRay(x, dir, fx, 1e-8), Nm::kLineSearchFailed);
         EXPECT_EQ(x.dim(), 1);
-        NmVector y = box({0.5, 0.5});
-        dir = box({1, 0});
+        NmVector y = vec({0.5, 0.5});
+        dir = vec({1, 0});
         for (double tol : {0.0, -1e-8, kNaN}) {
             const NmVector before(y);
             EXPECT_EQ(f->minOnRay(y, dir, fx, tol), Nm::kLineSearchFailed) << tol;
             EXPECT_TRUE(y == before);
         }
     }
-    NmVector x = box({0.5, 0.5});
+    NmVector x = vec({0.5, 0.5});
     double fx;
     EXPECT_EQ(withSlopes.minimum(x, fx, 0.0), 0); // a zero tolerance has no line search
-    NmVector small = box({0.5});
+    NmVector small = vec({0.5});
     EXPECT_EQ(withSlopes.minimum(small, fx, 1e-8), 0);
     // A gradient that comes back short is not read past its end.
     Quadratic bad{{1, 0}, {1, 1}};
     bad.shortGradient = true;
-    NmFuncNC1 badSlopes(&bad, 2, quadValue, box({-2, -2}), box({2, 2}), quadGradient);
-    x = box({0.5, 0.5});
+    NmFuncNC1 badSlopes(&bad, 2, quadValue, vec({-2, -2}), vec({2, 2}), quadGradient);
+    x = vec({0.5, 0.5});
     EXPECT_EQ(badSlopes.minimum(x, fx, 1e-8), 0);
     // No dimensions: nothing to move.
     NmFuncN none;
@@ -219,13 +216,13 @@ TEST(NmFuncNTest, LineSearchRefusesArgumentsThatDoNotFit) {
 
 TEST(NmFuncNTest, NonNumbersAreNoMinimum) {
     NmFuncNC1 f(
-        nullptr, 2, [](void*, const NmVector&) { return kNaN; }, box({-1, -1}), box({1, 1}),
+        nullptr, 2, [](void*, const NmVector&) { return kNaN; }, vec({-1, -1}), vec({1, 1}),
         [](void*, const NmVector&) { return NmVector(2, kNaN); });
-    NmVector x = box({0.5, 0.5});
+    NmVector x = vec({0.5, 0.5});
     double fx;
     EXPECT_EQ(f.minimum(x, fx, 1e-8), 0);
     EXPECT_EQ(x[0], 0.5);
-    NmVector dir = box({1, 1});
+    NmVector dir = vec({1, 1});
     const NmFuncN& base = f;
     EXPECT_EQ(base.NmFuncN::minOnRay(x, dir, fx, 1e-8), Nm::kLineSearchFailed);
     EXPECT_EQ(f.minOnRay(x, dir, fx, 1e-8), Nm::kLineSearchFailed);

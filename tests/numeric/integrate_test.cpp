@@ -5,26 +5,19 @@
 #include <limits>
 
 #include "NmFunc.h"
+#include "support/NumericHelpers.h"
+
+using zutest::Fn;
+using zutest::kInf;
+using zutest::kNaN;
+using zutest::kPi;
+using zutest::value;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 const double kE = 2.718281828459045;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 // Length of one arch of the sine curve: the integral of sqrt(1 + cos^2 t) over [0, pi].
 const double kSineArch = 3.820197789027712;
-
-struct Fn {
-    std::function<double(double)> f;
-    long calls = 0;
-};
-
-double value(void* h, double t) {
-    Fn& fn = *static_cast<Fn*>(h);
-    ++fn.calls;
-    return fn.f(t);
-}
 
 struct Integral {
     const char* name;

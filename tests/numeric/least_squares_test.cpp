@@ -7,26 +7,15 @@
 
 #include "NmMatrix.h"
 #include "support/CountingHooks.h"
+#include "support/NumericHelpers.h"
+
+using zutest::fromRows;
+using zutest::maxAbs;
+using zutest::randomVector;
+using zutest::same;
+using zutest::vec;
 
 namespace {
-
-NmMatrix fromRows(int r, int c, std::initializer_list<double> vals) {
-    NmMatrix m(r, c);
-    int k = 0;
-    for (double v : vals) {
-        m(k / c, k % c) = v;
-        ++k;
-    }
-    return m;
-}
-
-NmVector vec(std::initializer_list<double> vals) {
-    NmVector v(static_cast<int>(vals.size()));
-    int i = 0;
-    for (double x : vals)
-        v[i++] = x;
-    return v;
-}
 
 NmMatrix randomMatrix(int r, int c, std::mt19937& rng) {
     std::uniform_real_distribution<double> u(-2.0, 2.0);
@@ -35,40 +24,6 @@ NmMatrix randomMatrix(int r, int c, std::mt19937& rng) {
         for (int j = 0; j < c; ++j)
             m(i, j) = u(rng);
     return m;
-}
-
-NmVector randomVector(int n, std::mt19937& rng) {
-    std::uniform_real_distribution<double> u(-5.0, 5.0);
-    NmVector v(n);
-    for (int i = 0; i < n; ++i)
-        v[i] = u(rng);
-    return v;
-}
-
-double maxAbs(const NmVector& v) {
-    double m = 0;
-    for (int i = 0; i < v.dim(); ++i)
-        m = std::fmax(m, std::fabs(v[i]));
-    return m;
-}
-
-bool same(const NmVector& a, const NmVector& b) {
-    if (a.dim() != b.dim())
-        return false;
-    for (int i = 0; i < a.dim(); ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
-
-bool same(const NmMatrix& a, const NmMatrix& b) {
-    if (a.rowDim() != b.rowDim() || a.colDim() != b.colDim())
-        return false;
-    for (int i = 0; i < a.rowDim(); ++i)
-        for (int j = 0; j < a.colDim(); ++j)
-            if (a(i, j) != b(i, j))
-                return false;
-    return true;
 }
 
 void expectNear(const NmVector& got, std::initializer_list<double> want, double tol) {
@@ -126,7 +81,7 @@ TEST(NmMatrixForceTest, OverdeterminedMatchesNormalEquations) {
             const int rows = cols + extra;
             SCOPED_TRACE(rows * 100 + cols);
             const NmMatrix a = randomMatrix(rows, cols, rng);
-            const NmVector b = randomVector(rows, rng);
+            const NmVector b = randomVector(rows, rng, 5.0);
             NmMatrix normal = transpose(a) * a;
             NmVector xn = a.transposeTimes(b);
             ASSERT_EQ(normal.symmetricLU(xn, 1e-14), 0);
@@ -150,7 +105,7 @@ TEST(NmMatrixForceTest, UnderdeterminedAndSquare) {
     for (int rows = 1; rows <= 6; ++rows) {
         const int cols = rows + 2;
         const NmMatrix a = randomMatrix(rows, cols, rng);
-        const NmVector b = randomVector(rows, rng);
+        const NmVector b = randomVector(rows, rng, 5.0);
         NmMatrix m(a);
         NmVector x(b);
         m.force(x, 1e-12);
@@ -170,7 +125,7 @@ TEST(NmMatrixForceTest, UnderdeterminedAndSquare) {
         NmMatrix a = randomMatrix(n, n, rng);
         for (int i = 0; i < n; ++i)
             a(i, i) += 4.0;
-        const NmVector b = randomVector(n, rng);
+        const NmVector b = randomVector(n, rng, 5.0);
         NmMatrix m1(a), m2(a);
         NmVector x1(b), x2(b);
         m1.force(x1, 1e-12);
@@ -181,7 +136,7 @@ TEST(NmMatrixForceTest, UnderdeterminedAndSquare) {
     // squares solution, orthogonal to the null space and with A^T (A x - b) = 0.
     NmMatrix u = randomMatrix(5, 3, rng), v = randomMatrix(3, 5, rng);
     const NmMatrix s = u * v;
-    const NmVector b = randomVector(5, rng);
+    const NmVector b = randomVector(5, rng, 5.0);
     NmMatrix m(s);
     NmVector x(b);
     m.force(x, 1e-12);
@@ -249,7 +204,7 @@ TEST(NmMatrixForceTest, RefusedAllocations) {
         if (sh.singular)
             for (int i = 0; i < sh.rows; ++i)
                 a0(i, sh.cols - 1) = a0(i, 0); // two equal columns
-        const NmVector b0 = randomVector(sh.rows, rng);
+        const NmVector b0 = randomVector(sh.rows, rng, 5.0);
         NmMatrix ref(a0);
         NmVector xRef(b0);
         ref.force(xRef, 1e-12);

@@ -9,56 +9,16 @@
 
 #include "NmMatrix.h"
 #include "support/CountingHooks.h"
+#include "support/NumericHelpers.h"
+
+using zutest::fromRows;
+using zutest::kNaN;
+using zutest::maxAbs;
+using zutest::randomVector;
+using zutest::sameOrBothNaN;
+using zutest::vec;
 
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-NmMatrix fromRows(int r, int c, std::initializer_list<double> vals) {
-    NmMatrix m(r, c);
-    int k = 0;
-    for (double v : vals) {
-        m(k / c, k % c) = v;
-        ++k;
-    }
-    return m;
-}
-
-NmVector vec(std::initializer_list<double> vals) {
-    NmVector v(static_cast<int>(vals.size()));
-    int i = 0;
-    for (double x : vals)
-        v[i++] = x;
-    return v;
-}
-
-bool sameMatrix(const NmMatrix& a, const NmMatrix& b) {
-    if (a.rowDim() != b.rowDim() || a.colDim() != b.colDim())
-        return false;
-    for (int i = 0; i < a.rowDim(); ++i)
-        for (int j = 0; j < a.colDim(); ++j) {
-            const double x = a(i, j), y = b(i, j);
-            if (!(x == y || (x != x && y != y)))
-                return false;
-        }
-    return true;
-}
-
-bool sameVector(const NmVector& a, const NmVector& b) {
-    if (a.dim() != b.dim())
-        return false;
-    for (int i = 0; i < a.dim(); ++i)
-        if (!(a[i] == b[i] || (a[i] != a[i] && b[i] != b[i])))
-            return false;
-    return true;
-}
-
-double maxAbs(const NmVector& v) {
-    double m = 0;
-    for (int i = 0; i < v.dim(); ++i)
-        m = std::fmax(m, std::fabs(v[i]));
-    return m;
-}
 
 double normInf(const NmMatrix& a) {
     double m = 0;
@@ -107,14 +67,6 @@ NmMatrix randomSystem(int n, std::mt19937& rng) {
     return a;
 }
 
-NmVector randomVector(int n, std::mt19937& rng) {
-    std::uniform_real_distribution<double> u(-10.0, 10.0);
-    NmVector v(n);
-    for (int i = 0; i < n; ++i)
-        v[i] = u(rng);
-    return v;
-}
-
 NmMatrix bordered(const NmMatrix& m3) {
     NmMatrix m(4, 4);
     for (int i = 0; i < 3; ++i)
@@ -133,7 +85,7 @@ TEST(NmMatrixLUTest, RandomSystemsSolveToRoundingLevel) {
     for (int n = 1; n <= 50; ++n) {
         SCOPED_TRACE(n);
         const NmMatrix a = randomSystem(n, rng);
-        const NmVector xTrue = randomVector(n, rng);
+        const NmVector xTrue = randomVector(n, rng, 10.0);
         const NmVector b = a * xTrue;
         auto check = [&](const NmVector& x, const char* what) {
             SCOPED_TRACE(what);
@@ -258,7 +210,7 @@ TEST(NmMatrixLUTest, EdgeCasesOfTheDecompositions) {
     const NmMatrix lowRow = fromRows(2, 2, {1e-12, -1e-12, 1, 2});
     NmMatrix m(lowRow);
     EXPECT_EQ(m.LUdecompose(perm), 0);
-    EXPECT_TRUE(sameMatrix(m, lowRow));
+    EXPECT_TRUE(sameOrBothNaN(m, lowRow));
     NmMatrix wide = fromRows(2, 3, {1, 0, 0, 0, 1, 0});
     EXPECT_EQ(wide.LUdecompose(perm), 0);
     // A permutation vector of the wrong size is not written through.
@@ -276,7 +228,7 @@ TEST(NmMatrixLUTest, EdgeCasesOfTheDecompositions) {
     // ... and a solve with it does nothing rather than read b[-1].
     NmVector b3 = vec({1, 2, 3});
     sing.solveLU(p3, b3);
-    EXPECT_TRUE(sameVector(b3, vec({1, 2, 3})));
+    EXPECT_TRUE(sameOrBothNaN(b3, vec({1, 2, 3})));
 
     // Cholesky.
     NmMatrix spd = fromRows(2, 2, {4, 2, 2, 3});
@@ -287,20 +239,20 @@ TEST(NmMatrixLUTest, EdgeCasesOfTheDecompositions) {
     NmMatrix indefinite = fromRows(2, 2, {1, 2, 2, 1});
     NmVector c2 = vec({1, 1});
     EXPECT_EQ(indefinite.symmetricLU(c2, 1e-12), 2);
-    EXPECT_TRUE(sameVector(c2, vec({1, 1})));
+    EXPECT_TRUE(sameOrBothNaN(c2, vec({1, 1})));
     NmMatrix negative = fromRows(2, 2, {-1, 0, 0, 1});
     EXPECT_EQ(negative.symmetricLU(c2, 1e-12), 1);
     // Size mismatch: refused, b unchanged.
     NmMatrix three(3, 1.0);
     EXPECT_NE(three.symmetricLU(c2, 1e-12), 0);
-    EXPECT_TRUE(sameVector(c2, vec({1, 1})));
+    EXPECT_TRUE(sameOrBothNaN(c2, vec({1, 1})));
 
     // invertLUs: the identity takes the upper triangular shortcut.
     NmMatrix id(4, 1.0);
     bool ok = false;
     id.invertLUs(1e-12, ok);
     EXPECT_TRUE(ok);
-    EXPECT_TRUE(sameMatrix(id, NmMatrix(4, 1.0)));
+    EXPECT_TRUE(sameOrBothNaN(id, NmMatrix(4, 1.0)));
     // An upper triangular matrix with a usable diagonal inverts through the shortcut.
     const NmMatrix upper = fromRows(4, 4, {2, 1, 0, 3, 0, 4, 1, 0, 0, 0, 1, 5, 0, 0, 0, 8});
     NmMatrix up(upper);
@@ -316,7 +268,7 @@ TEST(NmMatrixLUTest, SolveNonSquareSystems) {
     ASSERT_EQ(b.dim(), 2);
     EXPECT_NEAR(b[0], 1.0, 1e-15);
     EXPECT_NEAR(b[1], 1.0, 1e-15);
-    EXPECT_TRUE(sameMatrix(row, fromRows(1, 2, {1, 1})));
+    EXPECT_TRUE(sameOrBothNaN(row, fromRows(1, 2, {1, 1})));
 
     NmMatrix col = fromRows(2, 1, {1, 1});
     NmVector b2 = vec({1, 3});
@@ -328,7 +280,7 @@ TEST(NmMatrixLUTest, SolveNonSquareSystems) {
     NmMatrix sq(2, 1.0);
     NmVector b3 = vec({1, 2, 3});
     EXPECT_EQ(sq.solve(b3, 1e-12), 0);
-    EXPECT_TRUE(sameVector(b3, vec({1, 2, 3})));
+    EXPECT_TRUE(sameOrBothNaN(b3, vec({1, 2, 3})));
 
     // Least squares of the line fit y = c0 + c1 t through (0, 1), (1, 3), (2, 4), (3, 4):
     // the normal equations give c1 = 1, c0 = 1.5 (hand computed).
@@ -352,11 +304,11 @@ TEST(NmMatrixLUTest, SolveNonSquareSystems) {
     NmMatrix tallSingular = fromRows(3, 2, {1, 2, 2, 4, 3, 6});
     NmVector t = vec({1, 2, 3});
     EXPECT_EQ(tallSingular.solve(t, 1e-12), 0);
-    EXPECT_TRUE(sameVector(t, vec({1, 2, 3})));
+    EXPECT_TRUE(sameOrBothNaN(t, vec({1, 2, 3})));
     NmMatrix wideSingular = fromRows(2, 3, {1, 2, 3, 2, 4, 6});
     NmVector w = vec({1, 2});
     EXPECT_EQ(wideSingular.solve(w, 1e-12), 0);
-    EXPECT_TRUE(sameVector(w, vec({1, 2})));
+    EXPECT_TRUE(sameOrBothNaN(w, vec({1, 2})));
 }
 
 // Singular matrices whose elimination meets an exactly zero pivot: every routine with a
@@ -404,25 +356,25 @@ TEST(NmMatrixLUTest, SingularMatricesAreReportedByEveryRoutine) {
                 bool ok = true;
                 m.invertLUs(tol, ok);
                 EXPECT_FALSE(ok);
-                EXPECT_TRUE(sameMatrix(m, a));
+                EXPECT_TRUE(sameOrBothNaN(m, a));
             }
             {
                 NmMatrix m(a);
                 m.invert(tol);
-                EXPECT_TRUE(sameMatrix(m, a));
+                EXPECT_TRUE(sameOrBothNaN(m, a));
             }
             {
                 NmMatrix m(a);
                 NmVector b(c.n, 1.0);
                 EXPECT_EQ(m.solve(b, tol), 0);
-                EXPECT_TRUE(sameVector(b, NmVector(c.n, 1.0)));
+                EXPECT_TRUE(sameOrBothNaN(b, NmVector(c.n, 1.0)));
             }
             // The symmetric cases are refused by the Cholesky solve as well.
-            if (sameMatrix(a, transpose(a))) {
+            if (sameOrBothNaN(a, transpose(a))) {
                 NmMatrix m(a);
                 NmVector b(c.n, 1.0);
                 EXPECT_NE(m.symmetricLU(b, tol), 0);
-                EXPECT_TRUE(sameVector(b, NmVector(c.n, 1.0)));
+                EXPECT_TRUE(sameOrBothNaN(b, NmVector(c.n, 1.0)));
             }
         }
     }
@@ -448,17 +400,17 @@ TEST(NmMatrixLUTest, NaNEntriesFailEveryRoutine) {
             bool ok = true;
             m5.invertLUs(1e-12, ok);
             EXPECT_FALSE(ok);
-            EXPECT_TRUE(sameMatrix(m5, a));
+            EXPECT_TRUE(sameOrBothNaN(m5, a));
             NmVector b(n, 1.0);
             EXPECT_EQ(m6.solve(b, 1e-12), 0);
-            EXPECT_TRUE(sameVector(b, NmVector(n, 1.0)));
+            EXPECT_TRUE(sameOrBothNaN(b, NmVector(n, 1.0)));
             // A NaN made symmetric is refused by the Cholesky solve.
             NmMatrix s = transpose(a) + a;
             for (int i = 0; i < n; ++i)
                 s(i, i) += 4.0 * n;
             NmVector bs(n, 1.0);
             EXPECT_NE(s.symmetricLU(bs, 1e-12), 0);
-            EXPECT_TRUE(sameVector(bs, NmVector(n, 1.0)));
+            EXPECT_TRUE(sameOrBothNaN(bs, NmVector(n, 1.0)));
         }
     }
     // An all-NaN matrix and a NaN tolerance.
@@ -504,13 +456,13 @@ TEST(NmMatrixLUTest, EmptyAndNegativeSizes) {
     ASSERT_EQ(m.decomposeLU(perm, 1e-12), 1);
     NmVector b3 = vec({1, 2, 3});
     m.solveLU(perm, b3);
-    EXPECT_TRUE(sameVector(b3, vec({1, 2, 3})));
+    EXPECT_TRUE(sameOrBothNaN(b3, vec({1, 2, 3})));
     NmIntVec perm3(3);
     NmVector b2 = vec({2, 4});
     m.solveLU(perm3, b2);
     m.solveLUs(perm3, b2);
     m.solveAfterLUdecompose(b2, perm3);
-    EXPECT_TRUE(sameVector(b2, vec({2, 4})));
+    EXPECT_TRUE(sameOrBothNaN(b2, vec({2, 4})));
 }
 
 // Small systems allocate nothing once the permutation has its size; the 4 x 4 inverse takes
@@ -553,7 +505,7 @@ TEST(NmMatrixLUTest, RefusedAllocationsAreReportedAndLeakNothing) {
         for (int i = 0; i < s.rows; ++i)
             for (int j = 0; j < s.cols; ++j)
                 a0(i, j) = u(rng) + (i == j ? 3.0 : 0.0);
-        const NmVector b0 = randomVector(s.rows, rng);
+        const NmVector b0 = randomVector(s.rows, rng, 10.0);
         NmMatrix ref(a0);
         NmVector xRef(b0);
         ASSERT_EQ(ref.solve(xRef, 1e-12), 1);
@@ -563,10 +515,10 @@ TEST(NmMatrixLUTest, RefusedAllocationsAreReportedAndLeakNothing) {
             if (a.rowDim() != s.rows || b.dim() != s.rows)
                 return;
             if (a.solve(b, 1e-12)) {
-                EXPECT_TRUE(sameVector(b, xRef));
+                EXPECT_TRUE(sameOrBothNaN(b, xRef));
             } else {
-                EXPECT_TRUE(sameVector(b, b0));
-                EXPECT_TRUE(sameMatrix(a, a0));
+                EXPECT_TRUE(sameOrBothNaN(b, b0));
+                EXPECT_TRUE(sameOrBothNaN(a, a0));
             }
         });
         EXPECT_GT(refused, 0);
@@ -587,7 +539,7 @@ TEST(NmMatrixLUTest, RefusedAllocationsAreReportedAndLeakNothing) {
                   if (m.rowDim() != 6)
                       return;
                   m.invert(1e-12);
-                  EXPECT_TRUE(sameMatrix(m, inv6) || sameMatrix(m, a6));
+                  EXPECT_TRUE(sameOrBothNaN(m, inv6) || sameOrBothNaN(m, a6));
               }),
               0);
     EXPECT_GT(zutest::forEachAllocationFailure([&] {
@@ -596,7 +548,7 @@ TEST(NmMatrixLUTest, RefusedAllocationsAreReportedAndLeakNothing) {
                       return;
                   bool done = false;
                   m.invertLUs(1e-12, done);
-                  EXPECT_TRUE(done ? sameMatrix(m, inv4) : sameMatrix(m, a4));
+                  EXPECT_TRUE(done ? sameOrBothNaN(m, inv4) : sameOrBothNaN(m, a4));
               }),
               0);
     EXPECT_GT(zutest::forEachAllocationFailure([&] {
@@ -604,7 +556,7 @@ TEST(NmMatrixLUTest, RefusedAllocationsAreReportedAndLeakNothing) {
                   if (m.rowDim() != 6)
                       return;
                   const double det = m.determinant(1e-12);
-                  EXPECT_TRUE(det == det6 || (det == 0.0 && sameMatrix(m, a6)));
+                  EXPECT_TRUE(det == det6 || (det == 0.0 && sameOrBothNaN(m, a6)));
               }),
               0);
     // The scaled decomposition of a larger matrix takes its row scales from the hooks.
@@ -616,7 +568,7 @@ TEST(NmMatrixLUTest, RefusedAllocationsAreReportedAndLeakNothing) {
                       return;
                   double sign;
                   if (!m.decomposeLUScaling(perm, sign, 1e-12)) {
-                      EXPECT_TRUE(sameMatrix(m, a7));
+                      EXPECT_TRUE(sameOrBothNaN(m, a7));
                   }
               }),
               0);

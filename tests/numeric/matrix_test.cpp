@@ -4,18 +4,9 @@
 
 #include "NmMatrix.h"
 #include "support/CountingHooks.h"
+#include "support/NumericHelpers.h"
 
-namespace {
-NmMatrix fromRows(int r, int c, std::initializer_list<double> vals) {
-    NmMatrix m(r, c);
-    int k = 0;
-    for (double v : vals) {
-        m(k / c, k % c) = v;
-        ++k;
-    }
-    return m;
-}
-} // namespace
+using zutest::fromRows;
 
 TEST(NmMatrixTest, ConstructionAndLayout) {
     NmMatrix m(2, 3);

@@ -6,30 +6,16 @@
 
 #include "NmFunc.h"
 #include "numeric/NmFuncC1.h"
+#include "support/NumericHelpers.h"
+
+using zutest::Fn;
+using zutest::kInf;
+using zutest::kNaN;
+using zutest::kPi;
+using zutest::slope;
+using zutest::value;
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-
-struct Fn {
-    std::function<double(double)> f;
-    std::function<double(double)> df;
-    long calls = 0;
-};
-
-double value(void* h, double t) {
-    Fn& fn = *static_cast<Fn*>(h);
-    ++fn.calls;
-    return fn.f(t);
-}
-
-double slope(void* h, double t) {
-    Fn& fn = *static_cast<Fn*>(h);
-    ++fn.calls;
-    return fn.df(t);
-}
 
 // The protected searches, reached as the many-variable line searches reach them.
 struct ValueSearch : NmFunc {

@@ -8,13 +8,11 @@
 #include "NmVector.h"
 #include "numeric/NmPointList.h"
 #include "support/CountingHooks.h"
+#include "support/NumericHelpers.h"
+
+using zutest::vec;
 
 namespace {
-
-NmVector vec(std::initializer_list<double> values) {
-    std::vector<double> v(values);
-    return NmVector(static_cast<int>(v.size()), v.data());
-}
 
 // The chain from node 0, as a list of indices (stops after count + 1 steps on a broken chain).
 std::vector<int> chain(const NmPointList& list) {

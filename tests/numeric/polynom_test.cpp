@@ -10,19 +10,15 @@
 
 #include "NmPolynom.h"
 #include "support/CountingHooks.h"
+#include "support/NumericHelpers.h"
+
+using zutest::fromRoots;
+using zutest::kInf;
+using zutest::kNaN;
+using zutest::poly;
+using zutest::sorted;
 
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-
-NmPolynom poly(std::initializer_list<double> c) {
-    NmPolynom p(static_cast<int>(c.size()) - 1);
-    int k = 0;
-    for (double x : c)
-        p[k++] = x;
-    return p;
-}
 
 void expectCoefficients(const NmPolynom& p, std::initializer_list<double> c, double tol = 0.0) {
     ASSERT_EQ(p.degree(), static_cast<int>(c.size()) - 1);
@@ -33,38 +29,12 @@ void expectCoefficients(const NmPolynom& p, std::initializer_list<double> c, dou
     }
 }
 
-// The integer polynomial prod (q t - n_i): its roots are exactly n_i / q, and its coefficients
-// are exact in doubles while they stay below 2^53.
-NmPolynom fromRoots(const std::vector<int>& n, int q) {
-    std::vector<int64_t> c{1};
-    for (int r : n) {
-        std::vector<int64_t> next(c.size() + 1, 0);
-        for (size_t k = 0; k < c.size(); ++k) {
-            next[k + 1] += q * c[k];
-            next[k] -= r * c[k];
-        }
-        c = next;
-    }
-    NmPolynom p(static_cast<int>(c.size()) - 1);
-    for (size_t k = 0; k < c.size(); ++k)
-        p[static_cast<int>(k)] = static_cast<double>(c[k]);
-    return p;
-}
-
 // Direct evaluation of sum c[k] t^k with std::pow, independent of Horner's scheme.
 double direct(const NmPolynom& p, double t) {
     double s = 0.0;
     for (int k = 0; k <= p.degree(); ++k)
         s += p[k] * std::pow(t, k);
     return s;
-}
-
-std::vector<double> sorted(const NmVector& v) {
-    std::vector<double> r;
-    for (int i = 0; i < v.dim(); ++i)
-        r.push_back(v[i]);
-    std::sort(r.begin(), r.end());
-    return r;
 }
 
 } // namespace

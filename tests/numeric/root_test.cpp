@@ -10,31 +10,16 @@
 #include "NmVector.h"
 #include "numeric/NmFuncC1.h"
 #include "support/CountingHooks.h"
+#include "support/NumericHelpers.h"
+
+using zutest::Fn;
+using zutest::kInf;
+using zutest::kNaN;
+using zutest::kPi;
+using zutest::slope;
+using zutest::value;
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-
-// A function and its derivative as the handle of the callbacks, counting evaluations.
-struct Fn {
-    std::function<double(double)> f;
-    std::function<double(double)> df;
-    long calls = 0;
-};
-
-double value(void* h, double t) {
-    Fn& fn = *static_cast<Fn*>(h);
-    ++fn.calls;
-    return fn.f(t);
-}
-
-double slope(void* h, double t) {
-    Fn& fn = *static_cast<Fn*>(h);
-    ++fn.calls;
-    return fn.df(t);
-}
 
 std::vector<double> allRoots(Fn& fn, double lo, double hi, int n, double scale = 1.0,
                              int* ok = nullptr) {

@@ -10,40 +10,14 @@
 #include "NmPolynom.h"
 #include "numeric/NmSturm.h"
 #include "support/CountingHooks.h"
+#include "support/NumericHelpers.h"
+
+using zutest::fromRoots;
+using zutest::kInf;
+using zutest::kNaN;
+using zutest::poly;
 
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-
-NmPolynom poly(std::initializer_list<double> c) {
-    NmPolynom p(static_cast<int>(c.size()) - 1);
-    int k = 0;
-    for (double x : c)
-        p[k++] = x;
-    return p;
-}
-
-// The integer polynomial prod (q t - n_i): its roots are exactly the n_i / q (with their
-// multiplicities), and its coefficients are exact in doubles while they stay below 2^53. Made
-// monic (exactly, for q a power of 2) it has the scale at which the chain's absolute tolerance
-// tells a vanished remainder from rounding noise.
-NmPolynom fromRoots(const std::vector<int>& n, int q, bool monic = false) {
-    std::vector<int64_t> c{1};
-    for (int r : n) {
-        std::vector<int64_t> next(c.size() + 1, 0);
-        for (size_t k = 0; k < c.size(); ++k) {
-            next[k + 1] += q * c[k];
-            next[k] -= r * c[k];
-        }
-        c = next;
-    }
-    NmPolynom p(static_cast<int>(c.size()) - 1);
-    const double lead = static_cast<double>(c.back());
-    for (size_t k = 0; k < c.size(); ++k)
-        p[static_cast<int>(k)] = static_cast<double>(c[k]) / (monic ? lead : 1.0);
-    return p;
-}
 
 struct Family {
     const char* name;

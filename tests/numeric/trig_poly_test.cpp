@@ -8,11 +8,12 @@
 #include "NmTrigPoly.h"
 #include "numeric/NmTrigPolyAngle.h"
 #include "support/CountingHooks.h"
+#include "support/NumericHelpers.h"
+
+using zutest::kNaN;
+using zutest::kPi;
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // a cos t + b sin t + c, the chord of the unit circle through the points at angles t1 and t2:
 // cos(t - (t1 + t2) / 2) - cos((t1 - t2) / 2) vanishes exactly there.

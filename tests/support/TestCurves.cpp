@@ -1,6 +1,7 @@
 #include "TestCurves.h"
 
 #include <cmath>
+#include <limits>
 
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuImpPointOnSurface.h"
@@ -159,6 +160,80 @@ TestShape makeLine(const ZuPoint3d& p, const ZuVector3d& d) {
     s.name = "line";
     s.point = [p, d](double t) { return p + d * t; };
     s.deriv = [d](double, int k) { return k == 1 ? d : ZuVector3d(); };
+    return s;
+}
+
+TestShape makeParabola() {
+    TestShape s;
+    s.name = "parabola";
+    s.point = [](double t) { return ZuPoint3d(t, t * t, 0.0); };
+    s.deriv = [](double t, int k) {
+        return k == 1 ? ZuVector3d(1.0, 2.0 * t, 0.0)
+                      : (k == 2 ? ZuVector3d(0.0, 2.0, 0.0) : ZuVector3d());
+    };
+    return s;
+}
+
+TestShape makeEllipse(double a, double b) {
+    TestShape s;
+    s.name = "ellipse";
+    s.point = [a, b](double t) { return ZuPoint3d(a * std::cos(t), b * std::sin(t), 0.0); };
+    s.deriv = [a, b](double t, int k) {
+        const double c = std::cos(t), sn = std::sin(t);
+        switch (k) {
+        case 1:
+            return ZuVector3d(-a * sn, b * c, 0.0);
+        case 2:
+            return ZuVector3d(-a * c, -b * sn, 0.0);
+        default:
+            return ZuVector3d(a * sn, -b * c, 0.0);
+        }
+    };
+    return s;
+}
+
+TestShape makeRootCurve() {
+    TestShape s;
+    s.name = "root";
+    s.point = [](double t) { return ZuPoint3d(std::sqrt(t), 0.0, 0.0); };
+    s.deriv = [](double t, int k) {
+        return k == 1 ? ZuVector3d(0.5 / std::sqrt(t), 0.0, 0.0)
+                      : ZuVector3d(-0.25 / (t * std::sqrt(t)), 0.0, 0.0);
+    };
+    return s;
+}
+
+TestShape makeLoop() {
+    TestShape s;
+    s.name = "loop";
+    s.point = [](double t) { return ZuPoint3d(std::sin(t), std::sin(2 * t), 0.0); };
+    s.deriv = [](double t, int k) {
+        switch (k) {
+        case 1:
+            return ZuVector3d(std::cos(t), 2 * std::cos(2 * t), 0.0);
+        case 2:
+            return ZuVector3d(-std::sin(t), -4 * std::sin(2 * t), 0.0);
+        default:
+            return ZuVector3d(-std::cos(t), -8 * std::cos(2 * t), 0.0);
+        }
+    };
+    return s;
+}
+
+TestShape makeConstant(const ZuPoint3d& p) {
+    TestShape s;
+    s.name = "constant";
+    s.point = [p](double) { return p; };
+    s.deriv = [](double, int) { return ZuVector3d(); };
+    return s;
+}
+
+TestShape makeNaNCurve() {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    TestShape s;
+    s.name = "nan";
+    s.point = [nan](double) { return ZuPoint3d(nan, nan, nan); };
+    s.deriv = [nan](double, int) { return ZuVector3d(nan, nan, nan); };
     return s;
 }
 

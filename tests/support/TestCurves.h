@@ -69,6 +69,18 @@ TestShape makeKinked();
 TestShape makeHelix(double r = 1.0, double h = 0.5);
 // p + t d.
 TestShape makeLine(const ZuPoint3d& p, const ZuVector3d& d);
+// The parabola (t, t^2, 0).
+TestShape makeParabola();
+// The ellipse (a cos t, b sin t, 0) about the origin.
+TestShape makeEllipse(double a, double b);
+// (sqrt t, 0, 0): finite length 1 on [0, 1], but a speed that grows without bound at 0.
+TestShape makeRootCurve();
+// (sin t, sin 2t, 0): on [0, pi] it closes at the origin with two different tangents.
+TestShape makeLoop();
+// One point for every parameter: every derivative vanishes.
+TestShape makeConstant(const ZuPoint3d& p);
+// A curve whose evaluation gives no numbers.
+TestShape makeNaNCurve();
 
 // The evaluator data of TestCurve; it records the pending matrix it was made for. Live
 // instances are counted.
