@@ -23,12 +23,12 @@ class ZuVector3d;
 // ---------------------------------------------------------------------------------------------
 // Refinement
 
-// Newton on the parameter pair x = (x0 on the first curve, x1 on the second) inside the two
-// ranges (their bounds as they stand). Order 1 makes the positions meet within tol; order 2 makes
-// positions and scaled tangents meet, a touch. In segment mode the second curve is the segment
-// p0 + w (p1 - p0), w in [0, 1], and e2 and rangeB are not used. 1 with x at the solution; 0 with
-// x at the last iterate. At most 66 steps; an iteration that bounces between both ends of a range
-// ends in the closest approach of the two pieces.
+// Newton on x, a parameter of e1's curve in x[0] and one of e2's in x[1], kept in rangeA and
+// rangeB (their bounds, whatever their bound bits). Order 1 makes the positions meet within tol;
+// order 2 makes positions and scaled tangents meet, a touch. In segment mode x[1] runs over
+// [0, 1] along p0 + w (p1 - p0), with e2 and rangeB unused. 1 with x at the solution; 0 with x at
+// the last iterate. At most 66 steps; an iteration that bounces between both ends of a range ends
+// in the closest approach of the two pieces.
 int zuiRefineIntersection(ZuImpPointOnCurve3d& e1, ZuImpPointOnCurve3d& e2, int dimension,
                           int segmentMode, const NmVector& p0, const NmVector& p1,
                           const ZuImpInterval& rangeA, const ZuImpInterval& rangeB, int order,
@@ -75,23 +75,27 @@ int zuiIsKnownIntersection(const ZuTol& tol, double t1, double t2, const ZuPoint
 // One curve's part in a search: its evaluator and sample data, the node of the sample tree the
 // search stands at, and the parameters found on it. The node is kept here rather than in the
 // tree's cursor, so that two sides may share one sample-data object (two equal ranges of one
-// curve); the tree's cursor is set to it just before each operation on the tree.
+// curve); the tree's cursor is set to it just before each operation on the tree. samplesAtStart
+// is the size of the sample list when the search began: one search may add only so many.
 struct ZuIntersectionSide {
     ZuImpPointOnCurve3d* evaluator;
     ZuCurveSampleData* data;
     ZuCurveSampleNode* node;
     WyArray<double>* params;
+    int samplesAtStart;
 };
 
-// Pieces of two curves against each other. false when the search must stop (a user break, which
-// also empties both parameter arrays).
+// Pieces of two curves against each other. false when the search must stop, which also empties
+// both parameter arrays: on a user break, or when a curve has taken more samples than a search
+// may (a curve that meets the other more often than can be told).
 bool zuiIntersectPieces(ZuIntersectionSide& a, ZuIntersectionSide& b, int dimension, double tol);
-// Pieces of a curve against the segment p0 .. p1 of the sampling space; only the curve's
-// parameters are collected. false on a user break, as above.
-bool zuiIntersectPiecesWithSegment(ZuIntersectionSide& a, int dimension, const NmVector& p0,
-                                   const NmVector& p1, double tol);
+// Pieces of a curve against the segment of a line between its points at the range's bounds
+// (the line's evaluator is in the sampling space). The parameters found on the curve go to a's
+// array; the line's are left to the caller. false when the search must stop, as above.
+bool zuiIntersectPiecesWithSegment(ZuIntersectionSide& a, int dimension, ZuImpPointOnCurve3d& line,
+                                   const ZuImpInterval& range, double tol);
 // Two pieces of one curve, nodeA never after nodeB in parameter; tol is a parameter tolerance.
-// false on a user break, as above.
+// false when the search must stop, as above (the samples counted from the call).
 bool zuiIntersectPiecesSelf(ZuImpPointOnCurve3d& evaluator, int dimension, ZuCurveSampleData& data,
                             ZuCurveSampleNode* nodeA, ZuCurveSampleNode* nodeB,
                             WyArray<double>& params1, WyArray<double>& params2, double tol);

@@ -7,6 +7,7 @@
 #include "ZuLink.h"
 #include "ZuUtil.h"
 #include "ZuVector3d.h"
+#include "kernel/ZuStatics.h"
 
 namespace {
 
@@ -505,7 +506,9 @@ ZuCurveSampleData* zuiGetCurveSampleData(ZuImpPointOnCurve3d& evaluator, int dim
         delete data;
         return nullptr;
     }
-    if (ZuUtil::exactOffset && curve->createLink(*data, kLinkSampleDataCache))
+    // A library constant is shared by every thread: its samples are never cached on it.
+    if (ZuUtil::exactOffset && !zuiIsLibraryConstant(*curve) &&
+        curve->createLink(*data, kLinkSampleDataCache))
         data->deleteIfNotUsed();
     return data;
 }
