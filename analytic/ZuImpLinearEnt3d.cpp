@@ -302,6 +302,15 @@ int ZuImpLinearEnt3d::isClosed(const ZuTol&) const {
     return 0;
 }
 
+int ZuImpLinearEnt3d::isLinear(ZuImpLinearEnt3d& line, const ZuTol&) const {
+    getLine(line);
+    return 1;
+}
+
+double ZuImpLinearEnt3d::length(double from, double to, double) const {
+    return (evalPoint(from) - evalPoint(to)).length();
+}
+
 int ZuImpLinearEnt3d::isPeriodic(double&, int) const {
     return 0;
 }
@@ -427,12 +436,47 @@ int ZuImpLinearEnt3d::isParallelTo(const ZuImpPlanarEnt& plane, const ZuTol& tol
     return std::fabs(u.dotProduct(plane.normal())) <= tol.equalVector() ? 1 : 0;
 }
 
+int ZuImpLinearEnt3d::isParallelTo(const ZuImpLinearEnt3d& other, const ZuTol& tol) const {
+    const ZuVector3d u1 = direction();
+    ZuVector3d u2 = other.direction();
+    if (u1.dotProduct(u2) < 0.0)
+        u2.negate();
+    return (u1 - u2).length() <= tol.equalVector() ? 1 : 0;
+}
+
+int ZuImpLinearEnt3d::isColinearTo(const ZuImpLinearEnt3d& other, const ZuTol& tol) const {
+    ZuImpLinearEnt3d carrier;
+    getLine(carrier);
+    double param;
+    return carrier.isOn(other.mPoint, param, tol) && isParallelTo(other, tol) ? 1 : 0;
+}
+
 int ZuImpLinearEnt3d::isOn(const ZuImpPlanarEnt& plane, const ZuTol& tol) const {
     ZuImpPlanarEnt carrier(plane);
     carrier.unbound();
     ZuPoint3d onLine;
     const ZuPoint3d onPlane = carrier.closestPointToLinearEnt(*this, onLine, ZuContext::gTol);
     return onPlane.isEqualTo(onLine, tol) && isParallelTo(plane, tol) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing
+
+int ZuImpLinearEnt3d::tweak(int moveStart, const ZuPoint3d& p) {
+    const ZuPoint3d s = startPoint(), e = endPoint();
+    if (moveStart) {
+        mPoint = p;
+        mDirection = e - p;
+    } else {
+        mPoint = s;
+        mDirection = p - s;
+    }
+    mInterval.set(0.0, 1.0);
+    const int current = std::abs(static_cast<int>(entityType()));
+    if (current != Zu::kLineSeg3d && current != Zu::kLineSeg2d)
+        storeCode(Zu::kLineSeg3d);
+    notifyModified();
+    return 1;
 }
 
 // ---------------------------------------------------------------------------------------------

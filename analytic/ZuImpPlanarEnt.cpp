@@ -465,6 +465,21 @@ int ZuImpPlanarEnt::isWithinBounds(const ZuPoint3d& p, const ZuTol& tol) const {
     return 1;
 }
 
+ZuPoint3d ZuImpPlanarEnt::closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const {
+    // p - ((p - O) . n) n, formed from O: the part of p - O along the plane is added to O, so
+    // that a point far off the plane does not take the origin's offset along n with it.
+    const ZuVector3d n = normal();
+    const ZuVector3d w = p - mOrigin;
+    const ZuPoint3d foot = mOrigin + (w - n * w.dotProduct(n));
+    return isWithinBounds(foot, tol) ? foot : closestPointToBoundary(p, tol);
+}
+
+void ZuImpPlanarEnt::getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnSurface& pointOnThis,
+                                       const ZuTol& tol) const {
+    const ZuPoint3d nearest = closestPointTo(p, tol);
+    setPoint(pointOnThis, paramOf(nearest, tol), nearest);
+}
+
 int ZuImpPlanarEnt::isParallelTo(const ZuImpLinearEnt3d& line, const ZuTol& tol) const {
     return std::fabs(line.direction().dotProduct(normal())) <= tol.equalVector() ? 1 : 0;
 }

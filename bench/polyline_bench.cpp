@@ -7,6 +7,7 @@
 #include "WyArray.h"
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuImpPolyline3d.h"
+#include "ZuKnotVector.h"
 #include "ZuMatrix3d.h"
 #include "ZuPoint3d.h"
 #include "ZuTol.h"
@@ -86,5 +87,28 @@ void BM_PolylinePointOnCurve(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PolylinePointOnCurve)->Arg(0)->Arg(1);
+
+// The whole length of a polyline of range(0) vertices; range(1) 0 gives it chord knots (its
+// speed is 1 throughout), 1 the knots 0, 1, 2, ..., at whose vertices the speed jumps. The
+// counter is the length's error against the sum of the chords, relative.
+void BM_PolylineLength(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const WyArray<ZuPoint3d> v = wavyVertices(n);
+    std::vector<double> k(n);
+    double chords = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double step = i ? v[i].distanceTo(v[i - 1]) : 0.0;
+        chords += step;
+        k[i] = state.range(1) ? i : (i ? k[i - 1] + step : 0.0);
+    }
+    const ZuImpPolyline3d p(ZuKnotVector(n, k.data(), 1e-9), v);
+    double length = 0.0;
+    for (auto _ : state) {
+        length = p.length(k[0], k[n - 1], 1e-10);
+        benchmark::DoNotOptimize(length);
+    }
+    state.counters["error"] = std::fabs(length - chords) / chords;
+}
+BENCHMARK(BM_PolylineLength)->Args({100, 0})->Args({100, 1})->Args({1000, 0})->Args({1000, 1});
 
 } // namespace

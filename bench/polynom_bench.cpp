@@ -65,6 +65,42 @@ void BM_NewtonDeflationDegree8(benchmark::State& state) {
 }
 BENCHMARK(BM_NewtonDeflationDegree8);
 
+// root(roots) where Newton and deflation fall short: range(0) 0 is the polynomial with the
+// roots +-0.5, +-1.5, +-2.5, +-3.5, which they miss entirely, 1 a degree-8 polynomial with four
+// real roots and two complex pairs. The counter is the number of roots found.
+void BM_AllRootsCompleted(benchmark::State& state) {
+    NmPolynom p;
+    const double pairs[2][2] = {{0.5, 1.0}, {-1.0, 2.0}}; // t^2 - 2 a t + a^2 + b^2
+    const double real[4] = {-2.0, -0.75, 1.25, 3.0};
+    for (int i = 0; i < 4; ++i) {
+        NmPolynom f(state.range(0) ? 1 : 2);
+        if (state.range(0)) {
+            f[0] = -real[i];
+            f[1] = 1.0;
+        } else {
+            const double r = 0.5 + i;
+            f[0] = -r * r;
+            f[1] = 0.0;
+            f[2] = 1.0;
+        }
+        p *= f;
+    }
+    for (int i = 0; state.range(0) && i < 2; ++i) {
+        NmPolynom q(2);
+        q[0] = pairs[i][0] * pairs[i][0] + pairs[i][1] * pairs[i][1];
+        q[1] = -2 * pairs[i][0];
+        q[2] = 1.0;
+        p *= q;
+    }
+    NmVector roots;
+    for (auto _ : state) {
+        p.root(roots);
+        benchmark::DoNotOptimize(roots.dim());
+    }
+    state.counters["roots"] = roots.dim();
+}
+BENCHMARK(BM_AllRootsCompleted)->Arg(0)->Arg(1);
+
 // A conic through the four points of the unit circle at the chosen angles: the product of the
 // two chords through them, which takes the half-angle quartic path.
 NmTrigPoly fourRootEquation() {

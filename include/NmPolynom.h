@@ -38,6 +38,8 @@ public:
     NmPolynom& operator=(const NmPolynom& p);
     NmPolynom& operator=(double v);
     NmPolynom& reset(int d);
+    // Lowers the degree past leading coefficients of magnitude at most tol (never below 0). A
+    // tolerance that is negative or not a number changes nothing.
     NmPolynom& normalize(double tol);
     NmPolynom& reverse();
 
@@ -70,6 +72,10 @@ public:
     int root(double& x) const;
     int polish(double& x) const;
     int root(double& x, double& y) const;
+    // Every real root. Newton and deflation find them first, in the order found, a multiple root
+    // as often as they reach it; when their roots are not all of them (some were missed or a
+    // polish failed), the roots still missing are isolated with a Sturm chain, and the answer
+    // lists each distinct root once, in ascending order.
     void root(NmVector& roots) const;
 
     double degradation(double x) const;
@@ -91,6 +97,22 @@ private:
     double heightOf(int d) const;
     // All real roots as root(roots) finds them; the count, or -1 when storage failed.
     int realRoots(NmVector& roots) const;
+    // Whether P vanishes at x to the rounding error of its evaluation.
+    bool vanishes(double x) const;
+    // x moved to the simple root of slope (P') beside it, when P vanishes there: the root of
+    // even multiplicity that x approximates. False, x unchanged, otherwise.
+    bool toMultipleRoot(const NmPolynom& slope, double& x) const;
+    // Whether x, where P vanishes to rounding, is an approximation of the multiple root `root`
+    // rather than a simple root of its own; slope is P'.
+    bool blursInto(const NmPolynom& slope, double x, double root) const;
+    // Appends to the first count of roots the multiple roots that Newton and deflation missed:
+    // the roots of P' at which P vanishes. The new count, or -1 when storage failed.
+    int addMultipleRoots(NmVector& roots, int count) const;
+    // Completes the first count of roots, found by Newton and deflation (each of them polished
+    // when allPolished): the Sturm chain of what remains of P once they are divided out counts
+    // the roots still missing, and isolates each one to be solved in its interval. The count, or
+    // -1 when storage failed.
+    int completeRoots(NmVector& roots, int count, bool allPolished) const;
 
     // Sturm chain.
     NmPolynom sturm(double tol);
@@ -101,6 +123,8 @@ private:
     // 1 when a chain is attached, 0 for a constant, -1 when it cannot be built.
     int prepareSturm(double tol);
     void dichotomy(double a, double b, int k, int& next, NmVector& lo, NmVector& hi, double tol);
+    // bracket, keeping the chain attached.
+    int isolate(NmVector& lo, NmVector& hi, double tol);
 
     int mDegree;
     NmVector mCoeff;

@@ -38,6 +38,8 @@ public:
 
 private:
     int polish(double& t) const;
+    // A bound of the rounding error of the expression's evaluation at any angle.
+    double roundingBound() const;
 };
 
 #endif

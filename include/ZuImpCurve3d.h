@@ -75,6 +75,16 @@ public:
     virtual void getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
                                    const ZuTol& tol) const;
 
+    // A foot of the normal from p: a parameter where K(t) - p is perpendicular to K'(t), the
+    // one nearest to the parameter onThis (bound to this curve) holds on entry, measured round
+    // the period on a closed curve. The curve is scanned in spans flat to a thousandth of its
+    // block's diagonal (at least 1e6 tol.equalPoint), cut at its tangent breaks, for sign
+    // changes of the residual, which Newton's method then polishes. 1 with onThis at the foot;
+    // 0 otherwise, onThis then at the last parameter tried (a zero tangent leaves it 0.77 of
+    // the way along the interval).
+    virtual int getNormalPoint(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
+                               const ZuTol& tol) const;
+
     // The projection onto the plane along dir, a new entity for the caller; the generic curve
     // has none and gives null.
     virtual ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
@@ -87,6 +97,16 @@ public:
     // Whether the nearest point that getClosestPointTo finds for p lies within tol of p; param
     // receives that point's parameter either way.
     virtual int isOn(const ZuPoint3d& p, double& param, const ZuTol& tol) const;
+
+    // Where p lies against the curve taken as closed, seen in the XY plane (z plays no part):
+    // on it within tol's equalPoint, or inside or outside by the signed count of the curve's
+    // crossings of the ray from p along +x. Inside also tells the sense of the curve round p
+    // (counterClockwise 1 or 0, written only then). A point that is not a number is outside.
+    virtual Zu::PointContainment contains(const ZuPoint3d& p, int& counterClockwise,
+                                          const ZuTol& tol) const;
+    // Whether the closed curve runs counter-clockwise in the XY plane: the crossings of the ray
+    // from a curve point where the curve is not level, added to that point's own direction.
+    virtual int isCounterClock() const;
 
     // The parameter that closestPointTo(p, param, tol) gives.
     virtual double paramOf(const ZuPoint3d& p, const ZuTol& tol) const;
@@ -104,9 +124,10 @@ public:
     // The meaning of the int is the kind's; every generic body passes 0.
     virtual int isPeriodic(double& period, int flag) const = 0;
 
-    // The arc length from `from` to `to` (negative when from > to), integrated by
-    // NmFunc::quadra to the relative tolerance tol. When the quadrature cannot reach tol, the
-    // partial sum it got is returned as the length: there is no failure value.
+    // The arc length from `from` to `to` (negative when from > to), integrated to the relative
+    // tolerance tol piece by piece between the tangent breaks (getParamsOfC1Discontinuity with
+    // ZuContext::gTol) inside the range. A piece whose integration cannot reach tol adds the
+    // partial sum it reached.
     virtual double length(double from, double to, double tol) const;
     // The parameter at the signed arc length `length` from datum, forward (positiveDirection
     // non-zero) or backward, to the absolute tolerance tol; datum when it cannot be found.
@@ -131,6 +152,13 @@ public:
     // 1e-20, 2e-20, 4e-20, ... that moves t in double arithmetic.
     virtual ZuPoint3d evalPointOnLeft(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const;
     virtual ZuPoint3d evalPointOnRight(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const;
+
+    // The signed area between the piece from `from` to `to` and its chord, in the plane that
+    // isPlanar gives: half the integral of n . ((K - M) x K') over the range taken upwards, M
+    // the chord's midpoint, positive where the piece runs counter-clockwise seen against n. For
+    // a closed curve over its interval, the area it encloses. 0 (value untouched) for a curve
+    // that is not planar, a bound outside the interval, or a quadrature that fails.
+    virtual int area(double from, double to, double& value, const ZuTol& tol) const;
 
     // The block of the whole curve: the block over its interval, unless the curve isDegenerate
     // under ZuContext::gTol; then the box of its end points (of the one bounded end), not
@@ -169,6 +197,12 @@ public:
     // their arguments as they are.
     virtual int tweak(int index, const ZuPoint3d& p);
     virtual int getParamsOfC1Discontinuity(WyArray<double>& params, const ZuTol& tol) const;
+
+    // A new composite, the caller's, of a copy of this curve followed by a copy of other, or
+    // by copies of other's members when other is a composite (2D or 3D); the composite owns the
+    // copies. tol is not used: nothing tests that the curves meet. Null when a copy or the
+    // composite cannot be made.
+    virtual ZuImpCurve3d* join(ZuImpCurve3d* other, const ZuTol& tol) const;
 
     // Non-zero when the interval is bounded below (above); start (end) receives what
     // getInterval(interval, start, end) writes into it.

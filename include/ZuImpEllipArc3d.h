@@ -81,12 +81,11 @@ public:
     // An arc is never a line; the line is left as it is.
     int isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const override;
 
-    // The arc's answers for virtual functions that the abstract curve gains with its area and
-    // intersection code; they become overrides then.
-
     // The area cut off by the chord of the arc from `from` to `to`: (d - sin d) R r / 2 with
     // d = to - from, negative when d is. 0, value untouched, when |d| exceeds 2 pi or is NaN.
-    int area(double from, double to, double& value, const ZuTol& tol) const;
+    int area(double from, double to, double& value, const ZuTol& tol) const override;
+    // The abstract curve's slot comes with its self-intersection test, where this becomes its
+    // override.
     int isSelfIntersecting(const ZuTol& tol) const;
 
     // The extension library's handle of this arc, a new one at each call, which the caller
@@ -119,8 +118,16 @@ public:
     // Two copies, ending and starting at the parameter; both null when the parameter lies in
     // the gap outside the arc, at an end point, or a copy cannot be allocated.
     void getSplitCurves(double param, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
+    // A circle's length runs forwards from `from` to `to` round at most one turn (a whole turn
+    // when their points coincide more than half a turn apart); tol is not used. Other arcs take
+    // the quadrature of the abstract curve.
+    double length(double from, double to, double tol) const override;
     // A circular public class, or radii equal within tol.
     int isCircular(const ZuTol& tol) const;
+    // Whether the circle's offset by distance along normal x tangent shrinks onto its centre:
+    // R U equal to -distance (n x V) within ten times tol's point tolerance, n the normal made
+    // unit. Only meaningful for a circular arc.
+    bool offsetCollapses(double distance, const ZuVector3d& normal, const ZuTol& tol) const;
 
     // Setters return the arc and send the modified event, except setAngles (the interval event,
     // with notify) and setParamOffset (none). An axis longer than ZuContext::gTol.equalVector() is

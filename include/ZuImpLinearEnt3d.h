@@ -78,12 +78,23 @@ public:
     // The unclamped foot parameter; 0 for a zero direction. tol is not used.
     double paramOf(const ZuPoint3d& p, const ZuTol& tol) const override;
     int isClosed(const ZuTol& tol) const override;
+    // Every linear entity is straight: line receives its unbounded line (the same base point
+    // and direction); 1.
+    int isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const override;
     int isPeriodic(double& period, int flag) const override;
+    // The distance between the points at from and at to, whichever comes first; tol is not
+    // used.
+    double length(double from, double to, double tol) const override;
     int isDegenerate(ZuImpEntity3d*& result, const ZuTol& tol) const override;
     int isDegenerate(Zu::EntityId& kind, const ZuTol& tol) const override;
     void getSplitCurves(double t, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
     ZuPoint3d evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const override;
     ZuPoint3d evalPoint(double t) const override;
+    // The entity becomes the segment from p to its end (moveStart non-zero) or from its start
+    // to p, over [0, 1]; start and end are the points at the stored bounds, whatever the bound
+    // bits say. The code becomes the 3D segment's unless it is a segment's already; the
+    // modified event; 1.
+    int tweak(int moveStart, const ZuPoint3d& p) override;
     // A straight curve never crosses itself. The abstract curve's slot comes with its
     // self-intersection test, where this becomes its override.
     int isSelfIntersecting(const ZuTol& tol) const;
@@ -98,6 +109,10 @@ public:
     int isOn(const ZuImpPlanarEnt& plane, const ZuTol& tol) const;
     // The direction runs along the plane: |u . n| within tol's equalVector.
     int isParallelTo(const ZuImpPlanarEnt& plane, const ZuTol& tol) const;
+    // The unit directions agree up to sense within tol's equalVector (no relative rule).
+    int isParallelTo(const ZuImpLinearEnt3d& other, const ZuTol& tol) const;
+    // Parallel, and the other's base point on this entity's unbounded line within tol.
+    int isColinearTo(const ZuImpLinearEnt3d& other, const ZuTol& tol) const;
 
     // The points at the stored bounds, whatever the bound bits say.
     ZuPoint3d startPoint() const;

@@ -14,6 +14,7 @@ class ZuImpEntity3d;
 class ZuLink;
 class ZuLinkHeader;
 class ZuMatrix3d;
+struct ZuIntervalCaches;
 struct ZuKeepAlive;
 struct ZuNotifyList;
 
@@ -73,7 +74,7 @@ public:
 
     // 1: the object is gone. 0 when it cannot go yet: the deletion is left pending while
     // another object depends on it or the link machinery is still at work on it; or when it
-    // must not: it is not a library block, or its destruction is already under way.
+    // must not: it lives on the stack or in static storage, or its destruction is under way.
     int deleteIfNotUsed();
     // Withdraws this object's pending deletion.
     void undoDelete() const;
@@ -90,12 +91,14 @@ protected:
 private:
     friend class ZuEntityWrapper;
     friend class ZuImpEntity3d;
+    friend struct ZuIntervalCaches;
     friend struct ZuKeepAlive;
 
     enum StateBit : std::uint16_t {
-        kHeapBlock = 1,     // the block came from the library's operator new
-        kDying = 2,         // the destructor has begun
-        kDeleteWhenFree = 4 // deletion asked while an operation on the object ran
+        kHeapBlock = 1,      // a block of the allocation hook, the library may release it
+        kDying = 2,          // the destructor has begun
+        kDeleteWhenFree = 4, // deletion asked while an operation on the object ran
+        kNotHeapBlock = 8    // stack or static storage: never released
     };
 
     enum Event { kModified, kDeleted, kTransformed, kSetInterval };
@@ -105,11 +108,16 @@ private:
     int removeLinks(ZuLinkName name, bool allNames) const;
     int dependsOnThis(const ZuLink& link) const;
     void unchain(ZuLink* link) const;
+    // Moves link, one of this object's, to the head of its chain, as if it had just been made.
+    void raiseLink(ZuLink* link) const;
     void releaseHeaderIfUnused() const;
 
     // Deletes an object of the library that is not in use by the machinery; an object that did
-    // not come from the library's allocation is left alone.
+    // not come from the allocation hook is left alone.
     static void destroy(ZuImpObject* obj);
+    // Whether the object sits in a block of the allocation hook: one the library's operator new
+    // noted, or, told by its address, one that a class's own operator new took from the hook.
+    bool isHookBlock() const;
 
     mutable ZuLinkHeader* mLinkHeader;
     mutable ZuKeepAlive* mGuards; // operations of the machinery now running on this object

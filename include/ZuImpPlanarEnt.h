@@ -75,6 +75,14 @@ public:
 
     // The (u, v) of the point's projection along U x V; tol is not used.
     ZuPoint2d paramOf(const ZuPoint3d& p, const ZuTol& tol) const override;
+    // The foot of p on the plane when it lies within the bounds, else the nearest point of the
+    // boundary lines. A point or a plane that is not a number gives a foot that is not one.
+    using ZuImpSurface::closestPointTo;
+    ZuPoint3d closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const override;
+    // pointOnThis bound to this entity at the parameters of that point, which it holds.
+    using ZuImpSurface::getClosestPointTo;
+    void getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnSurface& pointOnThis,
+                           const ZuTol& tol) const override;
     // The lines along the bounded sides, counter-clockwise about U x V: v lower, u upper,
     // v upper, u lower. An entry that holds a line is filled; a null entry of a bounded side
     // receives a new line, which the caller deletes; the entry of an unbounded side becomes

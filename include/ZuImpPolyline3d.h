@@ -63,7 +63,8 @@ public:
     ZuImpSplineEnt3d& setControlPoint(int i, const ZuPoint3d& p);
     // Drops the vertices within tol.equalPoint of the previous kept one (the last vertex always
     // stays, in place of the previous kept one when within the tolerance); chord knots, flag
-    // word cleared, modified event.
+    // word cleared, modified event. A tolerance that is negative or not a number changes
+    // nothing.
     void compressFitData(const ZuTol& tol);
 
     // The closest point of the vertices and segments to p, into result (bound to this
@@ -96,10 +97,21 @@ public:
     // its interval is its knot range. Both null for a t outside the knot range or a polyline
     // with fewer than two vertices.
     void getSplitCurves(double t, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
+    // New segments (the caller's, isNew 1) over the range, or over the interval when range is
+    // null: the segments of the vertices as a composite explodes them, a segment only partly
+    // in the range as a zero-distance offset view of it. The range is read in this polyline's
+    // parameter, whatever its knots. 0 with fewer than two vertices or when a block is refused.
+    int explode(WyArray<void*>& curves, WyArray<int>& isNew,
+                const ZuImpInterval* range) const override;
     // Evaluated on a record of its own, as a point on the polyline would be; derivatives 1 to
     // numDeriv (at most 3).
     ZuPoint3d evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const override;
     using ZuImpCurve3d::evalPoint;
+    // The vertices inside the interval (not at a bounded end, within the interval's tolerance)
+    // at which the point or the first derivative jumps within tol, ascending: where the knots
+    // are not the chord lengths, the speed jumps at every vertex, and every corner is such a
+    // break. Non-zero when there is one.
+    int getParamsOfC1Discontinuity(WyArray<double>& params, const ZuTol& tol) const override;
 
     int degree() const override;
     int order() const override;

@@ -14,7 +14,7 @@ class ZuTol;
 // curvature there at most once per parameter.
 class ZU_EXPORT ZuPointOnCurve3d : public ZuPointEnt3d {
 public:
-    // On the constant x axis, at parameter 0.
+    // On ZuLine3d::kXAxis, at parameter 0.
     ZuPointOnCurve3d();
     explicit ZuPointOnCurve3d(const ZuCurve3d& c);
     ZuPointOnCurve3d(const ZuCurve3d& c, double t);

@@ -1,6 +1,7 @@
 #include "kernel/ZuHeapMark.h"
 
 #include "ZuContext.h"
+#include "platform/ZuAddressSpace.h"
 
 namespace {
 
@@ -47,4 +48,8 @@ void zuiReleaseNotedBlock(void* block) noexcept {
         return;
     forget(block);
     ZuContext::gFreeMem(block);
+}
+
+bool zuiMayBeHookBlock(const void* object) noexcept {
+    return object != nullptr && zuiIsOnThreadStack(object) == 0 && !zuiIsInLoadedImage(object);
 }

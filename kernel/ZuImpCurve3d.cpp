@@ -6,6 +6,7 @@
 
 #include <limits>
 
+#include "ZuImpCompositeCurve3d.h"
 #include "ZuImpInterval.h"
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuImpSurface.h"
@@ -133,6 +134,34 @@ int ZuImpCurve3d::tweak(int, const ZuPoint3d&) {
 
 int ZuImpCurve3d::getParamsOfC1Discontinuity(WyArray<double>&, const ZuTol&) const {
     return 0;
+}
+
+ZuImpCurve3d* ZuImpCurve3d::join(ZuImpCurve3d* other, const ZuTol&) const {
+    // A composite, 2D or 3D, gives its members; any other curve itself.
+    WyArray<void*> parts;
+    if (other && other->isKindOf(Zu::kCompositeCurve3d, 0))
+        static_cast<const ZuImpCompositeCurve3d*>(other)->getCurveList(parts);
+    else if (other)
+        parts.append(other);
+    WyArray<void*> copies(parts.length() + 1);
+    bool ok = copies.physicalLength() >= parts.length() + 1;
+    if (ok) {
+        ZuImpObject* self = copy();
+        ok = self != nullptr;
+        if (ok)
+            copies.append(self);
+    }
+    for (int i = 0; ok && i < parts.length(); ++i) {
+        ZuImpObject* c = static_cast<const ZuImpCurve3d*>(parts[i])->copy();
+        ok = c != nullptr;
+        if (ok)
+            copies.append(c);
+    }
+    ZuImpCompositeCurve3d* joined = ok ? new ZuImpCompositeCurve3d(copies, 0) : nullptr;
+    // The copies live on as the composite's members; without it (or with a copy missing) they go.
+    for (int i = 0; i < copies.length(); ++i)
+        static_cast<ZuImpCurve3d*>(copies[i])->deleteIfNotUsed();
+    return joined;
 }
 
 int ZuImpCurve3d::hasStartPoint(ZuPoint3d& start) const {

@@ -1,13 +1,18 @@
 // Arc length of a curve and the parameter at a given arc length.
 
 #include <cmath>
+#include <limits>
 
 #include "NmFunc.h"
+#include "WyArray.h"
+#include "ZuContext.h"
 #include "ZuImpCurve3d.h"
 #include "ZuImpInterval.h"
 #include "ZuImpPointOnCurve3d.h"
+#include "ZuTol.h"
 #include "ZuVector3d.h"
 #include "kernel/ZuCurvePointDistance.h"
+#include "numeric/NmFinite.h"
 
 // |K'(t)|; the handle is a point on the curve.
 double zuiSpeed(void* handle, double t) {
@@ -17,12 +22,57 @@ double zuiSpeed(void* handle, double t) {
 }
 
 double ZuImpCurve3d::length(double from, double to, double tol) const {
+    // No length is known within a tolerance that is negative or not a number.
+    if (!nmi::usableTol(tol))
+        return std::numeric_limits<double>::quiet_NaN();
     ZuImpPointOnCurve3d onThis(ZuImpPointOnCurve3d::kScratchPoint, this);
     const NmFunc speed(&onThis, zuiSpeed);
     double result, error, failX;
-    // A failed integration still answers its partial sum: callers take the length as it comes.
-    speed.quadra(from, to, result, tol, error, failX);
-    return result;
+    // The speed may jump at a tangent break, and one quadrature across a jump cannot meet a
+    // tight tolerance: the curve is integrated piece by piece between such breaks.
+    const double lo = from < to ? from : to, hi = from < to ? to : from;
+    WyArray<double> breaks;
+    getParamsOfC1Discontinuity(breaks, ZuContext::gTol);
+    int inside = 0;
+    for (int i = 0; i < breaks.length(); ++i) {
+        const double t = breaks[i];
+        if (!(t > lo && t < hi))
+            continue;
+        // Only a jump of the speed troubles the quadrature; a turn of the tangent at constant
+        // speed (every corner of a polyline with chord knots) does not. A jump below tol times
+        // the speed moves the integral by less than tol. The speeds on either side are read
+        // at the neighbouring doubles, through the point that the quadrature moves anyway.
+        const double before = zuiSpeed(&onThis, std::nextafter(t, lo));
+        const double after = zuiSpeed(&onThis, std::nextafter(t, hi));
+        if (!(std::fabs(before - after) > tol * (before > after ? before : after)))
+            continue;
+        // Ascending, each once (a kind may list its breaks in any order).
+        int j = inside;
+        while (j > 0 && breaks[j - 1] > t)
+            --j;
+        if (j > 0 && breaks[j - 1] == t)
+            continue;
+        for (int k = inside; k > j; --k)
+            breaks[k] = breaks[k - 1];
+        breaks[j] = t;
+        ++inside;
+    }
+    if (inside == 0) {
+        // A failed integration still answers its partial sum: callers take the length as it
+        // comes.
+        speed.quadra(from, to, result, tol, error, failX);
+        return result;
+    }
+    // The speed is never negative, so each piece integrated to the relative tolerance tol keeps
+    // the sum within tol of the whole length. A piece that still fails adds its partial sum.
+    double sum = 0.0, start = lo;
+    for (int i = 0; i <= inside; ++i) {
+        const double end = i < inside ? breaks[i] : hi;
+        speed.quadra(start, end, result, tol, error, failX);
+        sum += result;
+        start = end;
+    }
+    return from < to ? sum : -sum;
 }
 
 namespace {
@@ -49,6 +99,8 @@ double reduceToPeriod(double length, double L) {
 
 double ZuImpCurve3d::paramAtLength(double datum, double length, int positiveDirection,
                                    double tol) const {
+    if (!nmi::usableTol(tol))
+        return datum;
     ZuImpPointOnCurve3d onThis(ZuImpPointOnCurve3d::kScratchPoint, this);
     const NmFunc speed(&onThis, zuiSpeed);
     double integral, error, failX;

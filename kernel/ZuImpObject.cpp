@@ -103,8 +103,17 @@ ZuImpObject::~ZuImpObject() {
     }
 }
 
+bool ZuImpObject::isHookBlock() const {
+    if (mState & (kHeapBlock | kNotHeapBlock))
+        return (mState & kHeapBlock) != 0;
+    // Looked up once, on the first request for a release.
+    const bool hook = zuiMayBeHookBlock(this);
+    mState = static_cast<std::uint16_t>(mState | (hook ? kHeapBlock : kNotHeapBlock));
+    return hook;
+}
+
 void ZuImpObject::destroy(ZuImpObject* obj) {
-    if (!obj || !(obj->mState & kHeapBlock) || (obj->mState & kDying))
+    if (!obj || (obj->mState & kDying) || !obj->isHookBlock())
         return;
     obj->mState = static_cast<std::uint16_t>(obj->mState | kDying);
     obj->undoDelete();
@@ -193,6 +202,24 @@ void ZuImpObject::unchain(ZuLink* link) const {
     if (next)
         (next->mOwner == this ? next->mOwnerPrev : next->mMemberPrev) = prev;
     releaseHeaderIfUnused();
+}
+
+void ZuImpObject::raiseLink(ZuLink* link) const {
+    const bool asOwner = link->mOwner == this;
+    ZuLink*& prevOfLink = asOwner ? link->mOwnerPrev : link->mMemberPrev;
+    ZuLink*& nextOfLink = asOwner ? link->mOwnerNext : link->mMemberNext;
+    ZuLink* prev = prevOfLink;
+    if (!prev)
+        return; // the head already
+    ZuLink* next = nextOfLink;
+    (prev->mOwner == this ? prev->mOwnerNext : prev->mMemberNext) = next;
+    if (next)
+        (next->mOwner == this ? next->mOwnerPrev : next->mMemberPrev) = prev;
+    ZuLink* head = mLinkHeader->mFirstLink;
+    prevOfLink = nullptr;
+    nextOfLink = head;
+    (head->mOwner == this ? head->mOwnerPrev : head->mMemberPrev) = link;
+    mLinkHeader->mFirstLink = link;
 }
 
 void ZuImpObject::releaseHeaderIfUnused() const {
@@ -442,7 +469,7 @@ void ZuImpObject::removeNotifyList(ZuLink* link) const {
 // Deferred deletion
 
 int ZuImpObject::deleteIfNotUsed() {
-    if (!(mState & kHeapBlock) || (mState & kDying))
+    if ((mState & kDying) || !isHookBlock())
         return 0;
     for (ZuLink* l = firstLink(); l; l = nextLink(l)) {
         const ZuLinkType* type = l->mLinkType;

@@ -4,6 +4,7 @@
 #include "ZuImpLinearEnt3d.h"
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuLine2d.h"
+#include "ZuLine3d.h"
 #include "ZuPointOnCurve2d.h"
 #include "ZuPointOnCurve3d.h"
 #include "kernel/ZuPointBinding.h"
@@ -14,7 +15,14 @@ ZuImpPointOnCurve3d::ZuImpPointOnCurve3d() : mCurve(nullptr), mBinding(ZuTargetB
     referToConstant(ZuImpLinearEnt3d::kXAxis);
 }
 
-ZuPointOnCurve3d::ZuPointOnCurve3d() : ZuPointEnt3d(new ZuImpPointOnCurve3d) {}
+ZuPointOnCurve3d::ZuPointOnCurve3d()
+    : ZuPointEnt3d(new ZuImpPointOnCurve3d(ZuImpPointOnCurve3d::kScratchPoint, nullptr)) {
+    // The public constant's own implementation, so that curve() answers the public constant.
+    const ZuImpEntity3d* axis = ZuImpEntity3d::impEntity3d(ZuLine3d::kXAxis);
+    if (impObj && axis)
+        static_cast<ZuImpPointOnCurve3d*>(impObj)->referToConstant(
+            *static_cast<const ZuImpCurve3d*>(axis));
+}
 
 ZuPointOnCurve2d::ZuPointOnCurve2d()
     : ZuPointEnt2d(new ZuImpPointOnCurve3d(ZuImpPointOnCurve3d::kScratchPoint, nullptr)) {

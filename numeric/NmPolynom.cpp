@@ -4,6 +4,9 @@
 #include <climits>
 #include <cmath>
 
+#include "numeric/NmFinite.h"
+#include "numeric/NmSturm.h"
+
 namespace {
 
 const int kNewtonSteps = 66;
@@ -11,6 +14,13 @@ const double kRootNormalizeTol = 1e-12;
 const double kQuadraticTol = 1e-12;
 const double kNegligibleValue = 1e-36;
 const double kFallbackValue = 1e-24;
+// Two approximations closer than this, relative to their size, are taken for one root: Newton
+// and polish reach a double root only to about the square root of the rounding error, so its
+// approximations lie about 1e-8 apart, while simple roots come out to rounding.
+const double kSameRoot = 1e-6;
+// Steps of the safeguarded Newton inside an isolating interval: enough for bisection alone to
+// narrow the widest interval of doubles down to neighbours.
+const int kBracketSteps = 2200;
 
 // Degrees come from sums and differences of other degrees; a negative one only says "no
 // coefficients", so it saturates instead of overflowing.
@@ -81,6 +91,116 @@ template <class Eval> double finishInBracket(Eval eval, double a, double va, dou
         }
     }
     return best;
+}
+
+bool sameRoot(double a, double b) {
+    const double scale = std::fmax(1.0, std::fmax(std::fabs(a), std::fabs(b)));
+    return std::fabs(a - b) <= kSameRoot * scale;
+}
+
+void sortAscending(NmVector& v, int count) {
+    for (int i = 1; i < count; ++i) {
+        const double x = v[i];
+        int j = i;
+        for (; j > 0 && v[j - 1] > x; --j)
+            v[j] = v[j - 1];
+        v[j] = x;
+    }
+}
+
+// A bound of the rounding error of Horner's scheme for a polynomial of degree d, whose
+// coefficients' magnitudes evaluate to `magnitude` at |t|: the degree times epsilon times that,
+// with a safety factor.
+double roundingBound(int d, double magnitude) {
+    return 4.0 * (d + 1) * DBL_EPSILON * magnitude;
+}
+
+double hornerRounding(const NmPolynom& P, double t) {
+    double magnitude = 0.0;
+    const double at = std::fabs(t);
+    for (int k = P.degree(); k >= 0; --k)
+        magnitude = magnitude * at + std::fabs(P[k]);
+    return roundingBound(P.degree(), magnitude);
+}
+
+// The zero of f in (lo, hi] when its values show a sign change there. A zero at lo (zeroAtLo, or
+// a value 0 there) belongs to the interval below: f just above lo has the sign of the slope
+// there. Newton steps that stay inside the shrinking bracket, halvings otherwise, until no double
+// lies between its ends, which keep opposite signs: the answer is the end where |f| is smaller.
+// Unlike the point of smallest |f| seen, it cannot settle on a multiple root in the interval that
+// f touches without crossing. eval(t, v, s) gives the value and the slope of f at t.
+template <class Eval>
+bool zeroInInterval(Eval eval, double lo, double hi, bool zeroAtLo, double& x) {
+    double va, vb, s, sa;
+    eval(hi, vb, s);
+    if (vb == 0) {
+        x = hi;
+        return true;
+    }
+    eval(lo, va, sa);
+    if (va == 0 || zeroAtLo)
+        va = sa;
+    if (!opposite(va, vb))
+        return false;
+    double a = lo, b = hi, t = hi, v = vb;
+    bool halve = false;
+    for (int step = 0; step < kBracketSteps; ++step) {
+        double next = a / 2 + b / 2;
+        bool newton = false;
+        if (!halve && s != 0) {
+            const double n = t - v / s;
+            if (n > a && n < b && n != t) {
+                next = n;
+                newton = true;
+            }
+        }
+        if (!(next > a && next < b))
+            break; // no double left between the ends
+        double vn, sn;
+        eval(next, vn, sn);
+        if (vn == 0) {
+            x = next;
+            return true;
+        }
+        halve = newton && !(std::fabs(vn) <= 0.5 * std::fabs(v));
+        t = next;
+        v = vn;
+        s = sn;
+        if (opposite(vn, va)) {
+            b = t;
+            vb = vn;
+        } else {
+            a = t;
+            va = vn;
+        }
+    }
+    x = std::fabs(va) < std::fabs(vb) ? a : b;
+    return true;
+}
+
+// How the root of an isolating interval was found.
+enum class Isolated { kNone, kSignChange, kSquareFree };
+
+// The root of D in (lo, hi], an interval that holds one distinct root by the count of D's Sturm
+// chain. D is solved where it changes sign. A root of even multiplicity does not change D's
+// sign; when the chain found D's multiple roots (squareFree set), its first element S is the
+// square-free part of D, which has such a root as a simple one and approximates it. kNone when
+// nothing changes sign: rounding made the chain take a multiple root for simple ones.
+Isolated solveIsolated(const NmPolynom& D, const NmPolynom& S, bool squareFree, double lo,
+                       double hi, double& x) {
+    if (D.value(hi) == 0) {
+        x = hi;
+        return Isolated::kSignChange;
+    }
+    const bool zeroAtLo = D.value(lo) == 0;
+    const auto valueOf = [](const NmPolynom* f) {
+        return [f](double t, double& value, double& slope) { f->d1value(t, value, slope); };
+    };
+    if (zeroInInterval(valueOf(&D), lo, hi, zeroAtLo, x))
+        return Isolated::kSignChange;
+    if (squareFree && zeroInInterval(valueOf(&S), lo, hi, zeroAtLo, x))
+        return Isolated::kSquareFree;
+    return Isolated::kNone;
 }
 
 } // namespace
@@ -158,6 +278,8 @@ NmPolynom& NmPolynom::reset(int d) {
 }
 
 NmPolynom& NmPolynom::normalize(double tol) {
+    if (!nmi::usableTol(tol))
+        return *this;
     releaseSturm();
     if (mDegree < 0)
         return *this;
@@ -506,15 +628,6 @@ NmPolynom& NmPolynom::operator/=(const NmPolynom& p) {
 }
 
 int NmPolynom::root(double& x) const {
-    // A bound of the rounding error of Horner's scheme at t: the degree times epsilon times the
-    // evaluation of the coefficients' magnitudes at |t|, with a safety factor.
-    const auto hornerRounding = [this](double t) {
-        double magnitude = 0.0;
-        const double at = std::fabs(t);
-        for (int k = mDegree; k >= 0; --k)
-            magnitude = magnitude * at + std::fabs(mCoeff[k]);
-        return 4.0 * (mDegree + 1) * DBL_EPSILON * magnitude;
-    };
     // Newton from an infinite start, or one that runs off to infinity, "converges" only in the
     // sense that x no longer moves: that is no root.
     if (!std::isfinite(x))
@@ -530,7 +643,7 @@ int NmPolynom::root(double& x) const {
         // level of the evaluation. Above it Newton is hopping across a minimum of |P| that does
         // not reach zero (t^2 + t + 1 from -2 visits -1 and 0, both of value 1): no root there.
         if (v == vp)
-            return std::isfinite(x) && std::fabs(v) <= hornerRounding(x) ? 1 : 0;
+            return std::isfinite(x) && std::fabs(v) <= hornerRounding(*this, x) ? 1 : 0;
         if (opposite(v, vp)) {
             // The plain step crossed a root. After an accelerated jump over an even number of
             // roots that step can start far from any root, so the crossing point may be no root
@@ -700,19 +813,205 @@ int NmPolynom::realRoots(NmVector& roots) const {
         if (!found)
             break;
     }
+    // Polished roots move to the front; one whose polish fails is no answer.
+    int kept = 0;
     for (int i = 0; i < count; ++i) {
         double x = roots[i];
-        if (!polish(x)) {
-            roots.reset(0);
-            return 0;
-        }
-        roots[i] = x;
+        if (polish(x))
+            roots[kept++] = x;
     }
-    // Only the roots found are the answer, not the slots reserved for them.
-    if (count != n) {
-        roots.resize(count);
-        if (roots.dim() != count)
-            return -1;
+    const bool allPolished = kept == count;
+    // Near a multiple root the slope is rounding noise, and Newton and the polish stop well
+    // short of it: a value at which P does not vanish to rounding, or one of several found for
+    // one root, is moved to the simple root of P' beside it. n distinct values at which P
+    // vanishes are all the roots of a polynomial of degree n.
+    bool complete = allPolished && count == n;
+    NmPolynom slope(-1);
+    for (int i = 0; i < kept; ++i) {
+        const double x = roots[i];
+        const double near = kSameRoot * std::fmax(1.0, std::fabs(x));
+        bool twin = false;
+        for (int j = 0; j < kept && !twin; ++j)
+            twin = j != i && std::fabs(roots[j] - x) <= near;
+        if (!twin && vanishes(x))
+            continue;
+        complete = false;
+        if (slope.mDegree < 0) {
+            slope = derivative();
+            if (slope.mDegree != mDegree - 1)
+                return -1;
+        }
+        double y = x;
+        if (toMultipleRoot(slope, y))
+            roots[i] = y;
+    }
+    if (complete)
+        return count;
+    const int found = addMultipleRoots(roots, kept);
+    if (found < 0)
+        return -1;
+    return completeRoots(roots, found, allPolished);
+}
+
+bool NmPolynom::vanishes(double x) const {
+    if (mDegree < 0)
+        return true;
+    double v = mCoeff[mDegree], magnitude = std::fabs(v);
+    const double at = std::fabs(x);
+    for (int k = mDegree - 1; k >= 0; --k) {
+        v = v * x + mCoeff[k];
+        magnitude = magnitude * at + std::fabs(mCoeff[k]);
+    }
+    return std::fabs(v) <= roundingBound(mDegree, magnitude);
+}
+
+bool NmPolynom::toMultipleRoot(const NmPolynom& slope, double& x) const {
+    double y = x;
+    if (!slope.polish(y) || !vanishes(y))
+        return false;
+    x = y;
+    return true;
+}
+
+bool NmPolynom::blursInto(const NmPolynom& slope, double x, double root) const {
+    // Within rounding of a multiple root, P is known only to the rounding bound, and its slope
+    // is about P'' times the distance: a value there lies within a few times bound / |P'| of the
+    // root. A simple root nearby lies much farther away than its own uncertainty.
+    return sameRoot(x, root) ||
+           std::fabs(x - root) * std::fabs(slope.value(x)) <= 4 * hornerRounding(*this, x);
+}
+
+int NmPolynom::addMultipleRoots(NmVector& roots, int count) const {
+    // A multiple root is a root of P' at which P vanishes.
+    const NmPolynom slope = derivative();
+    NmVector critical;
+    if (slope.mDegree != mDegree - 1 || slope.realRoots(critical) < 0)
+        return -1;
+    roots.resize(count + critical.dim());
+    if (roots.dim() != count + critical.dim())
+        return -1;
+    for (int i = 0; i < critical.dim(); ++i) {
+        const double x = critical[i];
+        if (!vanishes(x))
+            continue;
+        bool known = false;
+        for (int j = 0; j < count && !known; ++j)
+            known = sameRoot(roots[j], x);
+        if (!known)
+            roots[count++] = x;
     }
     return count;
+}
+
+int NmPolynom::completeRoots(NmVector& roots, int count, bool allPolished) const {
+    const NmPolynom slope = derivative();
+    NmVector found(count), order(count);
+    if (slope.mDegree != mDegree - 1 || found.dim() != count || order.dim() != count)
+        return -1;
+    for (int i = 0; i < count; ++i)
+        found[i] = roots[i];
+    sortAscending(found, count);
+    // The distinct roots among those found, each with its multiplicity: a root beside which P'
+    // has a root where P vanishes too is a multiple root, placed there. A value at which P does
+    // not vanish is no root.
+    int distinct = 0;
+    bool allRoots = true;
+    NmIntVec multiplicity(count);
+    if (multiplicity.n != count)
+        return -1;
+    int* const times = multiplicity.entries;
+    for (int i = 0; i < count; ++i) {
+        double r = found[i], beside = r;
+        int m = 1;
+        if (toMultipleRoot(slope, beside) && blursInto(slope, r, beside)) {
+            r = beside;
+            m = 2;
+        } else if (!vanishes(r)) {
+            allRoots = false;
+            continue;
+        }
+        if (distinct > 0 && sameRoot(found[distinct - 1], r)) {
+            if (m > times[distinct - 1]) {
+                found[distinct - 1] = r;
+                times[distinct - 1] = m;
+            }
+            continue;
+        }
+        found[distinct] = r;
+        times[distinct] = m;
+        ++distinct;
+    }
+
+    // What remains once they are divided out holds the roots not found, and a Sturm chain of
+    // its own, free of the multiple roots found, counts and isolates them. Roots of smaller
+    // magnitude go first, which keeps the division stable.
+    NmPolynom rest(*this);
+    if (rest.mDegree != mDegree)
+        return -1;
+    rest.normalize(kRootNormalizeTol);
+    for (int i = 0; i < distinct; ++i)
+        order[i] = found[i];
+    for (int i = 1; i < distinct; ++i) {
+        const double x = order[i];
+        const int mx = times[i];
+        int j = i;
+        for (; j > 0 && std::fabs(order[j - 1]) > std::fabs(x); --j) {
+            order[j] = order[j - 1];
+            times[j] = times[j - 1];
+        }
+        order[j] = x;
+        times[j] = mx;
+    }
+    for (int i = 0; i < distinct; ++i) {
+        for (int k = 0; k < times[i] && rest.mDegree > 0; ++k) {
+            double remainder;
+            const NmPolynom q = rest.euclid(order[i], remainder);
+            if (q.mDegree != rest.mDegree - 1 || !rest.copyFrom(q))
+                return -1;
+        }
+    }
+    NmVector lo, hi;
+    const int missing = rest.mDegree > 0 ? rest.isolate(lo, hi, kSturmCountTol) : 0;
+    if (missing < 0 || (missing == 0 && allRoots && allPolished)) {
+        // Nothing is missing, or the chain cannot tell: the answer is what Newton and deflation
+        // found, none when a polish failed, otherwise in the order found.
+        const int answer = allPolished ? count : 0;
+        roots.resize(answer);
+        return roots.dim() == answer ? answer : -1;
+    }
+
+    NmVector all(distinct + missing);
+    if (all.dim() != distinct + missing)
+        return -1;
+    for (int i = 0; i < distinct; ++i)
+        all[i] = found[i];
+    int total = distinct;
+    const NmPolynom* squareFree = rest.mSturm ? rest.mSturm->polynomial : nullptr;
+    const bool reduced = squareFree && squareFree->mDegree < rest.mDegree;
+    for (int i = 0; i < missing; ++i) {
+        double x;
+        const Isolated how =
+            solveIsolated(rest, squareFree ? *squareFree : rest, reduced, lo[i], hi[i], x);
+        if (how == Isolated::kNone)
+            continue;
+        // The remainder only locates the root; P itself places it. A multiple root that the
+        // remainder still holds is a simple root of its square-free part, and of P'.
+        double y = x;
+        if (how == Isolated::kSignChange ? polish(y) && sameRoot(x, y) : toMultipleRoot(slope, y))
+            x = y;
+        if (!vanishes(x))
+            continue;
+        bool known = false;
+        for (int j = 0; j < total && !known; ++j)
+            known = sameRoot(all[j], x);
+        if (!known)
+            all[total++] = x;
+    }
+    sortAscending(all, total);
+    roots.reset(total);
+    if (roots.dim() != total)
+        return -1;
+    for (int i = 0; i < total; ++i)
+        roots[i] = all[i];
+    return total;
 }

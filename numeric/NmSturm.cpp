@@ -7,7 +7,6 @@
 
 namespace {
 
-const double kCountTol = 1e-12;
 const double kUnreliableDigits = 15.0;
 // Bisections of one interval: halving the widest double interval down to neighbouring doubles
 // takes about 2100 steps, retry points shrink it more slowly.
@@ -214,7 +213,7 @@ int NmPolynom::sturmCount(double x, double tol) const {
 }
 
 int NmPolynom::rootCount(int k, double x) {
-    const int state = prepareSturm(kCountTol);
+    const int state = prepareSturm(kSturmCountTol);
     if (state <= 0)
         return state;
     int atMinus = 0, atPlus = 0;
@@ -234,7 +233,7 @@ int NmPolynom::rootCount(int k, double x) {
     }
     if (k == 0)
         return atMinus - atPlus;
-    const int atX = sturmCount(x, kCountTol);
+    const int atX = sturmCount(x, kSturmCountTol);
     if (atX < 0)
         return -1;
     return k > 0 ? atX - atPlus : atMinus - atX;
@@ -308,7 +307,7 @@ void NmPolynom::dichotomy(double a, double b, int k, int& next, NmVector& lo, Nm
     }
 }
 
-int NmPolynom::bracket(NmVector& lo, NmVector& hi, double tol) {
+int NmPolynom::isolate(NmVector& lo, NmVector& hi, double tol) {
     const int state = prepareSturm(tol);
     const int m = state > 0 ? rootCount(0, 0.0) : 0;
     if (state < 0 || m < 0) {
@@ -335,6 +334,12 @@ int NmPolynom::bracket(NmVector& lo, NmVector& hi, double tol) {
     }
     int next = 0;
     dichotomy(-(h + 1), h + 1, m, next, lo, hi, d * tol);
-    releaseSturm();
+    return m;
+}
+
+int NmPolynom::bracket(NmVector& lo, NmVector& hi, double tol) {
+    const int m = isolate(lo, hi, tol);
+    if (m > 0)
+        releaseSturm();
     return m;
 }

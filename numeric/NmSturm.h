@@ -11,6 +11,10 @@ public:
     NmSturmNode* next;
 };
 
+// The tolerance of the counts that take none: a chain value below it in magnitude is
+// negligible.
+const double kSturmCountTol = 1e-12;
+
 // Roughly how many leading decimals |a| and |b| share: the decade of the larger less the decade
 // of their difference (16 above the larger's decade when they are equal).
 double agreeingDigits(double a, double b);

@@ -1,5 +1,6 @@
 #include "NmTrigPoly.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "NmPolynom.h"
@@ -74,6 +75,13 @@ void NmTrigPoly::derivative(NmTrigPoly& out) const {
     out.F = 0.0;
 }
 
+double NmTrigPoly::roundingBound() const {
+    // Each of the six terms is a product of at most three factors of magnitude at most |coef|.
+    const double size =
+        std::fabs(A) + std::fabs(B) + std::fabs(C) + std::fabs(D) + std::fabs(E) + std::fabs(F);
+    return 16 * DBL_EPSILON * size;
+}
+
 int NmTrigPoly::polish(double& t) const {
     double tp = t + 1, vp = 0, h = 0;
     for (int step = 0; step < kPolishSteps; ++step) {
@@ -97,9 +105,10 @@ int NmTrigPoly::polish(double& t) const {
         }
         if (t == tp || v == vp || opposite(v, vp))
             return 1;
-        // A stationary point that is not a root: Newton cannot move from it.
+        // Newton cannot move from a stationary point: it is a root only where the expression
+        // vanishes to the rounding of its evaluation, as at a point of tangency.
         if (dv == 0)
-            return 0;
+            return std::fabs(v) <= roundingBound() ? 1 : 0;
         h = v / dv;
         tp = t;
         vp = v;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <new>
+#include <thread>
+
+#include "ZuContext.h"
 #include "ZuImpObject.h"
 #include "ZuLink.h"
 #include "support/CountingHooks.h"
@@ -161,4 +166,65 @@ TEST_F(ZuDeferredDelete, AnOwnerWaitsWhileAMemberDependsOnIt) {
     EXPECT_EQ(cache.removeAllLinks(), 1);
     EXPECT_EQ(TestObject::alive(1), 0);
     EXPECT_EQ(cache.firstLink(), nullptr);
+}
+
+namespace {
+
+// An object whose class takes its block from the allocation hook itself, not through the
+// library's operator new.
+class HookBlockObject : public TestObject {
+public:
+    explicit HookBlockObject(int id) : TestObject(id) {}
+    static void* operator new(std::size_t bytes) noexcept { return ZuContext::gAllocMem(bytes); }
+    static void operator delete(void* block) noexcept { ZuContext::gFreeMem(block); }
+};
+
+} // namespace
+
+TEST_F(ZuDeferredDelete, ABlockTakenFromTheHookDirectlyIsReleased) {
+    CountingHooks hooks;
+    // Alone, it goes at once.
+    HookBlockObject* alone = new HookBlockObject(1);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_TRUE(zutest::isTracked(alone));
+    EXPECT_EQ(alone->deleteIfNotUsed(), 1);
+    EXPECT_EQ(TestObject::alive(1), 0);
+    // As a cache it waits on its link, and goes with the link.
+    TestObject* curve = new TestObject(2);
+    HookBlockObject* cache = new HookBlockObject(3);
+    ASSERT_EQ(curve->createLink(*cache, kLinkSampleCache), 1);
+    EXPECT_EQ(cache->deleteIfNotUsed(), 0);
+    EXPECT_EQ(TestObject::alive(3), 1);
+    // Its wait is recorded on the link: the link's removal releases it.
+    EXPECT_EQ(curve->removeLink(*cache, kLinkSampleCache), 1);
+    EXPECT_EQ(TestObject::alive(3), 0);
+    delete curve;
+    // An object constructed in a block that the caller took from the hook.
+    void* block = ZuContext::gAllocMem(sizeof(TestObject));
+    ASSERT_NE(block, nullptr);
+    TestObject* placed = new (block) TestObject(4);
+    EXPECT_EQ(placed->deleteIfNotUsed(), 1);
+    EXPECT_EQ(TestObject::alive(4), 0);
+    EXPECT_EQ(hooks.live(), 0);
+}
+
+TEST_F(ZuDeferredDelete, StackObjectsOfEveryThreadAreRefused) {
+    // Whichever thread the object's stack belongs to, the thread that asks sees it there.
+    std::thread worker([] {
+        TestObject onWorker(5);
+        TestObject holder(6);
+        EXPECT_EQ(onWorker.deleteIfNotUsed(), 0);
+        ASSERT_EQ(holder.createLink(onWorker, kLinkPointOnCurve), 1);
+        EXPECT_EQ(onWorker.deleteIfNotUsed(), 0);
+        EXPECT_EQ(holder.removeLink(onWorker, kLinkPointOnCurve), 1);
+        EXPECT_EQ(TestObject::alive(5), 1);
+        // A heap object asked to go on this thread goes.
+        TestObject* heap = new TestObject(7);
+        EXPECT_EQ(heap->deleteIfNotUsed(), 1);
+    });
+    worker.join();
+    EXPECT_EQ(TestObject::alive(5) + TestObject::alive(7), 0);
+    static HookBlockObject staticObject(-102); // an id no other test uses
+    EXPECT_EQ(staticObject.deleteIfNotUsed(), 0);
+    EXPECT_EQ(TestObject::alive(-102), 1);
 }

@@ -438,7 +438,7 @@ TEST(PointOnCurvePublic, ThreeDimensionalPointForwardsToItsImplementation) {
     TestCurve* bare = new TestCurve(zutest::makeCircle(), ZuImpInterval());
     {
         ZuPointOnCurve3d q;
-        EXPECT_EQ(q.curve(), nullptr); // the constant x axis is never given a public object
+        EXPECT_EQ(q.curve(), &ZuLine3d::kXAxis); // the public constant, as in 2D
         EXPECT_EQ(q.point(), ZuPoint3d());
         q.setCurve(helix);
         expectNear(q.point(0.5), helix.imp()->exactPoint(0.5));
@@ -528,4 +528,29 @@ TEST(PointOnCurveAllocation, ACopyIsWholeOrNone) {
     EXPECT_GE(refused, 3);
     EXPECT_EQ(copies, 1); // only the run without a refusal
     EXPECT_EQ(curve.numOwners(kLinkPointOnCurve), 1);
+}
+
+TEST(PointOnCurveDefault, ThePublicDefaultPointAnswersThePublicAxis) {
+    // As the default 2D point answers ZuLine2d::kXAxis, the default 3D point answers
+    // ZuLine3d::kXAxis; it refers to the constant without a link, and neither it nor its copies
+    // write anything into the shared constant.
+    const ZuImpEntity3d* axis = zutest::impOf(&ZuLine3d::kXAxis);
+    {
+        ZuPointOnCurve3d p;
+        EXPECT_EQ(p.curve(), &ZuLine3d::kXAxis);
+        EXPECT_EQ(p.point(), ZuPoint3d(0, 0, 0));
+        EXPECT_EQ(p.deriv(1), ZuVector3d(1, 0, 0));
+        EXPECT_EQ(p.point(-4.0), ZuPoint3d(-4, 0, 0));
+        ZuPointOnCurve3d copy(p);
+        EXPECT_EQ(copy.curve(), &ZuLine3d::kXAxis);
+        EXPECT_EQ(copy.parameter(), -4.0);
+        ZuPointOnCurve3d assigned;
+        assigned.setParameter(2.0);
+        assigned = p;
+        EXPECT_EQ(assigned.curve(), &ZuLine3d::kXAxis);
+        EXPECT_EQ(axis->firstLink(), nullptr);
+        EXPECT_EQ(axis->entity3d(0), &ZuLine3d::kXAxis);
+    }
+    EXPECT_EQ(axis->firstLink(), nullptr);
+    EXPECT_EQ(axis->entity3d(0), &ZuLine3d::kXAxis);
 }

@@ -174,19 +174,21 @@ TestShape makeParabola() {
     return s;
 }
 
-TestShape makeEllipse(double a, double b) {
+TestShape makeEllipse(double a, double b, const ZuPoint3d& c) {
     TestShape s;
     s.name = "ellipse";
-    s.point = [a, b](double t) { return ZuPoint3d(a * std::cos(t), b * std::sin(t), 0.0); };
+    s.point = [a, b, c](double t) { return c + ZuVector3d(a * std::cos(t), b * std::sin(t), 0.0); };
     s.deriv = [a, b](double t, int k) {
-        const double c = std::cos(t), sn = std::sin(t);
+        const double cs = std::cos(t), sn = std::sin(t);
         switch (k) {
         case 1:
-            return ZuVector3d(-a * sn, b * c, 0.0);
+            return ZuVector3d(-a * sn, b * cs, 0.0);
         case 2:
-            return ZuVector3d(-a * c, -b * sn, 0.0);
+            return ZuVector3d(-a * cs, -b * sn, 0.0);
+        case 3:
+            return ZuVector3d(a * sn, -b * cs, 0.0);
         default:
-            return ZuVector3d(a * sn, -b * c, 0.0);
+            return ZuVector3d();
         }
     };
     return s;
@@ -276,6 +278,73 @@ TestShape makeNaNCurve() {
     s.name = "nan";
     s.point = [nan](double) { return ZuPoint3d(nan, nan, nan); };
     s.deriv = [nan](double, int) { return ZuVector3d(nan, nan, nan); };
+    return s;
+}
+
+TestShape makeStar(double r0, double e, int k) {
+    TestShape s;
+    s.name = "star";
+    // r and its derivatives; the point is r u with u = (cos t, sin t) and u' = w = (-sin t, cos t).
+    auto radius = [r0, e, k](double t, int order) {
+        const double kt = k * t;
+        switch (order) {
+        case 0:
+            return r0 * (1.0 + e * std::cos(kt));
+        case 1:
+            return -r0 * e * k * std::sin(kt);
+        case 2:
+            return -r0 * e * k * k * std::cos(kt);
+        default:
+            return r0 * e * k * k * k * std::sin(kt);
+        }
+    };
+    s.point = [radius](double t) {
+        const double r = radius(t, 0);
+        return ZuPoint3d(r * std::cos(t), r * std::sin(t), 0.0);
+    };
+    s.deriv = [radius](double t, int order) {
+        const ZuVector3d u(std::cos(t), std::sin(t), 0.0), w(-std::sin(t), std::cos(t), 0.0);
+        const double r = radius(t, 0), r1 = radius(t, 1), r2 = radius(t, 2), r3 = radius(t, 3);
+        switch (order) {
+        case 1:
+            return u * r1 + w * r;
+        case 2:
+            return u * (r2 - r) + w * (2.0 * r1);
+        case 3:
+            return u * (r3 - 3.0 * r1) + w * (3.0 * r2 - r);
+        default:
+            return ZuVector3d();
+        }
+    };
+    return s;
+}
+
+TestShape makePolygon(const std::vector<ZuPoint3d>& vertices) {
+    TestShape s;
+    s.name = "polygon";
+    const int n = static_cast<int>(vertices.size());
+    // The edge that holds t (the first or last one outside [0, n]) and the fraction along it.
+    auto edge = [n](double t, double& f) {
+        int i = static_cast<int>(std::floor(t));
+        if (i < 0)
+            i = 0;
+        if (i > n - 1)
+            i = n - 1;
+        f = t - i;
+        return i;
+    };
+    s.point = [vertices, n, edge](double t) {
+        double f;
+        const int i = edge(t, f);
+        const ZuPoint3d& a = vertices[i];
+        const ZuPoint3d& b = vertices[(i + 1) % n];
+        return a + (b - a) * f;
+    };
+    s.deriv = [vertices, n, edge](double t, int k) {
+        double f;
+        const int i = edge(t, f);
+        return k == 1 ? vertices[(i + 1) % n] - vertices[i] : ZuVector3d();
+    };
     return s;
 }
 

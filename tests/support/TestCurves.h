@@ -71,8 +71,8 @@ TestShape makeHelix(double r = 1.0, double h = 0.5);
 TestShape makeLine(const ZuPoint3d& p, const ZuVector3d& d);
 // The parabola (t, t^2, 0).
 TestShape makeParabola();
-// The ellipse (a cos t, b sin t, 0) about the origin.
-TestShape makeEllipse(double a, double b);
+// The ellipse (a cos t, b sin t) about c in the XY plane, counter-clockwise for a, b > 0.
+TestShape makeEllipse(double a, double b, const ZuPoint3d& c = ZuPoint3d());
 // (sqrt t, 0, 0): finite length 1 on [0, 1], but a speed that grows without bound at 0.
 TestShape makeRootCurve();
 // (sin t, sin 2t, 0): on [0, pi] it closes at the origin with two different tangents.
@@ -87,6 +87,12 @@ TestShape makeCurl();
 TestShape makeConstant(const ZuPoint3d& p);
 // A curve whose evaluation gives no numbers.
 TestShape makeNaNCurve();
+// The star (r cos t, r sin t) with r = r0 (1 + e cos(k t)), counter-clockwise about the origin
+// for 0 < e < 1: k lobes, concave between them. Natural interval [0, 2 pi].
+TestShape makeStar(double r0, double e, int k);
+// The closed polygon through the vertices in order: vertex i at t = i, back to the first at
+// t = n (n vertices), straight in between; its tangent breaks are the integers 1 to n - 1.
+TestShape makePolygon(const std::vector<ZuPoint3d>& vertices);
 
 // The evaluator data of TestCurve; it records the pending matrix it was made for. Live
 // instances are counted.
