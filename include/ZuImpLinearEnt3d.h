@@ -95,9 +95,12 @@ public:
     // bits say. The code becomes the 3D segment's unless it is a segment's already; the
     // modified event; 1.
     int tweak(int moveStart, const ZuPoint3d& p) override;
-    // A straight curve never crosses itself. The abstract curve's slot comes with its
-    // self-intersection test, where this becomes its override.
-    int isSelfIntersecting(const ZuTol& tol) const;
+    // A straight curve never crosses itself.
+    int isSelfIntersecting(const ZuTol& tol) const override;
+    // Whether other is a linear entity on this entity's unbounded line: directions parallel
+    // under tol and other's base point on the line; sameDirection when the directions agree.
+    int unboundedOverlap(const ZuImpCurve3d& other, int& sameDirection,
+                         const ZuTol& tol) const override;
 
     // The parameter of the foot of p, clamped to the bounded sides, with the foot out; 0 for a
     // direction that is zero within tol.

@@ -20,6 +20,7 @@
 #include "ZuVector3d.h"
 #include "kernel/ZuCurveIntersect.h"
 #include "kernel/ZuCurveSampleData.h"
+#include "numeric/NmFinite.h"
 
 namespace {
 
@@ -60,11 +61,6 @@ bool overBudget(const ZuIntersectionSide& s) {
 
 bool mustStop(const ZuIntersectionSide& a, const ZuIntersectionSide& b) {
     return userBreak() || overBudget(a) || overBudget(b);
-}
-
-// A tolerance that is negative or not a number decides nothing; the search refuses it.
-bool usableTol(double t) {
-    return t >= 0.0;
 }
 
 double width(const ZuCurveSamplePiece& p) {
@@ -586,7 +582,7 @@ int zuiIntersectCurves(const ZuImpInterval& range1, const ZuImpInterval& range2,
                        const ZuVector3d& normal, ZuCurveIntData& result, const ZuTol& tol) {
     result.reset();
     const double s = tol.equalPoint();
-    if (!usableTol(s) || !usableTol(tol.equalVector()))
+    if (!nmi::usableTol(s) || !nmi::usableTol(tol.equalVector()))
         return 0;
     ZuImpPointOnCurve3d e1(curve1), e2(curve2);
     WyArray<double> p1, p2;
@@ -636,7 +632,7 @@ int zuiIntersectCurves(const ZuImpInterval& range1, const ZuImpInterval& range2,
 int zuiIntersectCurveSelf(ZuCurveIntData& result, const ZuTol& tol, const ZuImpCurve3d& curve,
                           const ZuImpInterval& range, const ZuVector3d& normal) {
     result.reset();
-    if (!usableTol(tol.equalPoint()) || !usableTol(tol.equalVector()))
+    if (!nmi::usableTol(tol.equalPoint()) || !nmi::usableTol(tol.equalVector()))
         return 0;
     ZuImpPointOnCurve3d e1(curve), e2(curve);
     WyArray<double> p1, p2;
