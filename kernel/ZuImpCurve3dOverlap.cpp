@@ -140,7 +140,7 @@ int ZuImpCurve3d::overlap(const ZuImpCurve3d& other, ZuCurveIntData& result,
     auto in1 = [&](double x) { return L1 <= x && x <= H1; };
     auto in2 = [&](double x) { return L2 <= x && x <= H2; };
     auto inside2 = [&](double x) { return L2 < x && x < H2; };
-    // After the exchange, when one of other's ends falls inside this range, d is one of them.
+    // Ordered so that d names an end of other lying in this range, when other has one there.
     double d = S, f = E;
     if ((in1(d) && in1(f) && d > f) || (!in1(d) && in1(f))) {
         d = E;
