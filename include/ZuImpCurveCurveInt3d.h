@@ -77,8 +77,8 @@ public:
     ZuImpCurve3d* curve1() const { return mCurve1; }
     ZuImpCurve3d* curve2() const { return mCurve2; }
     void intRanges(ZuImpInterval& range1, ZuImpInterval& range2) const;
-    // The stored normal, computed first when it is zero: the curves' plane normal, or +Z for
-    // curves in no common plane.
+    // The normal the object works with; a zero one is replaced first by that of the plane the
+    // curves share, or by +Z when they share none.
     ZuVector3d planeNormal() const;
     ZuTol tolerance() const { return mTol; }
 

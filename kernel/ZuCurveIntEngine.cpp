@@ -232,6 +232,8 @@ bool searchSegment(ZuIntersectionSide& a, SegmentSearch& seg) {
     } else if (angle < kTangentialAngle) {
         refineOnLine(a, seg, A, A.interval.lowerBound(), along);
         refineOnLine(a, seg, A, A.interval.upperBound(), along);
+        // A piece that turns back may cross the line more often than its ends show.
+        split = true;
     } else {
         split = true;
     }
@@ -519,6 +521,10 @@ bool zuiIntersectPieces(ZuIntersectionSide& a, ZuIntersectionSide& b, int dimens
             if (ok)
                 appendPair(a, b, x);
         }
+        // A piece without a usable cone turns back on itself, narrow as its lines may be (a
+        // polyline folding to and fro): it can cross the other piece more often than its starts
+        // show, so it is split all the same.
+        split = true;
     } else {
         split = true;
     }
