@@ -46,8 +46,9 @@ const double kSeamEndWindow = 1e-6;
 // The most samples one search may add to a curve's sample data. A curve that meets the other
 // one more often than this allows (a wave over a range of 1e300, say) would otherwise keep the
 // search going for as long as the range has halvings; the search gives up instead, as on a user
-// break. The bound leaves room for thousands of crossings.
-const int kSampleBudget = 1 << 17;
+// break. The bound leaves room for thousands of crossings, and for a polyline of about 3,000
+// vertices.
+const int kSampleBudget = 1 << 19;
 
 bool userBreak() {
     return ZuUtil::gBreakFunc && ZuUtil::gBreakFunc() != 0;

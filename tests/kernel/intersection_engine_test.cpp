@@ -9,6 +9,7 @@
 #include "ZuImpInterval.h"
 #include "ZuImpLinearEnt3d.h"
 #include "ZuImpPointOnCurve3d.h"
+#include "ZuImpPolyline3d.h"
 #include "ZuMatrix3d.h"
 #include "ZuUtil.h"
 #include "kernel/ZuCurveIntersect.h"
@@ -505,8 +506,6 @@ TEST(IntersectionEngine, BadInput) {
     TestCurve nan(makeNaNCurve(), ZuImpInterval(0.0, 1.0));
     TestCurve w(makeSinusoid(0.5, 3), ZuImpInterval(0.0, 6.0));
     TestCurve point(makeConstant(ZuPoint3d(1, 0, 0)), ZuImpInterval(0.0, 1.0));
-    TestCurve huge(makeSinusoid(1.0, 1.0), ZuImpInterval(-1e300, 1e300));
-    TestCurve flat(makeLine(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0)), ZuImpInterval(-1e300, 1e300));
     ZuImpLinearEnt3d xAxis(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), 0, 0);
     ZuCurveIntData r;
     r.addIntPoint(ZuPoint3d(), 0, 0, Zu::kXUndetermined, Zu::kXUndetermined, 0);
@@ -524,10 +523,19 @@ TEST(IntersectionEngine, BadInput) {
         EXPECT_EQ(r.numIntPoints(), 0);
         EXPECT_EQ(zuiIntersectCurveSelf(r, bad, w, rangeOf(w), ZuVector3d::kZAxis), 0);
     }
-    // A wave over a range of 2e300 meets the axis more often than any search can tell: the
-    // search gives up within its budget of samples and says so.
+}
+
+// A wave over a range of 2e300 meets the axis more often than any search can tell: the search
+// gives up within its budget of samples and says so.
+TEST(IntersectionEngine, MoreCrossingsThanAnySearchCanTell) {
+    TestCurve huge(makeSinusoid(1.0, 1.0), ZuImpInterval(-1e300, 1e300));
+    TestCurve flat(makeLine(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0)), ZuImpInterval(-1e300, 1e300));
+    CountingHooks hooks;
+    ZuCurveIntData r;
     EXPECT_EQ(intersect(huge, flat, r), 0);
     EXPECT_EQ(r.numIntPoints(), 0);
+    r.reset();
+    EXPECT_EQ(hooks.live(), 0);
 }
 
 // The budget of a search leaves room for many crossings: a wave crossing a line 636 times.
@@ -547,4 +555,45 @@ TEST(IntersectionEngine, ManyCrossingsWithinTheBudget) {
     ASSERT_EQ(f.size(), roots.size());
     for (size_t i = 0; i < roots.size(); ++i)
         EXPECT_NEAR(f[i].t1, roots[i], 1e-10);
+}
+
+// A polyline that folds to and fro along nearly one line has, over several segments, a narrow
+// cone of lines but no cone of directions; every one of its crossings with a curve across the
+// folds is found, and every crossing of a zigzag with a line.
+TEST(IntersectionEngine, PolylinesFoldingToAndFro) {
+    WyArray<ZuPoint3d> folds;
+    folds.append(ZuPoint3d(1.7268185316957281, 0.84117708649512357, 0));
+    folds.append(ZuPoint3d(-1.7096514195002643, -0.82548236121088703, 0));
+    folds.append(ZuPoint3d(1.0504823549258675, 0.67723567013475972, 0));
+    folds.append(ZuPoint3d(-1.3227890387893235, -0.44955397046159695, 0));
+    const ZuImpPolyline3d polyline(folds, 0);
+    // A parabola whose tip pokes across the three folds.
+    const ZuPoint3d o(-0.017250721426852689, 0.44074193556836905, 0);
+    const ZuVector3d x(-0.0213475407405845, -1.4368762811294975, 0);
+    const ZuVector3d y(1.4368007811360302, -0.021618095302131515, 0);
+    TestShape tip;
+    tip.name = "tip";
+    tip.point = [=](double t) { return o + x * t + y * (t * t); };
+    tip.deriv = [=](double t, int k) {
+        return k == 1 ? x + y * (2 * t) : k == 2 ? y * 2.0 : ZuVector3d();
+    };
+    TestCurve c(tip, ZuImpInterval(-1.5, 1.5));
+    ZuCurveIntData r;
+    ASSERT_EQ(intersect(polyline, c, r), 1);
+    ASSERT_EQ(r.numIntPoints(), 3);
+    for (int i = 0; i < 3; ++i) {
+        double t1 = 0, t2 = 0;
+        r.getIntParams(i, t1, t2);
+        EXPECT_LT(polyline.evalPoint(t1).distanceTo(c.exactPoint(t2)), 1e-10);
+    }
+
+    WyArray<ZuPoint3d> zigzag;
+    for (int i = 0; i < 200; ++i)
+        zigzag.append(ZuPoint3d(i, i % 2 ? 1.0 : -1.0, 0));
+    const ZuImpPolyline3d saw(zigzag, 0);
+    const ZuImpLinearEnt3d line(ZuPoint3d(0, 0.1, 0), ZuVector3d(1, 0, 0), 0, 0);
+    for (int order = 0; order < 2; ++order) {
+        ASSERT_EQ(order ? intersect(line, saw, r) : intersect(saw, line, r), 1);
+        EXPECT_EQ(r.numIntPoints(), 199);
+    }
 }
