@@ -59,13 +59,17 @@ double linearDeterminant(const ZuMatrix3d& m) {
 
 // A curve over the range an intersection asks for, for the time of one computation. An
 // ordinary curve takes the range and gets its own back afterwards, both with the interval
-// event; a library constant is never written to, so a copy of it takes a range that differs
-// from its own.
+// event. A copy takes a range that differs from the curve's own where setting it would change
+// more than the range: a library constant is never written to, and a periodic curve may leave
+// its periodic form for a range that is not its period (a periodic NURBS curve does), which
+// giving the range back would not undo.
 class RangedCurve {
 public:
     RangedCurve(ZuImpCurve3d& c, const ZuImpInterval& range) : mCurve(&c), mCopy(nullptr) {
         c.getInterval(mSaved, 0, 0);
-        if (!zuiIsLibraryConstant(c)) {
+        double period = 0.0;
+        const bool keepAsIs = zuiIsLibraryConstant(c) || c.isPeriodic(period, 0);
+        if (!keepAsIs) {
             c.setInterval(range, 1);
             mRestore = true;
         } else if (!(range == mSaved)) {

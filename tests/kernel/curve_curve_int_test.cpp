@@ -7,8 +7,10 @@
 #include "ZuImpCurveCurveInt3d.h"
 #include "ZuImpInterval.h"
 #include "ZuImpLinearEnt3d.h"
+#include "ZuImpNurbCurve3d.h"
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuInterval.h"
+#include "ZuKnotVector.h"
 #include "ZuLine2d.h"
 #include "ZuLine3d.h"
 #include "ZuLink.h"
@@ -350,4 +352,40 @@ TEST(CurveCurveInt, RefusedLinksLeaveNoCurveUnheard) {
         x.numberOfIntPnts();
     });
     EXPECT_GT(runs, 0);
+}
+
+// Over a range that is not its period a periodic NURBS curve would leave its periodic form for
+// good; the object searches a copy instead and leaves the curve as it was.
+TEST(CurveCurveInt, APeriodicCurveKeepsItsForm) {
+    WyArray<ZuPoint3d> ring;
+    for (int i = 0; i < 7; ++i)
+        ring.append(ZuPoint3d(2 * std::cos(0.9 * i), 2 * std::sin(0.9 * i), 0));
+    WyArray<double> k;
+    for (int i = 0; i < 8; ++i)
+        k.append(i);
+    ZuImpNurbCurve3d c(3, ZuKnotVector(k, 1e-9), ring, nullptr, 0);
+    ASSERT_TRUE(c.isPeriodic());
+    ZuImpInterval own;
+    c.getInterval(own, 0, 0);
+    const ZuImpLinearEnt3d line(ZuPoint3d(0, 0.1, 0), ZuVector3d(1, 0, 0), 1, 1);
+    ZuImpInterval across;
+    line.getInterval(across, 0, 0);
+    across.set(-5.0, 5.0);
+    ZuImpCurveCurveInt3d whole(c, line, own, across, ZuVector3d::kZAxis, kTol);
+    ZuImpCurveCurveInt3d half(c, line, ZuImpInterval(own.lowerBound(), own.lowerBound() + 3.5),
+                              across, ZuVector3d::kZAxis, kTol);
+    EXPECT_EQ(whole.numberOfIntPnts(), 2);
+    const int n = half.numberOfIntPnts();
+    EXPECT_TRUE(n == 1 || n == 2);
+    for (int i = 0; i < n; ++i) {
+        double t1 = 0, t2 = 0;
+        half.getIntParams(i, t1, t2);
+        EXPECT_LE(t1, own.lowerBound() + 3.5 + 1e-12);
+        EXPECT_LT(c.evalPoint(t1).distanceTo(line.evalPoint(t2)), 1e-10);
+    }
+    EXPECT_TRUE(c.isPeriodic());
+    ZuImpInterval after;
+    c.getInterval(after, 0, 0);
+    EXPECT_EQ(after.lowerBound(), own.lowerBound());
+    EXPECT_EQ(after.upperBound(), own.upperBound());
 }
