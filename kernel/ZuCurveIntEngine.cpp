@@ -426,13 +426,18 @@ bool isKnown(const ZuTol& tol, double t1, double t2, const ZuPoint3d& p, const Z
 
 // The pairs found, as points of the result: repeats dropped, configurations from the frame when
 // the curves share a plane.
-void storePairs(const ZuImpCurve3d& curve1, ZuImpPointOnCurve3d& e1, ZuImpPointOnCurve3d& e2,
-                const WyArray<double>& p1, const WyArray<double>& p2, bool coplanar,
-                const ZuVector3d& normal, ZuCurveIntData& result, const ZuTol& tol, double pointTol,
-                const Seam& seam1, const Seam& seam2) {
+// A pair goes in only where both curves are at one point: the search found them within its
+// tolerance, so points further apart come from an evaluation that a refused block left short.
+void storePairs(const ZuImpCurve3d& curve1, const ZuImpCurve3d& curve2, ZuImpPointOnCurve3d& e1,
+                ZuImpPointOnCurve3d& e2, const WyArray<double>& p1, const WyArray<double>& p2,
+                bool coplanar, const ZuVector3d& normal, ZuCurveIntData& result, const ZuTol& tol,
+                double pointTol, const Seam& seam1, const Seam& seam2) {
+    const double apart = 4.0 * std::fmax(pointTol, tol.equalPoint());
     for (int i = 0; i < p1.length() && i < p2.length(); ++i) {
         const double t1 = p1[i], t2 = p2[i];
         const ZuPoint3d point = curve1.evalPoint(t1);
+        if (!(point.distanceTo(curve2.evalPoint(t2)) <= apart))
+            continue;
         if (isKnown(tol, t1, t2, point, result, seam1, seam2))
             continue;
         Zu::ZuXConfig c1 = Zu::kXNotCoplanar, c2 = Zu::kXNotCoplanar;
@@ -628,7 +633,7 @@ int zuiIntersectCurves(const ZuImpInterval& range1, const ZuImpInterval& range2,
         ZuIntersectionSide side2{&e2, data2, data2->tree().root, &p2, data2->samples().count};
         zuiIntersectPieces(side1, side2, dim, s);
     }
-    storePairs(curve1, e1, e2, p1, p2, coplanar, frame.normal, result, tol, s,
+    storePairs(curve1, curve2, e1, e2, p1, p2, coplanar, frame.normal, result, tol, s,
                Seam(curve1, range1, tol), Seam(curve2, range2, tol));
     release(data1);
     if (data2 != data1)
@@ -687,7 +692,7 @@ int zuiIntersectCurveSelf(ZuCurveIntData& result, const ZuTol& tol, const ZuImpC
         }
     }
     const Seam seam(curve, range, tol);
-    storePairs(curve, e1, e2, p1, p2, planar, frame.normal, result, tol, s, seam, seam);
+    storePairs(curve, curve, e1, e2, p1, p2, planar, frame.normal, result, tol, s, seam, seam);
     release(data);
     return p1.length() > 0 ? 1 : 0;
 }

@@ -597,3 +597,44 @@ TEST(IntersectionEngine, PolylinesFoldingToAndFro) {
         EXPECT_EQ(r.numIntPoints(), 199);
     }
 }
+
+// Without sample data for a curve (a range with an end that is no number) there is nothing to
+// search: an empty result.
+TEST(IntersectionEngine, NoSampleData) {
+    TestCurve w(makeSinusoid(0.5, 3), ZuImpInterval(0.0, 6.0));
+    TestCurve flat(makeLine(ZuPoint3d(0, 0.1, 0), ZuVector3d(1, 0, 0)), ZuImpInterval(-1.0, 7.0));
+    ZuCurveIntData r;
+    for (int side = 0; side < 2; ++side) {
+        const ZuImpInterval bad(0.0, kNaN);
+        EXPECT_EQ(zuiIntersectCurves(side ? rangeOf(w) : bad, side ? bad : rangeOf(flat), w, flat,
+                                     ZuVector3d::kZAxis, r, kTol),
+                  0);
+        EXPECT_EQ(r.numIntPoints(), 0);
+    }
+}
+
+// Each block the search takes refused in turn: the search ends, gives every block back and keeps
+// its result whole (points on both curves).
+TEST(IntersectionEngine, RefusedBlocks) {
+    TestCurve a(makeLine(ZuPoint3d(0, 0, 0), ZuVector3d(1, 1, 0)), ZuImpInterval(-1.0, 1.0));
+    TestCurve b(makeCircle(0.5), ZuImpInterval(0.0, 2 * kPi));
+    const ZuImpLinearEnt3d seg(ZuPoint3d(-1, 0.2, 0), ZuPoint3d(1, 0.2, 0), 1, 1);
+    // The checks evaluate without blocks of their own, which would be refused as well.
+    auto onSeg = [&](double t) { return seg.pointOnLine() + seg.velocity() * t; };
+    const long refused = forEachAllocationFailure([&] {
+        for (int k = 0; k < 2; ++k) {
+            ZuCurveIntData r;
+            intersect(a, k ? static_cast<const ZuImpCurve3d&>(seg) : b, r);
+            for (int i = 0; i < r.numIntPoints(); ++i) {
+                double t1 = 0, t2 = 0;
+                r.getIntParams(i, t1, t2);
+                EXPECT_LT(a.exactPoint(t1).distanceTo(k ? onSeg(t2) : b.exactPoint(t2)), 1e-9);
+            }
+        }
+        ZuCurveIntData self;
+        TestCurve eight(makeFigureEight(), ZuImpInterval(0.0, 2 * kPi));
+        zuiIntersectCurveSelf(self, kTol, eight, rangeOf(eight), ZuVector3d::kZAxis);
+        EXPECT_LE(self.numIntPoints(), 2);
+    });
+    EXPECT_GT(refused, 10);
+}
