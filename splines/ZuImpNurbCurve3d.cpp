@@ -14,6 +14,7 @@
 #include "ZuMatrix3d.h"
 #include "ZuPlane.h"
 #include "ZuUtil.h"
+#include "analytic/ZuPlaneProjection.h"
 #include "foundation/ZuReserve.h"
 #include "numeric/NmFinite.h"
 #include "splines/ZuEvalDataNurbCrv.h"
@@ -330,11 +331,9 @@ ZuImpCurve3d& ZuImpNurbCurve3d::reverseParam() {
 
 ZuImpEntity3d* ZuImpNurbCurve3d::project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                                          const ZuTol&) const {
-    const ZuEntity3d* face = plane.entity3d(1);
-    if (!face)
-        return nullptr;
     ZuMatrix3d m;
-    m.setToProjection(*static_cast<const ZuPlane*>(face), dir);
+    if (!zuiProjectionOnto(plane, dir, m))
+        return nullptr;
     ZuImpNurbCurve3d* projected = static_cast<ZuImpNurbCurve3d*>(copy());
     if (!projected)
         return nullptr;
