@@ -15,6 +15,7 @@
 #include "ZuTol.h"
 #include "ZuVector3d.h"
 #include "kernel/ZuCurveIntersect.h"
+#include "numeric/NmFinite.h"
 #include "numeric/NmFuncNC1.h"
 
 namespace {
@@ -218,7 +219,8 @@ int zuiRefineIntersection(ZuImpPointOnCurve3d& e1, ZuImpPointOnCurve3d& e2, int 
                           int segmentMode, const NmVector& p0, const NmVector& p1,
                           const ZuImpInterval& rangeA, const ZuImpInterval& rangeB, int order,
                           NmVector& x, double tol) {
-    if ((dimension != 2 && dimension != 3) || (order != 1 && order != 2) || x.dim() != 2)
+    if ((dimension != 2 && dimension != 3) || (order != 1 && order != 2) || x.dim() != 2 ||
+        !nmi::usableTol(tol))
         return 0;
     if (segmentMode && (p0.dim() < dimension || p1.dim() < dimension))
         return 0;

@@ -8,6 +8,7 @@
 #include "ZuImpOffsetCurve3d.h"
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuTol.h"
+#include "numeric/NmFinite.h"
 
 namespace {
 
@@ -117,7 +118,8 @@ int ZuImpCurve3d::overlap(const ZuImpCurve3d& other, ZuCurveIntData& result,
                           const ZuTol& tol) const {
     result.reset();
     int dir = 1;
-    if (!unboundedOverlap(other, dir, tol))
+    if (!nmi::usableTol(tol.equalPoint()) || !nmi::usableTol(tol.equalVector()) ||
+        !unboundedOverlap(other, dir, tol))
         return 0;
     // Two offsets of one base share their carrier only where their ranges meet.
     if (isKindOf(Zu::kOffsetCurve3d, 0) && other.isKindOf(Zu::kOffsetCurve3d, 0)) {

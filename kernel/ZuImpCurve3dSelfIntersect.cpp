@@ -15,6 +15,7 @@
 #include "ZuPoint2d.h"
 #include "ZuTol.h"
 #include "ZuVector2d.h"
+#include "numeric/NmFinite.h"
 
 namespace {
 
@@ -222,6 +223,8 @@ static int zuiCrossesItselfInXY(const ZuImpCurve3d& curve, const ZuTol& tol) {
 }
 
 int ZuImpCurve3d::isSelfIntersecting(const ZuTol& tol) const {
+    if (!nmi::usableTol(tol.equalPoint()) || !nmi::usableTol(tol.equalVector()))
+        return 0;
     const ZuTol& gTol = ZuContext::gTol;
     ZuImpPlanarEnt plane;
     if (!isPlanar(plane, gTol)) {

@@ -248,3 +248,33 @@ TEST(CurveIntersect, IntersectLocal) {
         EXPECT_EQ(b, start);
     }
 }
+
+// A tolerance that is negative or no number decides nothing: every operation answers 0 and
+// leaves its outputs.
+TEST(CurveIntersect, UnusableTolerances) {
+    TestCurve eight(makeFigureEight(), ZuImpInterval(0.0, 2 * kPi));
+    TestCurve copy(eight);
+    TestCurve w(makeSinusoid(1.0, 1.0), ZuImpInterval(0.0, 6.0));
+    for (double bad : {kNaN, -1e-10}) {
+        for (int which = 0; which < 2; ++which) {
+            ZuTol tol;
+            if (which)
+                tol.setEqualVector(bad);
+            else
+                tol.setEqualPoint(bad);
+            ZuCurveIntData r;
+            EXPECT_EQ(eight.intersectWith(w, ZuVector3d::kZAxis, r, tol), 0);
+            EXPECT_EQ(eight.intersectSelf(r, ZuVector3d::kZAxis, 0.0, tol), 0);
+            EXPECT_EQ(eight.overlap(copy, r, tol), 0);
+            EXPECT_EQ(r.numIntPoints() + r.numOverlap(), 0);
+            EXPECT_EQ(eight.isSelfIntersecting(tol), 0);
+            double t1 = 0.3, t2 = 0.3;
+            ZuPoint3d p(7, 7, 7);
+            if (!which) {
+                EXPECT_EQ(eight.intersectLocal(w, t1, t2, 2, p, tol), 0);
+                EXPECT_EQ(t1, 0.3);
+                EXPECT_EQ(p.x, 7);
+            }
+        }
+    }
+}
