@@ -1,5 +1,6 @@
-// Arcs built from geometric conditions: through three points, tangent to three curves of 2D
-// objects, and the tangent line and tangent points of an arc seen from a point.
+// Arcs built from geometric conditions: through three points, fillets between two curves,
+// tangent to three curves of 2D objects, and the tangent line and tangent points of an arc seen
+// from a point.
 
 #include "ZuImpEllipArc3d.h"
 
@@ -8,8 +9,11 @@
 #include "NmPolynom.h"
 #include "NmVector.h"
 #include "ZuContext.h"
+#include "ZuImpCurveCurveInt3d.h"
 #include "ZuImpInterval.h"
 #include "ZuImpLinearEnt3d.h"
+#include "ZuImpOffsetCurve3d.h"
+#include "ZuImpPlanarEnt.h"
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuTol.h"
 #include "analytic/ZuAngleTurns.h"
@@ -90,6 +94,13 @@ ZuImpEllipArc3d::ZuImpEllipArc3d(const ZuPoint3d& point1, const ZuPoint3d& point
 }
 
 ZuImpEllipArc3d::ZuImpEllipArc3d(const ZuImpCurve3d& curve1, const ZuImpCurve3d& curve2,
+                                 double radius, double& param1, double& param2, int& success)
+    : mMinorRadius(0.0), mMajorRadius(0.0), mStartParam(0.0), mEndParam(0.0), mParamOffset(0.0) {
+    setEntityType(*this, Zu::kEllipArc3d, Zu::kEllipArc3d);
+    set(curve1, curve2, radius, param1, param2, success);
+}
+
+ZuImpEllipArc3d::ZuImpEllipArc3d(const ZuImpCurve3d& curve1, const ZuImpCurve3d& curve2,
                                  const ZuImpCurve3d& curve3, double& param1, double& param2,
                                  double& param3, int& success)
     : mMinorRadius(0.0), mMajorRadius(0.0), mStartParam(0.0), mEndParam(0.0), mParamOffset(0.0) {
@@ -153,6 +164,98 @@ ZuImpEllipArc3d& ZuImpEllipArc3d::set(const ZuPoint3d& point1, const ZuPoint3d& 
         assignFlat(point1, point3, n);
     }
     notifyModified();
+    return *this;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fillet
+
+ZuImpEllipArc3d& ZuImpEllipArc3d::set(const ZuImpCurve3d& curve1, const ZuImpCurve3d& curve2,
+                                      double radius, double& param1, double& param2, int& success) {
+    const ZuTol& tol = ZuContext::gTol;
+    const double r = std::fabs(radius);
+    const double start1 = param1, start2 = param2;
+    ZuImpPlanarEnt plane;
+    success = curve1.isCoplanarWith(curve2, plane, tol);
+    if (!success)
+        return *this;
+    const ZuVector3d n = plane.normal();
+    ZuImpPointOnCurve3d on1(curve1, param1), on2(curve2, param2);
+    const ZuPoint3d p1 = on1.point(), p2 = on2.point();
+    const ZuVector3d d1 = on1.deriv(1), d2 = on2.deriv(1);
+    const ZuVector3d delta = p2 - p1;
+    // The fillet faces the corner where the two tangent lines meet.
+    const ZuImpLinearEnt3d tangent1(p1, d1, 0, 0), tangent2(p2, d2, 0, 0);
+    ZuPoint3d corner;
+    success = !tangent1.isParallelTo(tangent2, tol) &&
+              tangent1.intersectNonParallel(tangent2, corner, tol);
+    if (!success)
+        return *this;
+    // Each curve offset by r towards the other's point.
+    const ZuVector3d w1 = n.crossProduct(d1), w2 = n.crossProduct(d2);
+    const double k1 = w1.dotProduct(delta), k2 = w2.dotProduct(delta);
+    const ZuImpOffsetCurve3d g1(curve1, n, k1 >= 0.0 ? r : -r, 1);
+    const ZuImpOffsetCurve3d g2(curve2, n, k2 >= 0.0 ? -r : r, 1);
+
+    ZuPoint3d o;
+    success = 0;
+    bool refine = true;
+    if (curve1.isKindOf(Zu::kLinearEnt2d, 1) && curve2.isKindOf(Zu::kLinearEnt2d, 1)) {
+        // Two straight curves: the closed-form circles of the two lines, the one nearest the
+        // points the offsets reach from the given parameters.
+        refine = false;
+        const ZuImpLinearEnt3d& l1 = static_cast<const ZuImpLinearEnt3d&>(curve1);
+        const ZuImpLinearEnt3d& l2 = static_cast<const ZuImpLinearEnt3d&>(curve2);
+        const ZuPoint2d b1 = zuiTo2d(l1.pointOnLine()), b2 = zuiTo2d(l2.pointOnLine());
+        ZuTangentCircles circles{};
+        zuiCirclesTangentToTwoLines(circles, b1 + zuiTo2d(l1.direction()), b1, b2,
+                                    b2 + zuiTo2d(l2.direction()), r);
+        if (circles.count > 0) {
+            const ZuPoint3d r1 = p1 + (k1 >= 0.0 ? r : -r) * w1;
+            const ZuPoint3d r2 = p2 + (k2 >= 0.0 ? -r : r) * w2;
+            const ZuPoint2d mid = zuiTo2d(r1 + 0.5 * (r2 - r1));
+            int best = 0;
+            for (int k = 1; k < circles.count; ++k)
+                if (circles.center[k].distanceTo(mid) < circles.center[best].distanceTo(mid))
+                    best = k;
+            o = zuiTo3d(circles.center[best]);
+            param1 = g1.paramOf(o, tol);
+            param2 = g2.paramOf(o, tol);
+            success = 1;
+        }
+    }
+    if (!success && refine)
+        success = g1.intersectLocal(g2, param1, param2, 3, o, tol);
+    if (!success) {
+        // Every meeting of the offsets, the one nearest the given parameters.
+        const ZuImpCurveCurveInt3d meetings(g1, g2, ZuVector3d(), tol);
+        double nearest = 0.0;
+        for (int i = 0; i < meetings.numberOfIntPnts(); ++i) {
+            double u1, u2;
+            meetings.getIntParams(i, u1, u2);
+            const double d = std::fabs(u1 - start1) + std::fabs(u2 - start2);
+            if (!success || d < nearest) {
+                nearest = d;
+                param1 = u1;
+                param2 = u2;
+                o = g1.evalPoint(u1);
+                success = 1;
+            }
+        }
+        if (!success)
+            return *this;
+    }
+
+    const ZuVector3d a = curve1.evalPoint(param1) - o, b = curve2.evalPoint(param2) - o;
+    const ZuVector3d w = r * (corner - o).normal(tol);
+    if (n.dotProduct((w - a).crossProduct(b - a)) > 0.0)
+        set(o, a, n.crossProduct(a), r, r, 0.0, a.angleTo(b, n));
+    else
+        set(o, a, a.crossProduct(n), r, r, 0.0, b.angleTo(a, n));
+    // A fillet that is a point, a segment or a whole circle is no fillet, kept as built.
+    Zu::EntityId kind = Zu::kEntity3d;
+    if (isDegenerate(kind, tol) || isClosed(tol))
+        success = 0;
     return *this;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "ZuContext.h"
+#include "ZuCurveIntData.h"
 #include "ZuImpBoundBlock3d.h"
 #include "ZuImpEllipArc3d.h"
 #include "ZuImpLinearEnt3d.h"
@@ -99,6 +100,12 @@ int ZuImpHelix::isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const {
         return 0;
     line.set(axisPoint(), axisVec(), 0, 0);
     return 1;
+}
+
+int ZuImpHelix::intersectSelf(ZuCurveIntData& result, const ZuVector3d&, double,
+                              const ZuTol&) const {
+    result.reset();
+    return 0;
 }
 
 int ZuImpHelix::isSelfIntersecting(const ZuTol&) const {

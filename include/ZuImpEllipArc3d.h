@@ -39,8 +39,10 @@ public:
     ZuImpEllipArc3d(const ZuPoint3d& center, const ZuVector3d& majorAxis,
                     const ZuVector3d& minorAxis, double majorRadius, double minorRadius,
                     double startAngle, double endAngle);
-    // The arc of the three-point set and the circle of the three-curve set below.
+    // The arc of the three-point set, the fillet and the circle of the three-curve set below.
     ZuImpEllipArc3d(const ZuPoint3d& point1, const ZuPoint3d& point2, const ZuPoint3d& point3);
+    ZuImpEllipArc3d(const ZuImpCurve3d& curve1, const ZuImpCurve3d& curve2, double radius,
+                    double& param1, double& param2, int& success);
     ZuImpEllipArc3d(const ZuImpCurve3d& curve1, const ZuImpCurve3d& curve2,
                     const ZuImpCurve3d& curve3, double& param1, double& param2, double& param3,
                     int& success);
@@ -224,6 +226,15 @@ public:
     // along the chord: radii |point3 - point1| / 2 and 0 about the chord's midpoint, run from
     // point3 (parameter 0) to point1 (pi). Always the modified event.
     ZuImpEllipArc3d& set(const ZuPoint3d& point1, const ZuPoint3d& point2, const ZuPoint3d& point3);
+    // The fillet of radius |radius| between two coplanar curves: the circle tangent to both
+    // nearest the points at param1 and param2 (where the curves offset towards each other
+    // meet), and its arc from the tangent point on curve1 to the one on curve2 on the side
+    // facing the meeting point of the two tangents there. success 1 with the tangent points'
+    // parameters in param1 and param2; 0 with the arc unchanged for curves in no common plane,
+    // parallel tangents or offsets that do not meet, and 0 with the arc built (and the modified
+    // event) when it comes out degenerate or closed.
+    ZuImpEllipArc3d& set(const ZuImpCurve3d& curve1, const ZuImpCurve3d& curve2, double radius,
+                         double& param1, double& param2, int& success);
     // The full circle tangent to three curves of 2D objects, found by moving a point along each
     // curve from param1, param2 and param3 to the foot of a centre equally far from the three
     // tangent lines (at most 66 steps); three straight curves take the closed-form circles

@@ -10,6 +10,7 @@
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
 
+class ZuCurveIntData;
 class ZuHelixEvalData;
 class ZuImpBoundBlock3d;
 class ZuImpLinearEnt3d;
@@ -134,13 +135,14 @@ public:
                          WyArray<double>& params, WyArray<ZuVector3d>* firstDerivs,
                          WyArray<ZuVector3d>* secondDerivs) const;
 
-    // The answers of slots that the abstract curve gains later, where they become the overrides.
-    //
     // Both helices of this kind, equal over their whole ranges [0, 2 pi T] under
     // ZuContext::gTol, in the same sense (sameDirection 1) or the other (0); tol is not used.
-    int unboundedOverlap(const ZuImpCurve3d& other, int& sameDirection, const ZuTol& tol) const;
-    // A helix never crosses itself.
-    int isSelfIntersecting(const ZuTol& tol) const;
+    int unboundedOverlap(const ZuImpCurve3d& other, int& sameDirection,
+                         const ZuTol& tol) const override;
+    // A helix never crosses itself: result is emptied and the answer is 0.
+    int intersectSelf(ZuCurveIntData& result, const ZuVector3d& planeNormal, double offsetDistance,
+                      const ZuTol& tol) const override;
+    int isSelfIntersecting(const ZuTol& tol) const override;
 
     // The frame's columns as stored.
     ZuPoint3d axisPoint() const;

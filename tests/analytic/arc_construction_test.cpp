@@ -24,11 +24,21 @@ const double kTwoPi = 6.283185307179586;
 double dist(const ZuPoint3d& a, const ZuPoint3d& b) {
     return a.distanceTo(b);
 }
+double dist(const ZuVector3d& a, const ZuVector3d& b) {
+    return (a - b).length();
+}
 
 // A straight curve of a 2D object through p along d.
 ZuImpLinearEnt3d line2d(double px, double py, double dx, double dy) {
     ZuImpLinearEnt3d l(ZuPoint3d(px, py, 0), ZuVector3d(dx, dy, 0), 0, 0);
     l.setEntity2d(nullptr, Zu::kLine2d);
+    return l;
+}
+
+// A segment of a 2D object from p to q, over [0, 1].
+ZuImpLinearEnt3d segment2d(double px, double py, double qx, double qy) {
+    ZuImpLinearEnt3d l(ZuPoint3d(px, py, 0), ZuPoint3d(qx, qy, 0), 1, 1);
+    l.setEntity2d(nullptr, Zu::kLineSeg2d);
     return l;
 }
 
@@ -347,4 +357,189 @@ TEST(ZuArcConstruction, ThreeLinesAllocateNothing) {
     a.set(static_cast<const ZuImpCurve3d&>(l1), l2, l3, t1, t2, t3, ok);
     EXPECT_EQ(ok, 1);
     EXPECT_EQ(hooks.allocations(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fillets
+
+namespace {
+
+// The fillet's own checks: its centre at the radius from both tangent points, which lie on the
+// curves at the parameters returned, the arc from the first to the second.
+void expectFillet(const ZuImpEllipArc3d& arc, const ZuImpCurve3d& c1, const ZuImpCurve3d& c2,
+                  double t1, double t2, double r, double tol) {
+    const ZuPoint3d q1 = c1.evalPoint(t1), q2 = c2.evalPoint(t2);
+    EXPECT_NEAR(arc.majorRadius(), r, tol);
+    EXPECT_EQ(arc.majorRadius(), arc.minorRadius());
+    EXPECT_NEAR(dist(arc.center(), q1), r, tol);
+    EXPECT_NEAR(dist(arc.center(), q2), r, tol);
+    EXPECT_LT(dist(arc.startPoint(), q1), tol);
+    EXPECT_LT(dist(arc.endPoint(), q2), tol);
+    // Tangent there: the radius at right angles to each curve.
+    WyArray<ZuVector3d> d;
+    c1.evalPoint(t1, 1, d);
+    EXPECT_NEAR((q1 - arc.center()).dotProduct(d[0].normal(ZuTol())), 0.0, tol);
+    c2.evalPoint(t2, 1, d);
+    EXPECT_NEAR((q2 - arc.center()).dotProduct(d[0].normal(ZuTol())), 0.0, tol);
+    EXPECT_EQ(arc.startAngle(), 0.0);
+    EXPECT_GT(arc.endAngle(), 0.0);
+    EXPECT_LT(arc.endAngle(), kPi);
+}
+
+} // namespace
+
+TEST(ZuArcConstruction, FilletOfTwoAxes) {
+    const ZuImpLinearEnt3d x = segment2d(0, 0, 1, 0), y = segment2d(0, 0, 0, 1);
+    ZuImpEllipArc3d a;
+    TestObject::clearLogs();
+    TestObject spy(7);
+    ASSERT_EQ(spy.createLink(a, kLinkOffsetBase), 1);
+    double t1 = 0.5, t2 = 0.5;
+    int ok = -1;
+    a.set(x, y, 1.0, t1, t2, ok);
+    ASSERT_EQ(ok, 1);
+    // One modified event for the new arc; the temporary offsets leave no link on the curves.
+    EXPECT_EQ(TestObject::heard(), (std::vector<HeardEvent>{{7, 'm', 0}}));
+    spy.removeAllLinks();
+    EXPECT_EQ(x.numMembers(kLinkOffsetBase), 0);
+    EXPECT_EQ(x.numOwners(kLinkOffsetBase), 0);
+    EXPECT_LT(dist(a.center(), ZuPoint3d(1, 1, 0)), 1e-15);
+    EXPECT_LT(dist(a.startPoint(), ZuPoint3d(1, 0, 0)), 1e-15);
+    EXPECT_LT(dist(a.endPoint(), ZuPoint3d(0, 1, 0)), 1e-15);
+    EXPECT_LT(dist(a.majorAxis(), ZuVector3d(0, -1, 0)), 1e-15);
+    EXPECT_LT(dist(a.minorAxis(), ZuVector3d(-1, 0, 0)), 1e-15);
+    EXPECT_EQ(a.startAngle(), 0.0);
+    EXPECT_NEAR(a.endAngle(), kPi / 2, 1e-15);
+    EXPECT_NEAR(t1, 1.0, 1e-12);
+    EXPECT_NEAR(t2, 1.0, 1e-12);
+    // Through the side that faces the corner.
+    const double h = 1 - std::sqrt(0.5);
+    EXPECT_LT(dist(a.evalPoint(kPi / 4), ZuPoint3d(h, h, 0)), 1e-15);
+    // The constructor runs the same.
+    t1 = t2 = 0.5;
+    const ZuImpEllipArc3d b(x, y, -1.0, t1, t2, ok);
+    EXPECT_EQ(ok, 1);
+    EXPECT_LT(dist(b.center(), ZuPoint3d(1, 1, 0)), 1e-15);
+}
+
+// Two lines crossing at phi, the given points in one sector: the centre on its bisector at
+// r / sin(phi / 2) from the corner, the tangent points at r / tan(phi / 2) from it.
+TEST(ZuArcConstruction, FilletsOfLinesAgainstTheCorner) {
+    const ZuPoint3d corner(2, -1, 0);
+    for (bool twoD : {true, false}) {
+        for (double phi : {0.4, 1.0, kPi / 2, 2.2}) {
+            for (double r : {0.3, 2.0}) {
+                SCOPED_TRACE(testing::Message() << twoD << " " << phi << " " << r);
+                const ZuVector3d e1(std::cos(0.3), std::sin(0.3), 0);
+                const ZuVector3d e2(std::cos(0.3 + phi), std::sin(0.3 + phi), 0);
+                // Long segments through the corner: corner + (40 t - 20) e1, and corner + (20 -
+                // 40 t) e2 the other way.
+                ZuImpLinearEnt3d l1(corner - 20.0 * e1, corner + 20.0 * e1, 1, 1);
+                ZuImpLinearEnt3d l2(corner + 20.0 * e2, corner - 20.0 * e2, 1, 1);
+                if (twoD) {
+                    l1.setEntity2d(nullptr, Zu::kLineSeg2d);
+                    l2.setEntity2d(nullptr, Zu::kLineSeg2d);
+                }
+                // Points 5 along each from the corner, on the sides of the sector.
+                double t1 = 25.0 / 40.0, t2 = 15.0 / 40.0;
+                int ok = -1;
+                ZuImpEllipArc3d a;
+                a.set(l1, l2, r, t1, t2, ok);
+                ASSERT_EQ(ok, 1);
+                expectFillet(a, l1, l2, t1, t2, r, 1e-9);
+                const ZuVector3d bisector = (e1 + e2).normal(ZuTol());
+                EXPECT_LT(dist(a.center(), corner + (r / std::sin(phi / 2)) * bisector), 1e-9);
+                EXPECT_NEAR(dist(l1.evalPoint(t1), corner), r / std::tan(phi / 2), 1e-9);
+                EXPECT_NEAR(dist(l2.evalPoint(t2), corner), r / std::tan(phi / 2), 1e-9);
+            }
+        }
+    }
+}
+
+TEST(ZuArcConstruction, FilletsThatCannotBeMade) {
+    ZuImpEllipArc3d a(ZuPoint3d(1, 2, 0), ZuVector3d(0, 0, 1), 3);
+    const Record before(a);
+    double t1 = 0.5, t2 = 0.5;
+    int ok = -1;
+    // Parallel lines.
+    const ZuImpLinearEnt3d x = line2d(0, 0, 1, 0), x2 = line2d(0, 2, 1, 0);
+    a.set(x, x2, 1.0, t1, t2, ok);
+    EXPECT_EQ(ok, 0);
+    EXPECT_TRUE(Record(a) == before);
+    EXPECT_EQ(t1, 0.5);
+    // Lines in no common plane.
+    const ZuImpLinearEnt3d s1(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), 0, 0);
+    const ZuImpLinearEnt3d s2(ZuPoint3d(0, 0, 1), ZuVector3d(0, 1, 0), 0, 0);
+    ok = -1;
+    a.set(s1, s2, 1.0, t1, t2, ok);
+    EXPECT_EQ(ok, 0);
+    EXPECT_TRUE(Record(a) == before);
+    // No radius: the arc is built at the corner but reported.
+    const ZuImpLinearEnt3d sx = segment2d(-1, 0, 3, 0), sy = segment2d(0, -1, 0, 3);
+    ok = -1;
+    a.set(sx, sy, 0.0, t1, t2, ok);
+    EXPECT_EQ(ok, 0);
+    EXPECT_LT(dist(a.center(), ZuPoint3d(0, 0, 0)), 1e-12);
+}
+
+// A line and a circle: the fillet of radius 1 between y = 0 and the circle of radius 1 about
+// (0, 2.5), outside it, has its centre at (sqrt 1.75, 1), 2 from the circle's centre.
+TEST(ZuArcConstruction, FilletOfALineAndACircle) {
+    const ZuImpLinearEnt3d line = segment2d(-4, 0, 4, 0);
+    ZuImpEllipArc3d circle;
+    makeCircle2d(circle, 0, 2.5, 1);
+    const ZuPoint3d centre(std::sqrt(1.75), 1, 0), c(0, 2.5, 0);
+    for (bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped);
+        double tl = 5.5 / 8, tc = 5.3;
+        int ok = -1;
+        ZuImpEllipArc3d a;
+        if (swapped)
+            a.set(circle, line, 1.0, tc, tl, ok);
+        else
+            a.set(line, circle, 1.0, tl, tc, ok);
+        ASSERT_EQ(ok, 1);
+        EXPECT_LT(dist(a.center(), centre), 1e-10);
+        EXPECT_NEAR(line.evalPoint(tl).x, std::sqrt(1.75), 1e-10);
+        EXPECT_LT(dist(circle.evalPoint(tc), c + 0.5 * (centre - c)), 1e-10);
+        if (swapped)
+            expectFillet(a, circle, line, tc, tl, 1.0, 1e-10);
+        else
+            expectFillet(a, line, circle, tl, tc, 1.0, 1e-10);
+    }
+}
+
+// Two circles, of radii 2 about the origin and 1.5 about (5, 0): the fillet of radius 1 outside
+// both has its centre 3 from the one and 2.5 from the other.
+TEST(ZuArcConstruction, FilletOfTwoCircles) {
+    ZuImpEllipArc3d c1, c2;
+    makeCircle2d(c1, 0, 0, 2);
+    makeCircle2d(c2, 5, 0, 1.5);
+    const double x = (9 - 6.25 + 25) / 10.0, y = std::sqrt(9 - x * x);
+    for (double side : {1.0, -1.0}) {
+        SCOPED_TRACE(side);
+        const ZuPoint3d centre(x, side * y, 0);
+        double t1 = side > 0 ? 0.4 : kTwoPi - 0.4, t2 = side > 0 ? 2.7 : kTwoPi - 2.7;
+        int ok = -1;
+        ZuImpEllipArc3d a;
+        a.set(c1, c2, 1.0, t1, t2, ok);
+        ASSERT_EQ(ok, 1);
+        EXPECT_LT(dist(a.center(), centre), 1e-10);
+        EXPECT_LT(dist(c1.evalPoint(t1), ZuPoint3d() + (2.0 / 3.0) * (centre - ZuPoint3d())),
+                  1e-10);
+        EXPECT_LT(dist(c2.evalPoint(t2), ZuPoint3d(5, 0, 0) + 0.6 * (centre - ZuPoint3d(5, 0, 0))),
+                  1e-10);
+        expectFillet(a, c1, c2, t1, t2, 1.0, 1e-10);
+    }
+    // Two circles in space, in a tilted plane, go the same way.
+    const ZuVector3d u = ZuVector3d(2, 1, -2) / 3.0, v = ZuVector3d(1, 2, 2) / 3.0;
+    const ZuPoint3d o(1, 1, 1);
+    const ZuImpEllipArc3d s1(o, u, v, 2, 2), s2(o + 5.0 * u, u, v, 1.5, 1.5);
+    double t1 = 0.4, t2 = 2.7;
+    int ok = -1;
+    ZuImpEllipArc3d a;
+    a.set(s1, s2, 1.0, t1, t2, ok);
+    ASSERT_EQ(ok, 1);
+    EXPECT_LT(dist(a.center(), o + x * u + y * v), 1e-10);
+    expectFillet(a, s1, s2, t1, t2, 1.0, 1e-10);
 }

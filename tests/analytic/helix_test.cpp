@@ -6,6 +6,7 @@
 
 #include "WyArray.h"
 #include "ZuContext.h"
+#include "ZuCurveIntData.h"
 #include "ZuImpBoundBlock3d.h"
 #include "ZuImpEllipArc3d.h"
 #include "ZuImpHelix.h"
@@ -708,7 +709,14 @@ TEST(ZuHelix, EqualityAndOverlap) {
     EXPECT_EQ(d.unboundedOverlap(reversed, sameDirection, ZuTol()), 1);
     EXPECT_EQ(sameDirection, 0);
     EXPECT_EQ(d.unboundedOverlap(line, sameDirection, ZuTol()), 0);
-    EXPECT_EQ(h.isSelfIntersecting(ZuTol()), 0);
+    // Through the curve's own slots: no self-intersection, and an emptied result.
+    const ZuImpCurve3d& curve = h;
+    EXPECT_EQ(curve.isSelfIntersecting(ZuTol()), 0);
+    ZuCurveIntData result;
+    result.addIntPoint(ZuPoint3d(1, 2, 3), 0.5, 1.5, Zu::kXLeftToRight, Zu::kXLeftToRight, 1e-10);
+    EXPECT_EQ(curve.intersectSelf(result, ZuVector3d(0, 0, 1), 0.0, ZuTol()), 0);
+    EXPECT_EQ(result.numIntPoints(), 0);
+    EXPECT_EQ(curve.unboundedOverlap(trimmed, sameDirection, ZuTol()), 1);
 }
 
 TEST(ZuHelix, ClosestPointsAgainstBruteForce) {
