@@ -254,12 +254,15 @@ protected:
     // The evaluator data held by p's record.
     ZuEvaluatorDataCurve* curveEvalData(const ZuImpPointOnCurve3d& p) const;
 
-    // The block cached on this curve for interval (the newest match: each end within the cached
-    // interval's tolerance, or unbounded on both) copied into block: 1; 0 when none matches.
-    int linkedBoundBlock(const ZuImpInterval& interval, ZuImpBoundBlock3d& block) const;
-    // Caches block for interval on this curve (kLinkBoundBlockCache): the cache lives as long as
-    // the link. Nothing is cached when the cache cannot be allocated or linked.
-    void linkBoundBlock(const ZuImpBoundBlock3d& block, const ZuImpInterval& interval) const;
+    // The block cached on this curve for interval in the dimension (the newest match: each end
+    // within the cached interval's tolerance, or unbounded on both) copied into block: 1; 0 when
+    // none matches. A planar block and a spatial one of the same interval are two entries.
+    int linkedBoundBlock(const ZuImpInterval& interval, int dimension,
+                         ZuImpBoundBlock3d& block) const;
+    // Caches block for interval and dimension on this curve (kLinkBoundBlockCache): the cache
+    // lives as long as the link. Nothing is cached when the cache cannot be allocated or linked.
+    void linkBoundBlock(const ZuImpBoundBlock3d& block, const ZuImpInterval& interval,
+                        int dimension) const;
 };
 
 #endif
