@@ -14,6 +14,7 @@ class ZuImpInterval;
 class ZuImpLinearEnt3d;
 class ZuImpPlanarEnt;
 class ZuImpPointOnCurve3d;
+class ZuImpPointOnSurface;
 class ZuImpSurface;
 class ZuPointOnCurve3dData;
 class ZuTol;
@@ -54,6 +55,8 @@ public:
 
     // |closestPointTo(surface, onSurface, tol) - onSurface|.
     virtual double distanceTo(const ZuImpSurface& surface, const ZuTol& tol) const;
+    // |closestPointTo(other, onOther, tol) - onOther|.
+    virtual double distanceTo(const ZuImpCurve3d& other, const ZuTol& tol) const;
 
     // |p - closestPointTo(p, tol)|.
     virtual double distanceTo(const ZuPoint3d& p, const ZuTol& tol) const;
@@ -62,6 +65,10 @@ public:
     // the surface's point goes to onSurface and the curve's is returned.
     virtual ZuPoint3d closestPointTo(const ZuImpSurface& surface, ZuPoint3d& onSurface,
                                      const ZuTol& tol) const;
+    // The pair that getClosestPointTo(other, ...) places on two fresh points: onOther receives
+    // the other curve's point, this curve's is returned.
+    virtual ZuPoint3d closestPointTo(const ZuImpCurve3d& other, ZuPoint3d& onOther,
+                                     const ZuTol& tol) const;
 
     // The point of the curve nearest to p as getClosestPointTo(p, ...) places it on a fresh
     // point on this curve; param receives its parameter.
@@ -69,6 +76,21 @@ public:
     // The previous form with a scratch parameter.
     virtual ZuPoint3d closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const;
 
+    // Left to the surface: its getClosestPointTo(*this, onThis, onSurface, tol).
+    virtual void getClosestPointTo(const ZuImpSurface& surface, ZuImpPointOnCurve3d& onThis,
+                                   ZuImpPointOnSurface& onSurface, const ZuTol& tol) const;
+    // The nearest pair of the two curves, onThis bound to this curve and onOther to other. A
+    // composite other answers itself, with the roles exchanged. Otherwise the parameters of the
+    // two curves span a box (an open side at 1e21), narrowed for a 3D straight curve to the
+    // stretch onto which the other curve's block projects (or answered at once by an end when
+    // that stretch lies beyond it); a 22 x 22 grid of the box gives the nearest sample pair,
+    // which getLocalClosestPoints refines in a window of the grid around it (a straight curve
+    // that runs a million times faster than the other is walked at the other's speed). The
+    // grid's other wells are refined as well, and one of them wins where it ends strictly
+    // nearer: a single start leaves the nearest pair out whenever the grid happens to sample
+    // another well deeper than the one that holds it.
+    virtual void getClosestPointTo(const ZuImpCurve3d& other, ZuImpPointOnCurve3d& onThis,
+                                   ZuImpPointOnCurve3d& onOther, const ZuTol& tol) const;
     // The global search: onThis is bound to this curve and placed at the nearest of the roots of
     // the squared distance's slope on the interval (cut into 18 pieces) and the two bounds, the
     // earliest of equal candidates. Polylines, 2D and 3D, answer through their own search.
@@ -219,6 +241,16 @@ public:
     // curve already) and kept within range, or within the interval when range is null.
     void getLocalClosestPoints(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
                                const ZuImpInterval* range, const ZuTol& tol) const;
+    // Newton's method on the squared distance of the pair from the parameters that onThis and
+    // onOther (bound to this curve and other) hold on entry, kept within range1 and range2 (the
+    // curves' intervals when null, an open side unbounded): at most 44 steps, ended early once
+    // the points stop moving within tol's equalPoint or this curve's point reaches the other's
+    // point of the step before. A step that would leave the ranges stops at their bound; a
+    // coordinate held at its bound leaves the step to the other alone, and more than four
+    // stops at a bound end the walk.
+    void getLocalClosestPoints(const ZuImpCurve3d& other, ZuImpPointOnCurve3d& onThis,
+                               ZuImpPointOnCurve3d& onOther, const ZuImpInterval* range1,
+                               const ZuImpInterval* range2, const ZuTol& tol) const;
 
     // The adaptive samples of [from, to], cached on this curve as an augmented polyline under
     // kLinkSampleCache. A cached polyline whose interval matches to 1e-10 at each end is reused

@@ -69,6 +69,7 @@ public:
     ZuPoint3d closestPointTo(const ZuPoint3d& p, double& param, const ZuTol& tol) const override;
     ZuPoint3d closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const override;
     // onThis bound to this entity at the clamped foot, the foot stored as its point.
+    using ZuImpCurve3d::getClosestPointTo;
     void getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
                            const ZuTol& tol) const override;
     // On the entity within tol; param then receives the unclamped foot parameter.
