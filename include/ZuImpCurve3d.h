@@ -97,6 +97,18 @@ public:
     virtual void getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
                                    const ZuTol& tol) const;
 
+    // Projected closest points: distances are measured across the view direction dir, as seen
+    // along it, so that points one behind the other along dir are at distance 0.
+    //
+    // The point that getProjClosestPointTo(p, dir, ...) places on a fresh point on this curve.
+    virtual ZuPoint3d projClosestPointTo(const ZuPoint3d& p, const ZuVector3d& dir,
+                                         const ZuTol& tol) const;
+    // onThis bound to this curve at the parameter of the least projected distance to p:
+    // minimalPoint on each of 21 equal pieces of the interval, then the two bounds, a later
+    // candidate winning only when strictly nearer.
+    virtual void getProjClosestPointTo(const ZuPoint3d& p, const ZuVector3d& dir,
+                                       ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
+
     // A foot of the normal from p: a parameter where K(t) - p is perpendicular to K'(t), the
     // one nearest to the parameter onThis (bound to this curve) holds on entry, measured round
     // the period on a closed curve. The curve is scanned in spans flat to a thousandth of its
@@ -241,6 +253,13 @@ public:
     // curve already) and kept within range, or within the interval when range is null.
     void getLocalClosestPoints(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
                                const ZuImpInterval* range, const ZuTol& tol) const;
+    // The parameter in [a, b] of the least distance to p across dir (dir zero: the ordinary
+    // distance): an end unless the distance falls at a and rises at b by more than tol, else
+    // Newton's method on the slope from the middle, and golden-section steps where Newton's
+    // method fails to settle.
+    double minimalPoint(const ZuPoint3d& p, double a, double b, const ZuVector3d& dir,
+                        double tol) const;
+
     // Newton's method on the squared distance of the pair from the parameters that onThis and
     // onOther (bound to this curve and other) hold on entry, kept within range1 and range2 (the
     // curves' intervals when null, an open side unbounded): at most 44 steps, ended early once

@@ -1,5 +1,6 @@
-// Nearest points of two curves: the global pair search against brute force on random pairs and
-// on pairs with closed-form answers, the local refinement, composites, surfaces, and bad input.
+// The pair search of two curves tested against brute force (random pairs) and against exact
+// answers (parallel, concentric, crossing and end-point pairs); Newton's refinement of one pair;
+// composites; surfaces; bad input.
 
 #include <gtest/gtest.h>
 
