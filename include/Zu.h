@@ -95,6 +95,10 @@ struct ZU_EXPORT Zu {
     // Where a point lies against a closed curve, as the curve's containment test answers.
     enum PointContainment { kPointInside = 0, kPointOutside = 1, kPointOnCurve = 2 };
 
+    // How the gap between two offset pieces is closed: by an arc about the corner, by a
+    // chamfer line, or by extending both pieces to where they meet.
+    enum OffsetCrvExtType { kExtendByArc = 0, kExtendByChamfer = 1, kExtendPieces = 2 };
+
     // Held for the host; the library never reads it.
     static ZuLibVersion gLibVersion;
 };

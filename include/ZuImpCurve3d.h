@@ -12,6 +12,7 @@ class ZuEvaluatorDataCurve;
 class ZuImpBoundBlock3d;
 class ZuImpInterval;
 class ZuImpLinearEnt3d;
+class ZuImpOffsetCurve3d;
 class ZuImpPlanarEnt;
 class ZuImpPointOnCurve3d;
 class ZuImpPointOnSurface;
@@ -123,6 +124,20 @@ public:
     // has none and gives null.
     virtual ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                                    const ZuTol& tol) const;
+
+    // The exact offset at distance in the plane normal to planeNormal, a new entity for the
+    // caller: an offset curve over this curve (its code Zu::kOffsetCurve3d, or the 2D code),
+    // joined by a circular arc about the corner into a composite where this curve is closed and
+    // its offset is not. With both lists given they receive the parameter stretches where the
+    // offset runs against this curve. Null when that analysis is interrupted by the break hook.
+    // The extension type plays no part: a single curve leaves no gap between pieces.
+    virtual ZuImpEntity3d* exactOffset(double distance, const ZuVector3d& planeNormal,
+                                       WyArray<double>* reversalStarts,
+                                       WyArray<double>* reversalEnds, Zu::OffsetCrvExtType extType,
+                                       const ZuTol& tol) const;
+    // The curve that this one was made from as an offset result: the member of the newest
+    // kLinkOffsetBase link that this curve owns; null without one.
+    virtual ZuImpCurve3d* offsetBaseCurve() const;
 
     // Whether t lies in the interval (exact comparisons, the interval's tolerance unused), or
     // else whether K(t) equals a bounded end's point within tol.
@@ -298,6 +313,17 @@ protected:
     // written, with its computed bit set. A kind may fill more at once; its own evaluator data
     // lives in the record. No kind reads the third argument; callers pass 0.
     virtual void evaluate(int order, ZuPointOnCurve3dData& data, int all) const = 0;
+
+    // Takes over offset, an offset curve of this curve, and hands it back closed where this
+    // curve closes and the offset does not: a composite of the offset and an arc of radius |d|
+    // about the joint, from the offset's end to its start (the arc runs backwards where the
+    // gap lies inside the corner, and then counts as one more reversal stretch). With both
+    // lists, the offset's reversal stretches first, expressed in the composite's parameter.
+    // Null, offset deleted, when the reversal analysis is interrupted or a block is refused. An
+    // offset whose end lies within tol's equalPoint of this curve's end (distance 0) is handed
+    // back as it is: there is no arc to make.
+    ZuImpEntity3d* closeOffset(ZuImpOffsetCurve3d* offset, WyArray<double>* reversalStarts,
+                               WyArray<double>* reversalEnds, const ZuTol& tol) const;
 
     // Stores t in p together with a point already known there: p's cached entries are dropped
     // (its evaluator data kept), its dependants hear a modification, and pt becomes its point.

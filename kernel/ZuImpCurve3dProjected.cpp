@@ -1,5 +1,5 @@
-// Closest points as seen along a view direction: the distance that counts is the part of the
-// difference across the direction.
+// Nearest points of a curve to a point measured across a view direction: of the difference
+// between the two only the part at right angles to the direction counts.
 
 #include <cmath>
 
