@@ -215,10 +215,10 @@ TEST(ExactOffset, TheSourceOfAnOffsetResult) {
 // Reversal stretches
 
 TEST(ReversalStretches, AgainstThePointsWhereTheOffsetStandsStill) {
-    // An ellipse 2 x 1 from the end of its major axis, offset inwards by 1: the radius of
-    // curvature (4 sin^2 t + cos^2 t)^(3/2) / 2 falls below 1 about both ends of the major axis,
-    // so three stretches: about t = pi, and one at each end of the parameter range, which the
-    // seam cuts. Their ends are where the offset's speed vanishes.
+    // The ellipse (2 cos t, sin t) offset by 1 towards its inside: its radius of curvature
+    // (4 sin^2 t + cos^2 t)^(3/2) / 2 is less than 1 near t = 0 and t = pi, which makes three
+    // stretches, one about pi and one at either end of [0, 2 pi]. Each ends where the offset's
+    // speed is zero.
     TestCurve ellipse(makeEllipse(2.0, 1.0), ZuImpInterval(0.0, 2 * kPi));
     ellipse.setPeriod(2 * kPi);
     ZuImpOffsetCurve3d o(ellipse, kZ, 1.0, 1);
