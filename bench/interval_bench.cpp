@@ -64,4 +64,19 @@ void BM_KnotVectorSpanSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_KnotVectorSpanSearch);
 
+// A knot of multiplicity m inserted inside a cubic's clamped knot vector: one growth and one
+// move of the tail, so the time grows with m alone (it grew with m squared one copy at a time).
+void BM_KnotVectorInsertMultiplicity(benchmark::State& state) {
+    const int m = static_cast<int>(state.range(0));
+    const double start[] = {0, 0, 0, 0, 1, 2, 3, 3, 3, 3};
+    for (auto _ : state) {
+        ZuKnotVector kv(10, start, 1e-9);
+        kv.insertAt(5, 1.5, m);
+        benchmark::DoNotOptimize(kv.asArrayPtr());
+        benchmark::DoNotOptimize(kv.length());
+    }
+    state.SetItemsProcessed(state.iterations() * m);
+}
+BENCHMARK(BM_KnotVectorInsertMultiplicity)->Arg(1)->Arg(1000)->Arg(1000000);
+
 } // namespace

@@ -1,10 +1,15 @@
 // Sampling and arc length on the test kind's non-uniformly traversed circle: the arc length to
 // 1e-10, and the adaptive samples within a chord tolerance of 1e-4, each cold (a curve that has
 // computed nothing yet) and warm (the same curve again; for the samples, its cache in place).
+// Then the library's own unit circle sampled within fine chord tolerances, down to one where the
+// samples reach their bound.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "WyArray.h"
+#include "ZuImpEllipArc3d.h"
 #include "ZuImpInterval.h"
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuPoint3d.h"
@@ -106,5 +111,21 @@ void BM_SampleCachedWarm(benchmark::State& state) {
     delete c;
 }
 BENCHMARK(BM_SampleCachedWarm);
+
+// The unit circle within a chord tolerance of 10^-k: 2^17 + 1 samples for k = 9, 2^18 + 1 for
+// k = 10; for k = 12 the halving stops at the bound of the samples.
+void BM_SampleUnitCircleFine(benchmark::State& state) {
+    const double eps = std::pow(10.0, -static_cast<double>(state.range(0)));
+    ZuImpEllipArc3d circle(ZuPoint3d(0, 0, 0), ZuVector3d(0, 0, 1), 1.0);
+    ZuImpPointOnCurve3d onCurve(circle);
+    WyArray<ZuPoint3d> points;
+    WyArray<double> params;
+    for (auto _ : state) {
+        circle.getSamplePoints(0.0, kTwoPi, eps, onCurve, points, params, nullptr, nullptr);
+        benchmark::DoNotOptimize(points.asArrayPtr());
+    }
+    state.counters["samples"] = points.length();
+}
+BENCHMARK(BM_SampleUnitCircleFine)->Arg(9)->Arg(10)->Arg(12)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -330,18 +330,21 @@ int ZuKnotVector::split(double x, ZuKnotVector* head, int multLast, ZuKnotVector
 }
 
 // The copies go in one at a time; if one cannot, those already in are taken out again.
+// All copies go in at once: one growth, one move of the knots after index.
 ZuKnotVector& ZuKnotVector::insertAt(int index, double value, int multiplicity) {
-    if (multiplicity <= 0 || multiplicity > INT_MAX - length())
+    const int n = length();
+    const bool inRange = index >= 0 && index <= n;
+    assert(inRange && "knot index out of range");
+    if (!inRange || multiplicity <= 0 || multiplicity > INT_MAX - n)
         return *this;
-    for (int c = 0; c < multiplicity; ++c) {
-        const int before = length();
-        mKnots.insertAt(index, value);
-        if (length() == before) {
-            if (c > 0)
-                mKnots.removeSubArray(index, index + c - 1);
-            return *this;
-        }
-    }
+    mKnots.setLogicalLength(n + multiplicity);
+    if (length() != n + multiplicity)
+        return *this; // the growth was refused and nothing changed
+    double* k = mKnots.asArrayPtr();
+    std::memmove(k + index + multiplicity, k + index,
+                 static_cast<std::size_t>(n - index) * sizeof(double));
+    for (int c = 0; c < multiplicity; ++c)
+        k[index + c] = value;
     return *this;
 }
 
@@ -414,12 +417,19 @@ ZuKnotVector& ZuKnotVector::append(ZuKnotVector& tail, double ratio) {
 }
 
 ZuKnotVector& ZuKnotVector::removeAt(int index) {
-    mKnots.removeAt(index);
+    const bool inRange = index >= 0 && index < length();
+    assert(inRange && "knot index out of range");
+    if (inRange)
+        mKnots.removeAt(index);
     return *this;
 }
 
 ZuKnotVector& ZuKnotVector::removeSubVector(int start, int end) {
-    mKnots.removeSubArray(start, end);
+    // start == end + 1 is the empty run before start.
+    const bool inRange = start >= 0 && start - 1 <= end && end < length();
+    assert(inRange && "knot index out of range");
+    if (inRange && start <= end)
+        mKnots.removeSubArray(start, end);
     return *this;
 }
 

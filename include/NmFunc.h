@@ -46,13 +46,17 @@ public:
 
     // A local minimum of f on [a, b]: x in seeds the search when it is strictly between the
     // ends; x and fx out, a and b possibly narrowed. tol is absolute, in units of f. 0 when the
-    // search does not settle within its step cap.
+    // search does not settle within its step cap, or when the value found is not a number; 0
+    // at once, every variable untouched, when a or b is not finite or tol is negative or not a
+    // number.
     virtual int minimum(double& a, double& x, double& b, double& fx, double tol) const;
     // The virtual five-argument minimum on copies of the stored bracket.
     int minimum(double& x, double& fx, double tol) const;
 
     // Simpson's rule by successive trapezoid refinement: the level (5 to nmax) at which it
     // converged, with S written; nmax + 1 (1 when nmax < 1) without convergence, S untouched.
+    // The integrators below fail at once, evaluating nothing, for a tol that is negative or not
+    // a number (romberg leaving out untouched, simpsonAdapt with sum 0).
     int simpson(double a, double b, double& S, int nmax, double tol) const;
     // The above with 21 levels: 1 on convergence, else 0.
     int simpson(double a, double b, double& S, double tol) const;
@@ -70,7 +74,8 @@ public:
     // Gauss-Legendre integral of f over [a, b], 4 nodes per piece, pieces halved adaptively to
     // the relative tolerance tol. 1: result and its error estimate. 0: error unwritten, result
     // still covers [a, b] (unresolved pieces at their coarse value) and failX is the lower end
-    // of the piece where the search gave up; with an end not finite, result 0 and failX a.
+    // of the piece where the search gave up; with an end not finite, or tol negative or not a
+    // number, result 0 and failX a.
     int quadra(double a, double b, double& result, double tol, double& error, double& failX) const;
 
 protected:

@@ -114,8 +114,10 @@ public:
 
     // Minimum-norm least-squares solution of this matrix times x = b; b is replaced by x. A square
     // matrix keeps its LU factors, or, when it is singular, the eigenvectors of its normal matrix.
-    // Nothing changes when b has not as many elements as the matrix has rows, or when an
-    // allocation is refused.
+    // Nothing changes when b has not as many elements as the matrix has rows, when the tolerance
+    // is negative or not a number, or when an allocation is refused. Entries anywhere in the
+    // double range are solved for: the normal matrices are formed of the matrix scaled by a power
+    // of two, eigenvalues judged against tol as the unscaled ones would be.
     void force(NmVector& b, double tol);
 
 private:
@@ -125,8 +127,10 @@ private:
     static bool gramOf(const NmMatrix& a, bool ofRows, NmMatrix& g);
     void band(NmVector& d, NmVector& e);
     int eigen(NmVector& d, NmVector& e);
-    // force on a square matrix; false (nothing changed) when an allocation is refused.
-    bool forceSquare(NmVector& b, double tol);
+    // force on a square matrix that stands for 2^exponent times itself: b receives y and
+    // exponent the power of two by which y is scaled to the solution. False (nothing changed)
+    // when an allocation is refused.
+    bool forceSquare(NmVector& b, double tol, int& exponent);
     void pivot(NmVector& b, NmIntVec& rowKinds, NmIntVec& colKinds, int r, int s, double tol);
     void pivot(NmVector& b, NmIntVec& rowKinds, NmIntVec& rowLabels, NmVector& c,
                NmIntVec& colKinds, NmIntVec& colLabels, double& z, int r, int s, double tol);

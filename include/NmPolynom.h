@@ -38,6 +38,8 @@ public:
     NmPolynom& operator=(const NmPolynom& p);
     NmPolynom& operator=(double v);
     NmPolynom& reset(int d);
+    // Lowers the degree past leading coefficients of magnitude at most tol (never below 0). A
+    // tolerance that is negative or not a number changes nothing.
     NmPolynom& normalize(double tol);
     NmPolynom& reverse();
 

@@ -99,6 +99,17 @@ struct ZU_EXPORT Zu {
     // chamfer line, or by extending both pieces to where they meet.
     enum OffsetCrvExtType { kExtendByArc = 0, kExtendByChamfer = 1, kExtendPieces = 2 };
 
+    // How the knots of fit data follow from its fit points: the step from one point to the next
+    // is the chord, its square root or 1; kKnotsAsGiven keeps the knots as they are, and
+    // kKnotsUndetermined is what a classification answers that recognised none of these.
+    enum KnotParameterization : int {
+        kKnotsByChord = 0,
+        kKnotsBySqrtChord = 1,
+        kKnotsUniform = 2,
+        kKnotsAsGiven = 15,
+        kKnotsUndetermined = 16
+    };
+
     // Held for the host; the library never reads it.
     static ZuLibVersion gLibVersion;
 };

@@ -101,6 +101,9 @@ protected:
     double mApproxTol;
 
 private:
+    // becomeEmpty, and no derivative arrays either: what a constructor leaves when a block it
+    // needs is refused.
+    void becomeEmptyWithDerivatives();
     // Both arrays filled from the source, for a result that keeps no source.
     void fillFromSource() const;
     // Points by m, D1 and D2 by its linear part; no event.

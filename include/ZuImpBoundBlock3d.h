@@ -53,23 +53,27 @@ public:
     ZuImpBoundBlock3d& set(const NmBoundBlock& b);
     // The principal-axis block of the points: an axis along which they spread no more than tol
     // is left out and the remaining edges move to the front. Should the decomposition fail, the
-    // coordinate axes are used, so the block still holds the points. No points, or a coordinate
-    // that is not finite, leaves the block as it was.
+    // coordinate axes are used, so the block still holds the points. No points, a coordinate
+    // that is not finite, or a tol that is negative or not a number leaves the block as it was.
     ZuImpBoundBlock3d& set(const WyArray<ZuPoint3d>& points, double tol);
     ZuImpBoundBlock3d& setToBox(int flag);
     // Grows the block to hold p; a point that is not finite changes nothing.
     ZuImpBoundBlock3d& extend(const ZuPoint3d& p);
+    // Moves every face out by d; unchanged while ZuContext::gTol's equalPoint is negative or not
+    // a number, since the edge directions are judged against it.
     ZuImpBoundBlock3d& swell(double d);
 
     int isBox() const { return mIsBox; }
     void get(ZuPoint3d& base, ZuVector3d& d1, ZuVector3d& d2, ZuVector3d& d3) const;
     // Over the eight corners.
     void getMinMaxPoints(ZuPoint3d& min, ZuPoint3d& max) const;
+    // Both 0 for a tolerance that is negative or not a number.
     int contains(const ZuPoint3d& p, double tol) const;
     int isDisjoint(const ZuImpBoundBlock3d& other, double tol) const;
 
     // Clips line to the block: 1 with result the inside part, as a segment over [0, 1]; 0 with
-    // result untouched when nothing, or only one point, of the line lies inside.
+    // result untouched when nothing, or only one point, of the line lies inside, or when tol or
+    // the equalPoint of ZuContext::gTol is negative or not a number.
     int trimLine(const ZuImpLinearEnt3d& line, ZuImpLinearEnt3d& result, double tol) const;
 
 private:

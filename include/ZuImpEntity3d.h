@@ -65,7 +65,8 @@ public:
     static ZuImpEntity3d* impEntity3d(const ZuEntity2d& e);
 
     // The public object; with create non-zero and none present, a new borrowing wrapper that
-    // this implementation owns (null when it cannot be allocated).
+    // this implementation owns (null when it cannot be allocated). The library's constants get
+    // no wrapper made: without their own public one they answer null.
     ZuEntity3d* entity3d(int create) const;
     ZuEntity2d* entity2d(int create) const;
     // A wrapper that borrows this implementation; while it lives it is the public object,
@@ -82,7 +83,9 @@ private:
     friend class ZuEntityWrapper;
 
     // The wrapper's back pointer and code, set by the wrappers. A borrower never displaces a
-    // wrapper that this implementation owns.
+    // wrapper that this implementation owns. False when nothing is recorded: for a borrower
+    // that would displace an owned wrapper, and for every wrapper of one of the library's
+    // constants but the constant's own public one.
     bool attachApiObj(ZuEntityWrapper* api, bool borrowing, Zu::EntityId id) const;
     void releaseOwnedApiObj() const;
 

@@ -32,7 +32,9 @@ public:
     Zu::EntityId kind() const { return static_cast<Zu::EntityId>(mKind); }
 
     // The handle cached for the entity, made through its getExternalEntity on first use; null
-    // when the extension library cannot make one (a null handle is cached as well).
+    // when the extension library cannot make one (a null handle is cached as well). A library
+    // constant gets no cache object: its handle is kept aside for the life of the process, and
+    // a null one is asked for again.
     static void* linkedHandle(const ZuImpEntity3d& entity);
 
 private:

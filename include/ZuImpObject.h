@@ -14,6 +14,7 @@ class ZuImpEntity3d;
 class ZuLink;
 class ZuLinkHeader;
 class ZuMatrix3d;
+struct ZuIntervalCaches;
 struct ZuKeepAlive;
 struct ZuNotifyList;
 
@@ -90,6 +91,7 @@ protected:
 private:
     friend class ZuEntityWrapper;
     friend class ZuImpEntity3d;
+    friend struct ZuIntervalCaches;
     friend struct ZuKeepAlive;
 
     enum StateBit : std::uint16_t {
@@ -106,6 +108,8 @@ private:
     int removeLinks(ZuLinkName name, bool allNames) const;
     int dependsOnThis(const ZuLink& link) const;
     void unchain(ZuLink* link) const;
+    // Moves link, one of this object's, to the head of its chain, as if it had just been made.
+    void raiseLink(ZuLink* link) const;
     void releaseHeaderIfUnused() const;
 
     // Deletes an object of the library that is not in use by the machinery; an object that did

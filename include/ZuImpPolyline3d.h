@@ -63,7 +63,8 @@ public:
     ZuImpSplineEnt3d& setControlPoint(int i, const ZuPoint3d& p);
     // Drops the vertices within tol.equalPoint of the previous kept one (the last vertex always
     // stays, in place of the previous kept one when within the tolerance); chord knots, flag
-    // word cleared, modified event.
+    // word cleared, modified event. A tolerance that is negative or not a number changes
+    // nothing.
     void compressFitData(const ZuTol& tol);
 
     // The closest point of the vertices and segments to p, into result (bound to this

@@ -45,7 +45,8 @@ public:
     const ZuKnotVector& knots() const { return mKnots; }
     int numControlPoints() const { return mControlPoints.length(); }
     double knotAt(int i) const;
-    // Knot i := value, then the modified event; the cached answers are kept.
+    // Knot i := value, then the modified event; the cached answers are kept. A NURBS curve
+    // drops its span storage first.
     ZuImpSplineEnt3d& setKnotAt(int i, double value);
     int isRational() const { return (mFlags & kSplineRational) ? 1 : 0; }
     bool isPeriodic() const { return (mFlags & kSplinePeriodic) != 0; }
@@ -108,7 +109,8 @@ public:
     using ZuImpCurve3d::getSamplePoints;
 
     // The curve base's block; for an axis-aligned request (oriented 0) that box swelled by a
-    // further 1e-8 and cut by the box of the control points, which hull the curve.
+    // further 1e-8 and cut by the box of the Cartesian control points (controlPointAt), which
+    // hull the curve: the stored points of a rational curve are weighted and need not.
     ZuImpBoundBlock3d boundBlock(int dimension, const ZuImpInterval& range,
                                  int oriented) const override;
     using ZuImpCurve3d::boundBlock;
@@ -138,10 +140,17 @@ public:
 protected:
     // Empty, interval [0, 0] bounded on both sides, type Zu::kSplineEnt3d.
     ZuImpSplineEnt3d();
+    // A constructor that copies knots and points and cannot have a block for one of them
+    // leaves the spline wholly empty (as after becomeEmpty), not half built.
     ZuImpSplineEnt3d(const ZuImpSplineEnt3d& src);
     explicit ZuImpSplineEnt3d(const WyArray<ZuPoint3d>& points);
     // Knots with their own tolerance; interval [0, 0] unbounded.
     ZuImpSplineEnt3d(const ZuKnotVector& knots, const WyArray<ZuPoint3d>& points, int periodic);
+
+    // No knots, no control points and no blocks held for them, the flag word cleared and the
+    // interval [0, 0] bounded on both sides: the empty spline of the default constructor. For
+    // constructors, which cannot report a refused block; no event.
+    void becomeEmpty();
 
     // Whether this object holds everything of src that its copy constructor copied: a copy
     // whose blocks could not all be allocated is no copy.

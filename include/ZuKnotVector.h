@@ -52,6 +52,13 @@ public:
     int getInterval(int order, double x, ZuInterval& span) const;
     int split(double x, ZuKnotVector* head, int multLast, ZuKnotVector* tail, int multFirst) const;
 
+    // The editing by index takes indices within the knots: 0 .. length() for insertAt, 0 ..
+    // length() - 1 for removeAt, and for removeSubVector a run start .. end (both included)
+    // inside them, or the empty run start = end + 1. An index outside them is the caller's error:
+    // a debug build stops on its assertion, a release build changes nothing.
+
+    // multiplicity copies of value before index, all in one growth; nothing for a multiplicity
+    // below 1 or a growth that is refused.
     ZuKnotVector& insertAt(int index, double value, int multiplicity);
     ZuKnotVector& insert(double x);
     int append(double x);

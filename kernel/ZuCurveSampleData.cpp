@@ -7,6 +7,8 @@
 #include "ZuLink.h"
 #include "ZuUtil.h"
 #include "ZuVector3d.h"
+#include "kernel/ZuIntervalCaches.h"
+#include "kernel/ZuStatics.h"
 
 namespace {
 
@@ -492,6 +494,7 @@ ZuCurveSampleData* zuiGetCurveSampleData(ZuImpPointOnCurve3d& evaluator, int dim
             delete data;
             break;
         }
+        ZuIntervalCaches::markUsed(*curve, link);
         return data;
     }
 
@@ -505,8 +508,13 @@ ZuCurveSampleData* zuiGetCurveSampleData(ZuImpPointOnCurve3d& evaluator, int dim
         delete data;
         return nullptr;
     }
-    if (ZuUtil::exactOffset && curve->createLink(*data, kLinkSampleDataCache))
+    // Never linked to a library constant, which is shared by every thread: such data lives for
+    // the caller's use only.
+    if (ZuUtil::exactOffset && !zuiIsLibraryConstant(*curve) &&
+        curve->createLink(*data, kLinkSampleDataCache)) {
         data->deleteIfNotUsed();
+        ZuIntervalCaches::trim(*curve, kLinkSampleDataCache);
+    }
     return data;
 }
 

@@ -11,6 +11,7 @@
 #include "ZuMatrix3d.h"
 #include "ZuTol.h"
 #include "numeric/NmBoundBlock.h"
+#include "numeric/NmFinite.h"
 
 namespace {
 
@@ -306,9 +307,22 @@ ZuImpBoundBlock3d& ZuImpBoundBlock3d::extend(const ZuPoint3d& p) {
 }
 
 ZuImpBoundBlock3d& ZuImpBoundBlock3d::swell(double d) {
+    // The edge directions rest on the default tolerance: without a usable one they are unknown.
+    if (!nmi::usableTol(ZuContext::gTol.equalPoint()))
+        return *this;
     ZuVector3d u[3];
     double len[3];
     getDirections(u, len);
+    // A box is read through its diagonal (d1.x, d2.y, d3.z), so a direction rebuilt for one of
+    // its short edges must stay on that edge's own axis: a rotated one would leave the box flat
+    // where it should have grown, and short of what it bounded.
+    if (mIsBox) {
+        const double tol = ZuContext::gTol.equalPoint();
+        const ZuVector3d* axes[3] = {&ZuVector3d::kXAxis, &ZuVector3d::kYAxis, &ZuVector3d::kZAxis};
+        for (int i = 0; i < 3; ++i)
+            if (len[i] < tol)
+                u[i] = *axes[i];
+    }
     mBase -= (u[0] + u[1] + u[2]) * d;
     mD1 = u[0] * (len[0] + 2.0 * d);
     mD2 = u[1] * (len[1] + 2.0 * d);

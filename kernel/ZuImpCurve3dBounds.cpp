@@ -1,4 +1,5 @@
-// Bound blocks of a curve, built from its sample tree and cached on the curve per interval.
+// Bound blocks of a curve, built from its sample tree and cached on the curve per interval (for a
+// bounded number of the most recently used intervals; never on a library constant).
 
 #include "ZuContext.h"
 #include "ZuImpBoundBlock3d.h"
@@ -10,6 +11,8 @@
 #include "ZuPoint3d.h"
 #include "kernel/ZuCurveSampleData.h"
 #include "kernel/ZuIntervalBoundBlock.h"
+#include "kernel/ZuIntervalCaches.h"
+#include "kernel/ZuStatics.h"
 #include "numeric/NmBoundBlock.h"
 #include "numeric/NmPointList.h"
 
@@ -75,6 +78,7 @@ int ZuImpCurve3d::linkedBoundBlock(const ZuImpInterval& interval, int dimension,
         const ZuImpInterval& cached = cache.interval();
         if (cached.isEqualAtUpper(interval) && cached.isEqualAtLower(interval)) {
             block = zuiCopyLinkedBoundBlock(cache);
+            ZuIntervalCaches::markUsed(*this, link);
             return 1;
         }
     }
@@ -83,12 +87,17 @@ int ZuImpCurve3d::linkedBoundBlock(const ZuImpInterval& interval, int dimension,
 
 void ZuImpCurve3d::linkBoundBlock(const ZuImpBoundBlock3d& block, const ZuImpInterval& interval,
                                   int dimension) const {
+    // A constant is shared by every thread: nothing is cached on it.
+    if (zuiIsLibraryConstant(*this))
+        return;
     ZuIntervalBoundBlock* cache = new ZuIntervalBoundBlock(block, interval, dimension);
     if (!cache)
         return;
     // Linked, the cache stays pending on its link; unlinked (a refused link) it goes now.
-    createLink(*cache, kLinkBoundBlockCache);
+    const int linked = createLink(*cache, kLinkBoundBlockCache);
     cache->deleteIfNotUsed();
+    if (linked)
+        ZuIntervalCaches::trim(*this, kLinkBoundBlockCache);
 }
 
 ZuImpBoundBlock3d ZuImpCurve3d::boundBlock(int dimension, const ZuImpInterval& interval,

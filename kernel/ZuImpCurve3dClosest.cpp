@@ -2,6 +2,7 @@
 // start, and the distance, paramOf and isOn forms that rest on it.
 
 #include <cmath>
+#include <limits>
 
 #include "NmVector.h"
 #include "ZuContext.h"
@@ -50,6 +51,8 @@ double zuiSquaredDistanceCurvature(void* handle, double t) {
 namespace {
 
 const int kClosestPieces = 18;
+// The distance along an axis at which a point with an infinite coordinate is placed.
+const double kFarAway = 1e300;
 // Rounding noise, relative to the size of the terms, below which the squared distance and its
 // derivatives count as not changing.
 const double kStationaryNoise = 64.0 * 2.220446049250313e-16;
@@ -175,11 +178,23 @@ void ZuImpCurve3d::getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& on
         }
     }
     onThis.setCurve(*this);
+    // A point that is not a number is near no parameter: the answer is not a number either.
+    if (std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z)) {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        setPoint(onThis, nan, ZuPoint3d(nan, nan, nan));
+        return;
+    }
     ZuImpInterval interval;
     getInterval(interval, 0, 0);
     const double lower = interval.lowerBound(), upper = interval.upperBound();
 
-    ZuCurvePointDistance distance(p, onThis);
+    // An infinite coordinate stands for a point far away in its direction; a finite stand-in
+    // keeps the distance callbacks numbers, and the candidates' exact comparison takes it alike.
+    ZuPoint3d target = p;
+    for (unsigned i = 0; i < 3; ++i)
+        if (std::isinf(target[i]))
+            target[i] = std::copysign(kFarAway, target[i]);
+    ZuCurvePointDistance distance(target, onThis);
     const double lo = std::fmin(lower, upper), hi = std::fmax(lower, upper);
     if (isEverywhereStationary(distance, lo, hi)) {
         // Every parameter is nearest; the earliest candidate, the first root, is the low end.
@@ -194,13 +209,14 @@ void ZuImpCurve3d::getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& on
     slope.allRoots(kClosestPieces, roots, tol.equalPoint());
 
     // The roots ascending, then lower, then upper; only a strictly nearer candidate replaces
-    // the one kept, so among equal distances the earliest wins.
+    // the one kept, so among equal distances the earliest wins. Far points, whose squares
+    // overflow or cannot be told apart, are compared exactly.
     const int n = roots.dim();
     Nearest best{lower, 0.0, ZuPoint3d()};
     for (int i = 0; i < n + 2; ++i) {
         const double t = i < n ? roots[i] : (i == n ? lower : upper);
         const double d2 = zuiSquaredDistanceToPoint(&distance, t);
-        if (i == 0 || d2 < best.d2) {
+        if (i == 0 || zuiIsNearer(distance.onCurve.point(), d2, best.point, best.d2, target)) {
             best.t = t;
             best.d2 = d2;
             best.point = distance.onCurve.point();

@@ -1,6 +1,7 @@
 // Arc length of a curve and the parameter at a given arc length.
 
 #include <cmath>
+#include <limits>
 
 #include "NmFunc.h"
 #include "WyArray.h"
@@ -11,6 +12,7 @@
 #include "ZuTol.h"
 #include "ZuVector3d.h"
 #include "kernel/ZuCurvePointDistance.h"
+#include "numeric/NmFinite.h"
 
 // |K'(t)|; the handle is a point on the curve.
 double zuiSpeed(void* handle, double t) {
@@ -20,6 +22,9 @@ double zuiSpeed(void* handle, double t) {
 }
 
 double ZuImpCurve3d::length(double from, double to, double tol) const {
+    // No length is known within a tolerance that is negative or not a number.
+    if (!nmi::usableTol(tol))
+        return std::numeric_limits<double>::quiet_NaN();
     ZuImpPointOnCurve3d onThis(ZuImpPointOnCurve3d::kScratchPoint, this);
     const NmFunc speed(&onThis, zuiSpeed);
     double result, error, failX;
@@ -94,6 +99,8 @@ double reduceToPeriod(double length, double L) {
 
 double ZuImpCurve3d::paramAtLength(double datum, double length, int positiveDirection,
                                    double tol) const {
+    if (!nmi::usableTol(tol))
+        return datum;
     ZuImpPointOnCurve3d onThis(ZuImpPointOnCurve3d::kScratchPoint, this);
     const NmFunc speed(&onThis, zuiSpeed);
     double integral, error, failX;

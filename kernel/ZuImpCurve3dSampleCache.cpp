@@ -1,4 +1,5 @@
-// The adaptive samples of a curve cached on it as augmented polylines, one per sampled interval.
+// The adaptive samples of a curve cached on it as augmented polylines, one per sampled interval,
+// for a bounded number of the most recently used intervals.
 
 #include <cmath>
 
@@ -10,6 +11,8 @@
 #include "ZuLink.h"
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
+#include "kernel/ZuIntervalCaches.h"
+#include "kernel/ZuStatics.h"
 
 namespace {
 
@@ -63,7 +66,15 @@ void ZuImpCurve3d::getSamplePoints(double from, double to, double approxEps,
         clearResults(points, params, firstDerivs, secondDerivs);
         return;
     }
+    const int derivatives = secondDerivs ? 2 : (firstDerivs ? 1 : 0);
+    // A constant is shared by every thread: its samples are made for this call and go with it.
+    if (zuiIsLibraryConstant(*this)) {
+        const ZuImpAugPolyline3d samples(*this, from, to, approxEps, derivatives);
+        copyResults(samples, points, params, firstDerivs, secondDerivs);
+        return;
+    }
     ZuImpAugPolyline3d* cache = nullptr;
+    ZuLink* cacheLink = nullptr;
     for (ZuLink* l = firstLink(kLinkSampleCache); l; l = nextLink(l, kLinkSampleCache)) {
         if (l->owner() != this)
             continue;
@@ -73,6 +84,7 @@ void ZuImpCurve3d::getSamplePoints(double from, double to, double approxEps,
         if (std::fabs(interval.lowerBound() - from) < kCacheIntervalTol &&
             std::fabs(interval.upperBound() - to) < kCacheIntervalTol) {
             cache = candidate;
+            cacheLink = l;
             break;
         }
     }
@@ -80,8 +92,9 @@ void ZuImpCurve3d::getSamplePoints(double from, double to, double approxEps,
         delete cache;
         cache = nullptr;
     }
-    if (!cache) {
-        const int derivatives = secondDerivs ? 2 : (firstDerivs ? 1 : 0);
+    if (cache) {
+        ZuIntervalCaches::markUsed(*this, cacheLink);
+    } else {
         cache = new ZuImpAugPolyline3d(*this, from, to, approxEps, derivatives);
         if (!cache) {
             clearResults(points, params, firstDerivs, secondDerivs);
@@ -96,6 +109,7 @@ void ZuImpCurve3d::getSamplePoints(double from, double to, double approxEps,
             return;
         }
         cache->deleteIfNotUsed();
+        ZuIntervalCaches::trim(*this, kLinkSampleCache);
     }
     copyResults(*cache, points, params, firstDerivs, secondDerivs);
 }

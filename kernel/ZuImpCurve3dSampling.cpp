@@ -111,6 +111,10 @@ const double kChordFraction = 0.6897362819287;
 const double kChordComplement = 0.31026371807130004;
 // Nested halvings of one span.
 const int kMaxSampleDepth = 20;
+// The most samples one call takes: all of 18 levels of halving (the unit circle within 1e-10).
+// Refinement stops before a level that would take more; the samples of the levels done make
+// the result, as they do at the depth limit.
+const int kMaxSamples = (1 << 18) + 1;
 
 // Sample entries: (t, x, y, z), then (dx, dy, dz) and (ddx, ddy, ddz) when asked for.
 const int kEntryPoint = 1;
@@ -152,55 +156,84 @@ void fillEntry(NmVector& v, ZuImpPointOnCurve3d& onThis, const ZuPoint3d& p, int
     }
 }
 
-// Whether K(t) lies within eps of q. A distance that is not a number fails: such a span cannot
-// be refined toward anything, which zuiAdaptiveSampleSpan tells apart.
+// The distance of K(t) from q; p receives K(t).
 double chordDeviation(ZuImpPointOnCurve3d& onThis, double t, const ZuPoint3d& q, ZuPoint3d& p) {
     p = onThis.point(t);
     return p.distanceTo(q);
 }
 
-} // namespace
-
-// One span between the entries i and j: flat when the curve stays within eps of the chord at
-// its midpoint and at the two fixed fractions, otherwise halved at the midpoint.
-void zuiAdaptiveSampleSpan(ZuImpPointOnCurve3d& onThis, NmPointList& list, NmVector& entry, int i,
-                           int j, int& depth, double eps) {
-    ++depth;
-    if (depth > kMaxSampleDepth) {
-        --depth;
-        return;
-    }
+// Whether the span between the entries i and j is to be halved: the curve leaves the chord by
+// eps or more at its midpoint or at one of the two fixed fractions (tested in that order, up to
+// the first failure). Pm receives the point at the midpoint. A curve without a point there (not
+// a number) gives nothing to refine toward: such a span stays whole.
+bool mustHalve(ZuImpPointOnCurve3d& onThis, const NmPointList& list, int i, int j, double eps,
+               ZuPoint3d& Pm) {
     const double t1 = entryParam(list, i), t2 = entryParam(list, j);
     const ZuPoint3d P1 = entryPoint(list, i), P2 = entryPoint(list, j);
-    const double tm = 0.5 * (t1 + t2);
-    ZuPoint3d Pm, scratch;
-    const double dm = chordDeviation(onThis, tm, (P1 + P2.asVector()) / 2.0, Pm);
-    bool flat = dm < eps;
-    if (flat)
-        flat = chordDeviation(onThis, kChordFraction * t1 + kChordComplement * t2,
-                              P2 + kChordFraction * (P1 - P2), scratch) < eps;
-    if (flat)
-        flat = chordDeviation(onThis, kChordFraction * t2 + kChordComplement * t1,
-                              P1 + kChordFraction * (P2 - P1), scratch) < eps;
-    // A curve without a point at the midpoint (not a number) gives nothing to refine toward.
-    if (flat || std::isnan(dm)) {
-        --depth;
+    const double dm = chordDeviation(onThis, 0.5 * (t1 + t2), (P1 + P2.asVector()) / 2.0, Pm);
+    if (std::isnan(dm))
+        return false;
+    if (!(dm < eps))
+        return true;
+    ZuPoint3d scratch;
+    if (!(chordDeviation(onThis, kChordFraction * t1 + kChordComplement * t2,
+                         P2 + kChordFraction * (P1 - P2), scratch) < eps))
+        return true;
+    return !(chordDeviation(onThis, kChordFraction * t2 + kChordComplement * t1,
+                            P1 + kChordFraction * (P2 - P1), scratch) < eps);
+}
+
+} // namespace
+
+// Refines the chain of the list, whose spans all wait to be tested, level by level: each level
+// tests every span that the previous one made and halves those that are not flat. A span is
+// halved at most kMaxSampleDepth times in a row, and the samples are those that halving each
+// span recursively would give, in whatever order. A level whose halvings would bring the
+// samples past kMaxSamples is not made; nor, when a block is refused, the rest of a level.
+void zuiAdaptiveSampleSpan(ZuImpPointOnCurve3d& onThis, NmPointList& list, NmVector& entry,
+                           double eps) {
+    // The first nodes of the spans to test, then of those to halve with their midpoints.
+    WyArray<int> spans, halve;
+    WyArray<ZuPoint3d> mids;
+    if (list.count < 2 || !zuiReserve(spans, list.count - 1))
         return;
+    for (int i = 0; list.next[i] >= 0; i = list.next[i])
+        spans.append(i);
+    for (int depth = 1; depth <= kMaxSampleDepth && spans.length() > 0; ++depth) {
+        const int n = spans.length();
+        halve.setLogicalLength(0);
+        mids.setLogicalLength(0);
+        if (!zuiReserve(halve, n) || !zuiReserve(mids, n))
+            return;
+        for (int k = 0; k < n; ++k) {
+            ZuPoint3d Pm;
+            const int i = spans[k];
+            if (mustHalve(onThis, list, i, list.next[i], eps, Pm)) {
+                halve.append(i);
+                mids.append(Pm);
+            }
+        }
+        const int h = halve.length();
+        if (h > kMaxSamples - list.count)
+            return;
+        spans.setLogicalLength(0);
+        if (!zuiReserve(spans, 2 * h))
+            return;
+        for (int k = 0; k < h; ++k) {
+            const int i = halve[k];
+            const double tm = 0.5 * (entryParam(list, i) + entryParam(list, list.next[i]));
+            if (list.dim > 4 && !(onThis.parameter() == tm))
+                onThis.setParameter(tm);
+            fillEntry(entry, onThis, mids[k], list.dim);
+            entry[0] = tm;
+            list.current = i;
+            // The list cannot grow: the samples found so far make the result.
+            if (!list.insert(entry))
+                return;
+            spans.append(i);
+            spans.append(list.current);
+        }
     }
-    if (list.dim > 4 && !(onThis.parameter() == tm))
-        onThis.setParameter(tm);
-    fillEntry(entry, onThis, Pm, list.dim);
-    entry[0] = tm;
-    list.current = i;
-    // The list cannot grow: the samples found so far make the result.
-    if (!list.insert(entry)) {
-        --depth;
-        return;
-    }
-    const int m = list.current;
-    zuiAdaptiveSampleSpan(onThis, list, entry, i, m, depth, eps);
-    zuiAdaptiveSampleSpan(onThis, list, entry, m, j, depth, eps);
-    --depth;
 }
 
 void ZuImpCurve3d::getSamplePoints(double from, double to, double approxEps,
@@ -230,8 +263,7 @@ void ZuImpCurve3d::getSamplePoints(double from, double to, double approxEps,
         if (!list.insert(entry))
             return;
     }
-    int depth = 0;
-    zuiAdaptiveSampleSpan(onThis, list, entry, 0, 1, depth, approxEps);
+    zuiAdaptiveSampleSpan(onThis, list, entry, approxEps);
 
     const int n = list.count;
     const bool room =

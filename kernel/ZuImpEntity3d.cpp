@@ -8,6 +8,7 @@
 #include "ZuMatrix3d.h"
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
+#include "kernel/ZuStatics.h"
 
 ZuImpEntity3d::ZuImpEntity3d() noexcept
     : mApiObj(nullptr), mStoredId(Zu::kEntity3d), mApiObjOwned(0) {}
@@ -87,6 +88,11 @@ void ZuImpEntity3d::releaseOwnedApiObj() const {
 }
 
 bool ZuImpEntity3d::attachApiObj(ZuEntityWrapper* api, bool borrowing, Zu::EntityId id) const {
+    // A constant is shared by every thread: a wrapper of one borrows it and records nothing in
+    // it. Only its own constant wrapper, built with it at load, is recorded as its face.
+    if (zuiIsLibraryConstant(*this) &&
+        !((mApiObj == nullptr || mApiObj == api) && zuiIsLibraryConstantFace(api)))
+        return false;
     if (api != mApiObj) {
         if (mApiObjOwned && mApiObj && borrowing)
             return false;
@@ -130,7 +136,8 @@ ZuImpEntity3d* ZuImpEntity3d::impEntity3d(const ZuEntity2d& e) {
 ZuEntity3d* ZuImpEntity3d::entity3d(int create) const {
     if (mApiObj)
         return static_cast<ZuEntity3d*>(mApiObj);
-    if (!create)
+    // A constant without a face gets none made: that would write to shared data.
+    if (!create || zuiIsLibraryConstant(*this))
         return nullptr;
     ZuEntity3d* api = new ZuEntity3d;
     if (!api)
@@ -146,7 +153,7 @@ ZuEntity3d* ZuImpEntity3d::entity3d(int create) const {
 ZuEntity2d* ZuImpEntity3d::entity2d(int create) const {
     if (mApiObj)
         return static_cast<ZuEntity2d*>(mApiObj);
-    if (!create)
+    if (!create || zuiIsLibraryConstant(*this))
         return nullptr;
     ZuEntity2d* api = new ZuEntity2d;
     if (!api)

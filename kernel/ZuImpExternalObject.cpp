@@ -1,9 +1,12 @@
 #include "ZuImpExternalObject.h"
 
+#include <atomic>
+
 #include "ZuImpEntity3d.h"
 #include "ZuLink.h"
 #include "ZuLinkName.h"
 #include "kernel/ZuExternalBridge.h"
+#include "kernel/ZuStatics.h"
 
 // The four handle entries of the extension library, as this platform's compiler names them.
 namespace {
@@ -15,6 +18,28 @@ void releaseHandle(void* handle, Zu::EntityId kind) {
         zuiDeleteExternalSurface(handle);
     else
         zuiDeleteExternalCurve(handle);
+}
+
+Zu::EntityId handleKind(const ZuImpEntity3d& entity) {
+    return entity.isKindOf(Zu::kSurface, 1) ? Zu::kSurface : Zu::kCurve3d;
+}
+
+// The handles of the library's constants. A constant is shared by every thread and never
+// changes, so no cache object is linked to it: its handle, once made, is kept here for the life
+// of the process, like the extension library itself. The first handle stored wins; a thread
+// that made another one meanwhile gives its own back. A null handle is not kept.
+std::atomic<void*> sConstantHandles[kZuLibraryConstantCount] = {};
+
+void* constantHandle(const ZuImpEntity3d& entity, int index) {
+    std::atomic<void*>& slot = sConstantHandles[index];
+    void* kept = slot.load(std::memory_order_acquire);
+    if (kept)
+        return kept;
+    void* made = entity.getExternalEntity();
+    if (!made || slot.compare_exchange_strong(kept, made, std::memory_order_acq_rel))
+        return made;
+    releaseHandle(made, handleKind(entity));
+    return kept;
 }
 } // namespace
 
@@ -74,6 +99,9 @@ void ZuImpExternalObject::eventSetInterval(const ZuLink& link) {
 }
 
 void* ZuImpExternalObject::linkedHandle(const ZuImpEntity3d& entity) {
+    const int constant = zuiLibraryConstantIndex(entity);
+    if (constant >= 0)
+        return constantHandle(entity, constant);
     for (ZuLink* link = entity.firstLink(kLinkExternalObject); link;
          link = entity.nextLink(link, kLinkExternalObject)) {
         const ZuImpObject* member = link->member();
@@ -81,7 +109,7 @@ void* ZuImpExternalObject::linkedHandle(const ZuImpEntity3d& entity) {
             return static_cast<const ZuImpExternalObject*>(member)->handle();
     }
     void* handle = entity.getExternalEntity();
-    const Zu::EntityId kind = entity.isKindOf(Zu::kSurface, 1) ? Zu::kSurface : Zu::kCurve3d;
+    const Zu::EntityId kind = handleKind(entity);
     ZuImpExternalObject* cached = new ZuImpExternalObject(handle, kind);
     if (!cached) {
         // Nothing can keep the handle: give it back rather than hand out one nobody releases.

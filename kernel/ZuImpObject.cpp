@@ -204,6 +204,24 @@ void ZuImpObject::unchain(ZuLink* link) const {
     releaseHeaderIfUnused();
 }
 
+void ZuImpObject::raiseLink(ZuLink* link) const {
+    const bool asOwner = link->mOwner == this;
+    ZuLink*& prevOfLink = asOwner ? link->mOwnerPrev : link->mMemberPrev;
+    ZuLink*& nextOfLink = asOwner ? link->mOwnerNext : link->mMemberNext;
+    ZuLink* prev = prevOfLink;
+    if (!prev)
+        return; // the head already
+    ZuLink* next = nextOfLink;
+    (prev->mOwner == this ? prev->mOwnerNext : prev->mMemberNext) = next;
+    if (next)
+        (next->mOwner == this ? next->mOwnerPrev : next->mMemberPrev) = prev;
+    ZuLink* head = mLinkHeader->mFirstLink;
+    prevOfLink = nullptr;
+    nextOfLink = head;
+    (head->mOwner == this ? head->mOwnerPrev : head->mMemberPrev) = link;
+    mLinkHeader->mFirstLink = link;
+}
+
 void ZuImpObject::releaseHeaderIfUnused() const {
     // A block that a running dispatch list is stacked on stays until that dispatch ends.
     if (mLinkHeader && !mLinkHeader->mFirstLink && !mLinkHeader->mNotifyList) {

@@ -11,6 +11,7 @@
 #include "ZuImpPointOnSurface.h"
 #include "ZuMatrix3d.h"
 #include "ZuTol.h"
+#include "kernel/ZuCurvePointDistance.h"
 
 ZuImpSurface::ZuImpSurface(int normalReversed) noexcept
     : mSurfaceFlags(normalReversed ? kSurfaceNormalReversed : 0) {
@@ -95,9 +96,10 @@ ZuPoint3d ZuImpSurface::closestPointToBoundary(const ZuPoint3d& p, ZuImpCurve3d*
         if (!curves[i])
             continue;
         const ZuPoint3d q = curves[i]->closestPointTo(p, tol);
-        const double d = p.distanceTo(q);
+        const double d = (q - p).lengthSqrd();
         // Only a strictly nearer point replaces the one kept: ties stay with the earlier side.
-        if (!found || d < best) {
+        // Squares that overflow (a far point) are compared exactly.
+        if (!found || zuiIsNearer(q, d, nearest, best, p)) {
             nearest = q;
             best = d;
             found = true;

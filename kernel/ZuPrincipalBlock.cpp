@@ -13,6 +13,7 @@
 #include "ZuImpPlanarEnt.h"
 #include "ZuUtil.h"
 #include "foundation/ZuUtilInternal.h"
+#include "numeric/NmFinite.h"
 
 namespace {
 
@@ -28,8 +29,9 @@ bool allFinite(const WyArray<ZuPoint3d>& points) {
 } // namespace
 
 ZuImpBoundBlock3d& ZuImpBoundBlock3d::set(const WyArray<ZuPoint3d>& points, double tol) {
-    // No block holds a point that is not finite, and no points have no centroid.
-    if (points.length() == 0 || !allFinite(points))
+    // No block holds a point that is not finite, no points have no centroid, and edges cannot be
+    // judged short against a tolerance that is negative or not a number.
+    if (points.length() == 0 || !allFinite(points) || !nmi::usableTol(tol))
         return *this;
     ZuPoint3d c;
     NmMatrix decomposed;
@@ -81,6 +83,8 @@ ZuBoundBlock3d createBoundBlock3d(const WyArray<ZuPoint3d>& points) {
 
 int ZuImpBoundBlock3d::trimLine(const ZuImpLinearEnt3d& line, ZuImpLinearEnt3d& result,
                                 double tol) const {
+    if (!nmi::usableTol(tol) || !nmi::usableTol(ZuContext::gTol.equalPoint()))
+        return 0;
     // At most the two ends and the six face crossings: a fixed list that cannot fail to grow.
     double params[8];
     int count = 0;

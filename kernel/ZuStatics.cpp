@@ -107,8 +107,8 @@ const ZuImpLinearEnt3d ZuImpLinearEnt3d::kXAxis(ZuPoint3d(0, 0, 0), ZuVector3d(1
 const ZuImpLinearEnt3d ZuImpLinearEnt3d::kYAxis(ZuPoint3d(0, 0, 0), ZuVector3d(0, 1, 0), 0, 0);
 const ZuImpLinearEnt3d ZuImpLinearEnt3d::kZAxis(ZuPoint3d(0, 0, 0), ZuVector3d(0, 0, 1), 0, 0);
 
-bool zuiIsLibraryConstant(const ZuImpObject& obj) {
-    const ZuImpObject* constants[] = {
+int zuiLibraryConstantIndex(const ZuImpObject& obj) {
+    const ZuImpObject* const constants[kZuLibraryConstantCount] = {
         &sLine2dXAxis,
         &sLine2dYAxis,
         &sLine3dXAxis,
@@ -124,8 +124,23 @@ bool zuiIsLibraryConstant(const ZuImpObject& obj) {
         &ZuImpLinearEnt3d::kYAxis,
         &ZuImpLinearEnt3d::kZAxis,
     };
-    for (const ZuImpObject* c : constants)
-        if (c == &obj)
+    for (int i = 0; i < kZuLibraryConstantCount; ++i)
+        if (constants[i] == &obj)
+            return i;
+    return -1;
+}
+
+bool zuiIsLibraryConstant(const ZuImpObject& obj) {
+    return zuiLibraryConstantIndex(obj) >= 0;
+}
+
+bool zuiIsLibraryConstantFace(const ZuEntityWrapper* api) {
+    const ZuEntityWrapper* faces[] = {
+        &ZuLine2d::kXAxis, &ZuLine2d::kYAxis,  &ZuLine3d::kXAxis,  &ZuLine3d::kYAxis,
+        &ZuLine3d::kZAxis, &ZuPlane::kXYPlane, &ZuPlane::kYZPlane, &ZuPlane::kZXPlane,
+    };
+    for (const ZuEntityWrapper* f : faces)
+        if (f == api)
             return true;
     return false;
 }

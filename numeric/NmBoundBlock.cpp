@@ -511,7 +511,7 @@ int NmBoundBlock::sharesPointWith(const NmBoundBlock& other, double tol) const {
 
 int NmBoundBlock::contains(const double* p, double tol) const {
     const int n = lo.dim();
-    if (n == 0 || !p || !allFinite(p, n))
+    if (n == 0 || !p || !allFinite(p, n) || !nmi::usableTol(tol))
         return 0;
     if (isBox()) {
         for (int i = 0; i < n; ++i)
@@ -533,7 +533,7 @@ int NmBoundBlock::contains(const double* p, double tol) const {
 
 int NmBoundBlock::isDisjoint(const NmBoundBlock& other, double tol) const {
     const int n = lo.dim();
-    if (n == 0 || other.lo.dim() != n)
+    if (n == 0 || other.lo.dim() != n || !nmi::usableTol(tol))
         return 0;
     if (isBox() && other.isBox()) {
         for (int i = 0; i < n; ++i)
@@ -563,7 +563,7 @@ int NmBoundBlock::isDisjoint(const NmBoundBlock& other, double tol) const {
 
 int NmBoundBlock::isHitByAxisRay(const NmVector& p, double tol) const {
     const int n = lo.dim();
-    if (n == 0 || p.dim() != n)
+    if (n == 0 || p.dim() != n || !nmi::usableTol(tol))
         return 1;
     if (isBox()) {
         if (p[0] > hi[0])

@@ -48,6 +48,8 @@ public:
     int transformBy(const NmMatrix& M);
     int extend(const double* p);
 
+    // A tolerance that is negative or not a number decides nothing: contains and isDisjoint
+    // answer 0, isHitByAxisRay 1, as when the tableau gives up.
     int contains(const double* p, double tol) const;
     int isDisjoint(const NmBoundBlock& other, double tol) const;
     int isHitByAxisRay(const NmVector& p, double tol) const;

@@ -152,8 +152,9 @@ bool NmDirCone::generators(NmVector* g) const {
 
 int NmDirCone::contains(const double* v, double tol) const {
     const int n = axis.dim();
-    // The cleared cone covers every direction; what cannot be judged counts as inside.
-    if (n == 0 || !v || !allFinite(v, n))
+    // The cleared cone covers every direction; what cannot be judged counts as inside, and
+    // nothing can be judged against a tolerance that is negative or not a number.
+    if (n == 0 || !v || !allFinite(v, n) || !nmi::usableTol(tol))
         return 1;
     double big = 0.0;
     for (int i = 0; i < n; ++i)
@@ -213,7 +214,7 @@ NmDirCone NmDirCone::negated() const {
 
 int NmDirCone::isDisjoint(const NmDirCone& other, double tol) const {
     const int n = axis.dim();
-    if (n == 0 || other.axis.dim() != n)
+    if (n == 0 || other.axis.dim() != n || !nmi::usableTol(tol))
         return 0;
     if (k == 0) {
         NmVector a(axis);

@@ -12,9 +12,10 @@ class NmPointList;
 // 0. A cleared cone (empty axis) stands for all directions, and every query treats it so: it
 // contains any direction, is disjoint from none and opens by pi.
 //
-// A question the cone cannot settle (the simplex gives up, data not finite, an allocation
-// refused) gets that same cautious answer, or the cone is cleared. Intersection takes disjoint
-// cones as proof that two pieces cross at most once, so no answer may claim more than is known.
+// A question the cone cannot settle (the simplex gives up, data not finite, a tolerance that is
+// negative or not a number, an allocation refused) gets that same cautious answer, or the cone
+// is cleared. Intersection takes disjoint cones as proof that two pieces cross at most once, so
+// no answer may claim more than is known.
 class NmDirCone : public ZuAllocated {
 public:
     NmDirCone();

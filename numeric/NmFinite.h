@@ -5,8 +5,16 @@
 
 #include "NmVector.h"
 
-// Small element tests shared by the numerical classes that refuse non-finite data.
+// Small element tests shared by the numerical classes that refuse non-finite data, and the
+// library's one test of a tolerance that a caller hands in.
 namespace nmi {
+
+// Whether tol can serve as a tolerance: zero or more (infinity included). A NaN would pass every
+// test of the form x > tol as if it were infinitely loose, and a negative one means nothing;
+// operations refuse both with their failure result and edit nothing.
+inline bool usableTol(double tol) {
+    return tol >= 0.0;
+}
 
 inline double absVal(double x) {
     return x < 0 ? -x : x;

@@ -1,5 +1,6 @@
 #include "numeric/NmFuncC1.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -109,21 +110,32 @@ struct Sample {
 // Limits of one collection: every recursion ends, also on functions whose values or slopes never
 // settle (non-numbers, or wild oscillation below the resolution of doubles).
 const int kMaxDepth = 64;
-const long kNodeBudget = 100000;
+// Nodes one piece may take. Ordinary pieces take a handful; a function that hovers at zero
+// within its rounding over a span (the slope of a distance from a point near a centre of
+// curvature) changes sign at every few thousand doubles there and would list each crossing.
+// The budget keeps such a piece to a small multiple of the cost of an ordinary search.
+const long kPieceBudget = 256;
+// Nodes kept back, at each split, for the right-hand part while the left-hand one is searched,
+// so that a left part that spends the budget (such a span) does not leave the rest of the piece
+// unsearched. Ordinary parts need far fewer.
+const long kRightReserve = 16;
 
 class RootCollector {
 public:
     RootCollector(const NmFuncC1& f, NmVector& roots, int& count, double tol)
-        : mF(f), mRoots(roots), mCount(count), mTol(tol), mNodes(0), mComplete(true) {}
+        : mF(f), mRoots(roots), mCount(count), mTol(tol), mComplete(true) {}
 
     Sample sample(double t) const { return Sample{t, mF.compute(t), mF.slope(t)}; }
 
-    void piece(const Sample& A, const Sample& B, int& leftDone, int& rightDone, int depth);
-    // Each piece of a collection gets the full node budget.
-    void newPiece() { mNodes = 0; }
+    // Searches [A.t, B.t] with at most budget nodes, this one included; the nodes taken.
+    long piece(const Sample& A, const Sample& B, int& leftDone, int& rightDone, int depth,
+               long budget);
     bool complete() const { return mComplete; }
 
 private:
+    // The parts [A, M] and [M, B] of a split, left first; the nodes taken.
+    long split(const Sample& A, const Sample& M, const Sample& B, int& leftDone, int& midDone,
+               int& rightDone, int depth, long budget);
     double zeroValue(double v) const { return (std::fabs(v) < mTol) ? 0.0 : v; }
     void append(double t);
     void solve(double l, double r, double s);
@@ -132,13 +144,13 @@ private:
     NmVector& mRoots;
     int& mCount;
     double mTol;
-    long mNodes;
     bool mComplete;
 };
 
 void RootCollector::append(double t) {
     if (mRoots.dim() <= mCount) {
-        mRoots.resize(mCount + 10);
+        // Growth in proportion to the list, so that listing costs no more than linear time.
+        mRoots.resize(mCount + (mCount > 10 ? mCount : 10));
         if (mRoots.dim() <= mCount) {
             // The list could not grow: the root is lost, so the collection is not complete.
             mComplete = false;
@@ -163,12 +175,12 @@ void RootCollector::solve(double l, double r, double s) {
         mComplete = false;
 }
 
-void RootCollector::piece(const Sample& A, const Sample& B, int& leftDone, int& rightDone,
-                          int depth) {
+long RootCollector::piece(const Sample& A, const Sample& B, int& leftDone, int& rightDone,
+                          int depth, long budget) {
     const double a = A.t, b = B.t, w = b - a;
     if (std::isnan(A.f) || std::isnan(B.f) || std::isnan(A.d) || std::isnan(B.d)) {
         mComplete = false;
-        return;
+        return 1;
     }
     if (!(w > 0.0)) {
         // A piece of no width has one point: list it once.
@@ -176,7 +188,7 @@ void RootCollector::piece(const Sample& A, const Sample& B, int& leftDone, int& 
             append(a);
             leftDone = rightDone = 1;
         }
-        return;
+        return 1;
     }
     const double fa = zeroValue(A.f), fb = zeroValue(B.f);
     const double dTol = mTol / w;
@@ -194,47 +206,45 @@ void RootCollector::piece(const Sample& A, const Sample& B, int& leftDone, int& 
     const bool flat = (da == 0.0 && db == 0.0);
     // Flat at two listed ends: f vanishes there to second order (or everywhere on the piece).
     if (flat && leftDone && rightDone)
-        return;
-    if (depth >= kMaxDepth || ++mNodes > kNodeBudget) {
+        return 1;
+    if (depth >= kMaxDepth || budget < 1) {
         mComplete = false;
-        return;
+        return 0;
     }
 
     const double m = 0.5 * (a + b);
     const double fmRaw = mF.compute(m);
     if (std::isnan(fmRaw)) {
         mComplete = false;
-        return;
+        return 1;
     }
     const double fm = zeroValue(fmRaw);
     if (fm == 0.0) {
         append(m);
         int midDone = 1;
         const Sample M{m, fmRaw, mF.slope(m)};
-        piece(A, M, leftDone, midDone, depth + 1);
-        piece(M, B, midDone, rightDone, depth + 1);
-        return;
+        return 1 + split(A, M, B, leftDone, midDone, rightDone, depth, budget - 1);
     }
     // Flat ends and no sign change at the ends or the midpoint: nothing to find here. A sign
     // change with flat ends is searched below.
     if (flat && sameStrictSign(fa, fm) && sameStrictSign(fm, fb))
-        return;
+        return 1;
 
     // A flat zero at one end: the other half is searched only.
     if (fa == 0.0 && da == 0.0) {
         if (oppositeSigns(fm, fb))
             solve(m, b, 0.5 * (m + b));
-        return;
+        return 1;
     }
     if (fb == 0.0 && db == 0.0) {
         if (oppositeSigns(fm, fa))
             solve(a, m, 0.5 * (a + m));
-        return;
+        return 1;
     }
 
     if (oppositeSigns(fa, fb)) {
         solve(a, b, m);
-        return;
+        return 1;
     }
     // Tangents at both ends, continued across the piece.
     const double ta = fa + da * w;
@@ -247,32 +257,36 @@ void RootCollector::piece(const Sample& A, const Sample& B, int& leftDone, int& 
         const double otherTangent = (fa == 0.0) ? fb - 0.5 * db * w : fa + 0.5 * da * w;
         if (!oppositeSigns(da, db) && sameStrictSign(fm, other) &&
             sameStrictSign(otherTangent, other))
-            return;
+            return 1;
     }
     // Tangent test: both tangents and the midpoint stay on the side of both ends.
     if ((fa > 0.0 && ta > 0.0 && fb > 0.0 && tb > 0.0 && fm > 0.0) ||
         (fa < 0.0 && ta < 0.0 && fb < 0.0 && tb < 0.0 && fm < 0.0))
-        return;
+        return 1;
 
     const double p = (std::fabs(fb) >= std::fabs(fa)) ? kGoldenLong * a + kGoldenShort * b
                                                       : kGoldenShort * a + kGoldenLong * b;
     if (!(p > a && p < b))
-        return; // the piece is down to neighbouring doubles
+        return 1; // the piece is down to neighbouring doubles
     const Sample P = sample(p);
     int midDone = 0;
-    piece(A, P, leftDone, midDone, depth + 1);
-    piece(P, B, midDone, rightDone, depth + 1);
+    return 1 + split(A, P, B, leftDone, midDone, rightDone, depth, budget - 1);
 }
 
-// Exchange sort: each position receives the smallest later entry in turn.
+// The left part may take all of the budget but kRightReserve (half of it, when that is less);
+// the right part gets whatever the left one left.
+long RootCollector::split(const Sample& A, const Sample& M, const Sample& B, int& leftDone,
+                          int& midDone, int& rightDone, int depth, long budget) {
+    const long reserve = budget / 2 < kRightReserve ? budget / 2 : kRightReserve;
+    const long left = piece(A, M, leftDone, midDone, depth + 1, budget - reserve);
+    return left + piece(M, B, midDone, rightDone, depth + 1, budget - left);
+}
+
+// Ascending order of the first count entries. The pieces list their roots mostly in order, but a
+// piece may list thousands, which an exchange sort would take quadratic time over.
 void sortAscending(NmVector& v, int count) {
-    for (int i = 0; i < count; ++i)
-        for (int j = i + 1; j < count; ++j)
-            if (v[j] < v[i]) {
-                const double t = v[i];
-                v[i] = v[j];
-                v[j] = t;
-            }
+    if (count > 1)
+        std::sort(&v[0], &v[0] + count);
 }
 
 // Room the working list starts with: the piece count, but never a giant block for a giant count.
@@ -285,7 +299,7 @@ int NmFuncC1::collectRoots(NmVector& roots, int& count, int& leftDone, int& righ
     if (count < 0 || !std::isfinite(a) || !std::isfinite(b))
         return 0;
     RootCollector collector(*this, roots, count, tol);
-    collector.piece(collector.sample(a), collector.sample(b), leftDone, rightDone, 0);
+    collector.piece(collector.sample(a), collector.sample(b), leftDone, rightDone, 0, kPieceBudget);
     return collector.complete() ? 1 : 0;
 }
 
@@ -316,8 +330,7 @@ int NmFuncC1::allRoots(int n, NmVector& roots, double scale) const {
         if (i == n - 1)
             b = hi;
         const Sample B = collector.sample(b);
-        collector.newPiece();
-        collector.piece(A, B, leftDone, rightDone, 0);
+        collector.piece(A, B, leftDone, rightDone, 0, kPieceBudget);
         leftDone = rightDone;
         rightDone = 0;
         A = B;

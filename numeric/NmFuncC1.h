@@ -29,10 +29,13 @@ public:
     // Every root of f on the stored bracket cut into n equal pieces, ascending. Values below
     // scale * 2^-52 count as zero. 1 when the search was complete; 0 when an allocation failed
     // (roots then unchanged) or when a piece could not be searched to the end (f gave
-    // non-numbers, or its search budget ran out; roots then holds what was found).
+    // non-numbers, or its search budget ran out; roots then holds what was found). The budget
+    // is a fixed number of subdivisions per piece, a small multiple of what an ordinary piece
+    // takes, so that a function hovering at zero within rounding over a span costs no more.
     int allRoots(int n, NmVector& roots, double scale) const;
     // Appends the roots of f in [a, b] to roots at position count, growing the vector by ten
-    // entries when full. leftDone / rightDone tell (and report) that an end is already listed.
+    // entries, or by its count when that is more, when full. leftDone / rightDone tell (and
+    // report) that an end is already listed. [a, b] gets the budget of one piece.
     // 1 when complete, 0 as for allRoots.
     int collectRoots(NmVector& roots, int& count, int& leftDone, int& rightDone, double a, double b,
                      double tol) const;
@@ -44,6 +47,9 @@ protected:
     int minInBracket(double& a, double& x, double& b, double& fx, double tol) const override;
 
 private:
+    // The body of minimum once its bracket and tolerance are known to be usable.
+    int minimumWithSlopes(double& a, double& x, double& b, double& fx, double tol) const;
+
     Computer mDf;
 };
 

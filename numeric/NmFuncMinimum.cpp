@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "NmFunc.h"
+#include "numeric/NmFinite.h"
 #include "numeric/NmFuncC1.h"
 #include "numeric/NmFuncConst.h"
 
@@ -19,6 +20,17 @@ void chooseStart(double a, double& x, double b, double fa, double fb, double tol
         x = kGoldenShort * a + kGoldenLong * b;
     else
         x = 0.5 * (a + b);
+}
+
+// Whether a minimisation over [a, b] with tol can start: a bracket of numbers and a usable
+// tolerance. Otherwise it fails at once and leaves its variables as they were.
+bool canMinimise(double a, double b, double tol) {
+    return std::isfinite(a) && std::isfinite(b) && nmi::usableTol(tol);
+}
+
+// A minimum whose value is not a number is no answer, whatever the search reported.
+int valueResult(int result, double fx) {
+    return std::isnan(fx) ? 0 : result;
 }
 
 // The opening of a minimisation over [a, b]: the end values fa and fb, the start point x (chosen
@@ -81,10 +93,13 @@ int NmFunc::minimumTowardEnd(double& a, double& x, double& b, double& fx, double
 }
 
 int NmFunc::minimum(double& a, double& x, double& b, double& fx, double tol) const {
+    if (!canMinimise(a, b, tol))
+        return 0;
     double fa, fb;
-    if (startBelowEnds(*this, a, x, b, fx, fa, fb, tol))
-        return minInBracket(a, x, b, fx, tol);
-    return minimumTowardEnd(a, x, b, fx, fa, fb, tol);
+    const int result = startBelowEnds(*this, a, x, b, fx, fa, fb, tol)
+                           ? minInBracket(a, x, b, fx, tol)
+                           : minimumTowardEnd(a, x, b, fx, fa, fb, tol);
+    return valueResult(result, fx);
 }
 
 int NmFunc::minimum(double& x, double& fx, double tol) const {
@@ -172,6 +187,13 @@ int NmFunc::minInBracket(double& a, double& x, double& b, double& fx, double tol
 }
 
 int NmFuncC1::minimum(double& a, double& x, double& b, double& fx, double tol) const {
+    if (!canMinimise(a, b, tol))
+        return 0;
+    const int result = minimumWithSlopes(a, x, b, fx, tol);
+    return valueResult(result, fx);
+}
+
+int NmFuncC1::minimumWithSlopes(double& a, double& x, double& b, double& fx, double tol) const {
     double fa, fb;
     if (startBelowEnds(*this, a, x, b, fx, fa, fb, tol))
         return minInBracket(a, x, b, fx, tol);

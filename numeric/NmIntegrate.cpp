@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "NmFunc.h"
+#include "numeric/NmFinite.h"
 #include "numeric/NmFuncConst.h"
 #include "numeric/ZuGaussData.h"
 
@@ -87,6 +88,8 @@ double NmFunc::trapezoid(double a, double b, double& T, int n) const {
 }
 
 int NmFunc::simpson(double a, double b, double& S, int nmax, double tol) const {
+    if (!nmi::usableTol(tol))
+        return nmax < 1 ? 1 : nmax + 1;
     long evaluations = 0;
     return simpsonLevels(*this, a, b, S, nmax, tol, evaluations);
 }
@@ -105,7 +108,7 @@ int NmFunc::simpson(double& S, double tol) const {
 // or creep forward in steps of rounding size, without end.
 int NmFunc::simpsonAdapt(double a, double b, double h, int fromEnd, double& sum, int levels,
                          double tol) const {
-    if (!std::isfinite(a) || !std::isfinite(b)) {
+    if (!std::isfinite(a) || !std::isfinite(b) || !nmi::usableTol(tol)) {
         sum = 0.0;
         return 0;
     }
@@ -203,6 +206,8 @@ void rombergExtrapolate(const double* x, const double* y, int i, double& value, 
 } // namespace
 
 int NmFunc::romberg(double a, double b, double tol, double& out) const {
+    if (!nmi::usableTol(tol))
+        return 0;
     double x[kRombergLevels], y[kRombergLevels];
     double T = 0.0;
     double step = 1.0;
@@ -314,7 +319,7 @@ double NmFunc::gauss(double a, double m, double c, double coarse, double coarseA
 
 int NmFunc::quadra(double a, double b, double& result, double tol, double& error,
                    double& failX) const {
-    if (!std::isfinite(a) || !std::isfinite(b)) {
+    if (!std::isfinite(a) || !std::isfinite(b) || !nmi::usableTol(tol)) {
         result = 0.0;
         failX = a;
         return 0;

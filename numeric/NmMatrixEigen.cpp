@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "NmMatrix.h"
+#include "numeric/NmFinite.h"
 
 // Householder tridiagonalisation of the symmetric matrix: d gets the diagonal, e the
 // sub-diagonal with e[i] between rows i - 1 and i, and the matrix is overwritten by the
@@ -157,33 +158,113 @@ int NmMatrix::eigensystem(NmVector& values) {
     return eigen(values, e);
 }
 
-bool NmMatrix::forceSquare(NmVector& b, double tol) {
+namespace {
+
+// Entries whose magnitude lies within [2^-kSafeExponent, 2^kSafeExponent] can be multiplied and
+// summed in any small matrix without overflow or underflow.
+const int kSafeExponent = 400;
+
+// The binary exponent by which a's entries are divided before their products are formed: 0 for
+// every matrix whose largest entry is safe (or zero, or not finite, which no scale mends), else
+// that entry's own exponent, which brings the entries into [0, 1). A power of two scales exactly.
+int scaleExponentOf(const NmMatrix& a) {
+    double big = 0.0;
+    for (int i = 0; i < a.rowDim(); ++i)
+        for (int j = 0; j < a.colDim(); ++j)
+            big = std::fmax(big, std::fabs(a(i, j)));
+    if (!std::isfinite(big) || big == 0.0 ||
+        (big >= std::ldexp(1.0, -kSafeExponent) && big <= std::ldexp(1.0, kSafeExponent)))
+        return 0;
+    int e;
+    std::frexp(big, &e);
+    return e;
+}
+
+// a's entries times 2^-e: a(i, j) scaled.
+inline double scaled(const NmMatrix& a, int i, int j, int e) {
+    return e == 0 ? a(i, j) : std::ldexp(a(i, j), -e);
+}
+
+// The symmetric matrix of the scalar products of the rows (ofRows) or columns of a times 2^-e;
+// false when g cannot be allocated.
+bool scaledGramOf(const NmMatrix& a, bool ofRows, int e, NmMatrix& g) {
+    const int n = ofRows ? a.rowDim() : a.colDim();
+    const int len = ofRows ? a.colDim() : a.rowDim();
+    g.reset(n, n);
+    if (g.rowDim() != n || g.colDim() != n)
+        return false;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j <= i; ++j) {
+            double s = 0.0;
+            for (int k = 0; k < len; ++k)
+                s += ofRows ? scaled(a, i, k, e) * scaled(a, j, k, e)
+                            : scaled(a, k, i, e) * scaled(a, k, j, e);
+            g(i, j) = s;
+            g(j, i) = s;
+        }
+    return true;
+}
+
+// (a times 2^-e) transposed, times v.
+NmVector scaledTransposeTimes(const NmMatrix& a, int e, const NmVector& v) {
+    NmVector r(a.colDim());
+    if (r.dim() != a.colDim())
+        return r;
+    for (int j = 0; j < a.colDim(); ++j) {
+        double sum = 0.0;
+        for (int i = 0; i < a.rowDim(); ++i)
+            sum += scaled(a, i, j, e) * v[i];
+        r[j] = sum;
+    }
+    return r;
+}
+
+// v times 2^e, entry by entry.
+void scaleBy(NmVector& v, int e) {
+    if (e == 0)
+        return;
+    for (int i = 0; i < v.dim(); ++i)
+        v[i] = std::ldexp(v[i], e);
+}
+
+} // namespace
+
+// The system's matrix is 2^exponent times this one; on return b holds y with the solution
+// 2^exponent' y, exponent' written back. Scales stay in the exponent until the caller applies
+// them once, so that no intermediate vector overflows or underflows.
+bool NmMatrix::forceSquare(NmVector& b, double tol, int& exponent) {
     const int n = mRows;
     NmMatrix k(*this);
     NmIntVec perm(n);
     if (k.mRows != n || perm.n != n)
         return false;
-    if (decomposeLU(perm, tol)) {
+    // The pivots of 2^E M are 2^E times those of M.
+    if (decomposeLU(perm, std::ldexp(tol, -exponent))) {
         solveLU(perm, b);
+        exponent = -exponent;
         return true;
     }
     // Singular: the minimum-norm least-squares solution from the eigen-decomposition of the
     // normal matrix, dropping eigenvalues at most tol. Its vectors are taken first; when one is
-    // refused the matrix gets its entries back from k.
-    NmVector g = k.transposeTimes(b);
-    NmVector d(n), e(n);
-    if (g.dim() != n || d.dim() != n || e.dim() != n || !gramOf(k, false, *this)) {
+    // refused the matrix gets its entries back from k. The normal matrix is formed of k times
+    // 2^-e, so that matrices near either end of the double range square without overflow; the
+    // eigenvalues of the true normal matrix are 4^(E + e) times its own.
+    const int e = scaleExponentOf(k);
+    NmVector g = scaledTransposeTimes(k, e, b);
+    NmVector d(n), ev(n);
+    if (g.dim() != n || d.dim() != n || ev.dim() != n || !scaledGramOf(k, false, e, *this)) {
         *this = k;
         return false;
     }
-    band(d, e);
+    band(d, ev);
     // There is no result to report a failed iteration through; a partial basis still yields a
     // vector in b.
-    eigen(d, e);
+    eigen(d, ev);
+    const double dropAt = std::ldexp(tol, -2 * (exponent + e));
     b = 0.0;
     for (int q = 0; q < n; ++q) {
         const double lambda = d[q];
-        if (!(lambda > tol) || !(lambda > 0.0))
+        if (!(lambda > dropAt) || !(lambda > 0.0))
             continue;
         double gq = 0.0;
         for (int i = 0; i < n; ++i)
@@ -192,30 +273,44 @@ bool NmMatrix::forceSquare(NmVector& b, double tol) {
         for (int i = 0; i < n; ++i)
             b[i] += coef * (*this)(i, q);
     }
+    exponent = -(exponent + e);
     return true;
 }
 
 void NmMatrix::force(NmVector& b, double tol) {
-    if (mRows == 0 || mCols == 0 || b.dim() != mRows)
+    if (mRows == 0 || mCols == 0 || b.dim() != mRows || !nmi::usableTol(tol))
         return;
     if (mRows == mCols) {
-        forceSquare(b, tol);
+        // forceSquare writes b only once every block it needs is there.
+        int exponent = 0;
+        if (forceSquare(b, tol, exponent))
+            scaleBy(b, exponent);
         return;
     }
     // The non-square cases work on copies and assign b last, so that a refused allocation
-    // leaves b as it was; the matrix itself is not changed.
+    // leaves b as it was; the matrix itself is not changed. With A = 2^e B, the Gram matrix is
+    // 4^e times that of B, which is what is formed.
+    const int e = scaleExponentOf(*this);
     NmMatrix g;
+    int exponent = 2 * e;
     if (mRows < mCols) {
+        // x = A^T y = 2^e B^T y for the solution y of (A A^T) y = b.
         NmVector y(b);
-        if (y.dim() != mRows || !gramOf(*this, true, g) || !g.forceSquare(y, tol))
+        if (y.dim() != mRows || !scaledGramOf(*this, true, e, g) ||
+            !g.forceSquare(y, tol, exponent))
             return;
-        NmVector x = transposeTimes(y);
-        if (x.dim() == mCols)
-            b = x;
+        NmVector x = scaledTransposeTimes(*this, e, y);
+        if (x.dim() != mCols)
+            return;
+        scaleBy(x, exponent + e);
+        b = x;
     } else {
-        NmVector c = transposeTimes(b);
-        if (c.dim() != mCols || !gramOf(*this, false, g) || !g.forceSquare(c, tol))
+        // (A^T A) x = A^T b reads (4^e B^T B) x = 2^e B^T b.
+        NmVector c = scaledTransposeTimes(*this, e, b);
+        if (c.dim() != mCols || !scaledGramOf(*this, false, e, g) ||
+            !g.forceSquare(c, tol, exponent))
             return;
+        scaleBy(c, exponent + e);
         b = c;
     }
 }

@@ -54,8 +54,8 @@ NmPointList::NmPointList()
 NmPointList::NmPointList(int d)
     : dim(d < 0 ? 0 : d), next(nullptr), coords(nullptr), last(-1), current(-1), count(0),
       capacity(0) {
-    if (allocateArrays(kGrowBy, dim, next, coords))
-        capacity = kGrowBy;
+    if (allocateArrays(kInitialCapacity, dim, next, coords))
+        capacity = kInitialCapacity;
 }
 
 NmPointList::~NmPointList() {
@@ -68,12 +68,12 @@ int NmPointList::reset(int d) {
     if (d != dim) {
         int* links;
         double* values;
-        if (!allocateArrays(kGrowBy, d, links, values))
+        if (!allocateArrays(kInitialCapacity, d, links, values))
             return 0;
         releaseArrays(next, coords);
         next = links;
         coords = values;
-        capacity = kGrowBy;
+        capacity = kInitialCapacity;
         dim = d;
     } else {
         for (int i = 0; i < capacity; ++i)
@@ -93,12 +93,12 @@ int NmPointList::insert(const NmVector& v) {
         // Storage never set up (or refused before): take it now, for the dimension of v.
         int* links;
         double* values;
-        if (!allocateArrays(kGrowBy, v.dim(), links, values))
+        if (!allocateArrays(kInitialCapacity, v.dim(), links, values))
             return 0;
         releaseArrays(next, coords);
         next = links;
         coords = values;
-        capacity = kGrowBy;
+        capacity = kInitialCapacity;
         dim = v.dim();
         last = -1;
         current = -1;
@@ -110,9 +110,10 @@ int NmPointList::insert(const NmVector& v) {
     if (count > 0 && (current < 0 || current >= count))
         return 0;
     if (count == capacity) {
-        if (capacity > INT_MAX - kGrowBy)
+        // Doubling: n inserts copy fewer than n nodes in all.
+        if (capacity == INT_MAX)
             return 0;
-        const int grown = capacity + kGrowBy;
+        const int grown = capacity > INT_MAX / 2 ? INT_MAX : 2 * capacity;
         int* links;
         double* values;
         if (!allocateArrays(grown, dim, links, values))

@@ -14,7 +14,9 @@
 // dimension of its vector. A refused allocation changes nothing and shows as a 0 result.
 class NmPointList : public ZuAllocated {
 public:
-    enum { kGrowBy = 256 };
+    // Room at the start; a full list doubles its room, so that insertion stays cheap however
+    // many nodes it holds.
+    enum { kInitialCapacity = 256 };
 
     // An empty list without storage; the first insert allocates it.
     NmPointList();

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "numeric/NmFinite.h"
 #include "numeric/NmSturm.h"
 
 namespace {
@@ -277,6 +278,8 @@ NmPolynom& NmPolynom::reset(int d) {
 }
 
 NmPolynom& NmPolynom::normalize(double tol) {
+    if (!nmi::usableTol(tol))
+        return *this;
     releaseSturm();
     if (mDegree < 0)
         return *this;

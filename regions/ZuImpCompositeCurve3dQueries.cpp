@@ -14,6 +14,7 @@
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuImpPosition3d.h"
 #include "ZuTol.h"
+#include "numeric/NmFinite.h"
 
 namespace {
 
@@ -397,6 +398,9 @@ double ZuImpCompositeCurve3d::length(double from, double to, double tol) const {
 
 double ZuImpCompositeCurve3d::paramAtLength(double datum, double length, int positiveDirection,
                                             double tol) const {
+    // The members' lengths would come back as NaN and walk the search off the end.
+    if (!nmi::usableTol(tol))
+        return datum;
     bool forward = positiveDirection != 0;
     if (length < 0.0) {
         length = -length;

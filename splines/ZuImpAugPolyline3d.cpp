@@ -46,6 +46,9 @@ ZuImpAugPolyline3d::ZuImpAugPolyline3d(const ZuImpAugPolyline3d& src)
     : ZuImpPolyline3d(src), mD1((src.fillFromSource(), src.mD1)), mD2(src.mD2), mSource(nullptr),
       mApproxTol(src.mApproxTol) {
     mFlags = 0;
+    if (!isCompleteCopyOf(src) || mD1.length() != src.mD1.length() ||
+        mD2.length() != src.mD2.length())
+        becomeEmptyWithDerivatives();
 }
 
 ZuImpAugPolyline3d::ZuImpAugPolyline3d(const ZuKnotVector& knots, const WyArray<ZuPoint3d>& points,
@@ -53,6 +56,9 @@ ZuImpAugPolyline3d::ZuImpAugPolyline3d(const ZuKnotVector& knots, const WyArray<
     : ZuImpPolyline3d(knots, points), mD1(d1), mSource(nullptr), mApproxTol(0.0) {
     setEntityType(*this, Zu::kAugPolyline3d, Zu::kAugPolyline3d);
     mFlags = 0;
+    if (mKnots.length() != knots.length() || mControlPoints.length() != points.length() ||
+        mD1.length() != d1.length())
+        becomeEmptyWithDerivatives();
 }
 
 ZuImpAugPolyline3d::ZuImpAugPolyline3d(const WyArray<ZuPoint3d>& points,
@@ -60,6 +66,14 @@ ZuImpAugPolyline3d::ZuImpAugPolyline3d(const WyArray<ZuPoint3d>& points,
     : ZuImpPolyline3d(points, 0), mD1(d1), mSource(nullptr), mApproxTol(0.0) {
     setEntityType(*this, Zu::kAugPolyline3d, Zu::kAugPolyline3d);
     mFlags = 0;
+    if (mControlPoints.length() != points.length() || mD1.length() != d1.length())
+        becomeEmptyWithDerivatives();
+}
+
+void ZuImpAugPolyline3d::becomeEmptyWithDerivatives() {
+    becomeEmpty();
+    mD1.setPhysicalLength(0);
+    mD2.setPhysicalLength(0);
 }
 
 ZuImpAugPolyline3d::~ZuImpAugPolyline3d() {}

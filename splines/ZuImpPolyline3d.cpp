@@ -12,6 +12,7 @@
 #include "ZuTol.h"
 #include "foundation/ZuReserve.h"
 #include "kernel/ZuExternalBridge.h"
+#include "numeric/NmFinite.h"
 #include "splines/ZuPolylineEvalData.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -63,7 +64,9 @@ ZuImpPolyline3d::ZuImpPolyline3d(const WyArray<ZuPoint3d>& points, int periodic)
     : ZuImpSplineEnt3d(points) {
     setEntityType(*this, Zu::kPolyline3d, Zu::kPolyline3d);
     mFlags = periodic == 1 ? static_cast<std::uint16_t>(kSplinePeriodic) : std::uint16_t(0);
-    ZuImpPolyline3d::setKnots();
+    // Vertices whose copy or whose knots were refused leave no half-built polyline.
+    if (mControlPoints.length() != points.length() || !ZuImpPolyline3d::setKnots())
+        becomeEmpty();
     const int count = mKnots.length();
     if (count > 0)
         mInterval.set(0.0, mKnots[count - 1]);
@@ -199,9 +202,9 @@ void ZuImpPolyline3d::deleteFitPointAt(int i) {
 
 void ZuImpPolyline3d::compressFitData(const ZuTol& tol) {
     const int n = mControlPoints.length();
-    if (n == 0)
-        return;
     const double eps = tol.equalPoint();
+    if (n == 0 || !nmi::usableTol(eps))
+        return;
     ZuPoint3d* v = mControlPoints.asArrayPtr();
     int kept = 1; // v[kept - 1] is the last vertex kept
     for (int k = 1; k < n - 1; ++k) {

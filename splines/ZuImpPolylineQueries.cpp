@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "WyArray.h"
 #include "ZuImpCompositeCurve3d.h"
@@ -12,61 +13,59 @@
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuImpPolyline3d.h"
 #include "ZuMatrix3d.h"
-#include "ZuPlane.h"
 #include "ZuTol.h"
 #include "ZuVector3d.h"
+#include "analytic/ZuPlaneProjection.h"
+#include "kernel/ZuCurvePointDistance.h"
 
 // Each candidate must be strictly nearer than the best so far, which fixes the tie rules: an
 // earlier segment wins over a later one, and within a segment its end vertex, then its start
-// vertex, then the foot inside it.
+// vertex, then the foot inside it. The first candidate whose distance is a number starts the
+// search, so that a point far enough away for every square to overflow is still compared
+// (exactly, by zuiIsNearer).
 void ZuImpPolyline3d::getPlineClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& result,
                                              const ZuTol& tol) const {
+    result.setCurve(*this);
+    if (std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z)) {
+        // A point that is not a number is near no vertex.
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        setPoint(result, nan, ZuPoint3d(nan, nan, nan));
+        return;
+    }
     const int count = usableCount();
     const ZuPoint3d* v = mControlPoints.asArrayPtr();
     const double* k = mKnots.asArrayPtr();
-    double best = DBL_MAX;
+    double best = 0.0;
     double param = 0.0;
     ZuPoint3d point = ZuPoint3d::kOrigin;
     bool found = false;
+    const auto consider = [&](const ZuPoint3d& q, double t) {
+        const double d2 = (q - p).lengthSqrd();
+        if (found ? zuiIsNearer(q, d2, point, best, p) : !std::isnan(d2)) {
+            best = d2;
+            param = t;
+            point = q;
+            found = true;
+        }
+    };
     for (int i = 1; i < count; ++i) {
         const ZuPoint3d& a = v[i - 1];
         const ZuPoint3d& b = v[i];
-        double d2 = (b - p).lengthSqrd();
-        if (d2 < best) {
-            best = d2;
-            param = k[i];
-            point = b;
-            found = true;
-        }
-        d2 = (a - p).lengthSqrd();
-        if (d2 < best) {
-            best = d2;
-            param = k[i - 1];
-            point = a;
-            found = true;
-        }
+        consider(b, k[i]);
+        consider(a, k[i - 1]);
         const ZuVector3d d = b - a;
         if (d.isEqualTo(ZuVector3d::kIdentity, tol))
             continue;
         const double s = (p - a).dotProduct(d) / d.lengthSqrd();
-        if (s >= 0.0 && s <= 1.0) {
-            const ZuPoint3d foot = a + d * s;
-            d2 = (foot - p).lengthSqrd();
-            if (d2 < best) {
-                best = d2;
-                param = k[i - 1] + s * (k[i] - k[i - 1]);
-                point = foot;
-                found = true;
-            }
-        }
+        if (s >= 0.0 && s <= 1.0)
+            consider(a + d * s, k[i - 1] + s * (k[i] - k[i - 1]));
     }
     if (!found && mControlPoints.length() > 0) {
-        // One vertex, or distances that no number can hold (a NaN point, or one so far away
-        // that every square overflows): the first vertex stands for the polyline.
+        // One vertex, or vertices that are not numbers: the first vertex stands for the
+        // polyline.
         point = v[0];
         param = mKnots.length() > 0 ? k[0] : 0.0;
     }
-    result.setCurve(*this);
     setPoint(result, param, point);
 }
 
@@ -128,11 +127,9 @@ int ZuImpPolyline3d::isOn(const ZuPoint3d& p, const ZuTol& tol) const {
 
 ZuImpEntity3d* ZuImpPolyline3d::project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                                         const ZuTol&) const {
-    const ZuEntity3d* face = plane.entity3d(1);
-    if (!face)
-        return nullptr;
     ZuMatrix3d m;
-    m.setToProjection(*static_cast<const ZuPlane*>(face), dir);
+    if (!zuiProjectionOnto(plane, dir, m))
+        return nullptr;
     ZuImpPolyline3d* projected = static_cast<ZuImpPolyline3d*>(copy());
     if (!projected)
         return nullptr;

@@ -7,6 +7,7 @@
 
 #include "ZuContext.h"
 #include "ZuEvaluatorDataCurve.h"
+#include "ZuImpNurbCurve3d.h"
 #include "ZuImpPosition3d.h"
 #include "ZuMatrix3d.h"
 #include "ZuPointOnCurve3dData.h"
@@ -46,7 +47,10 @@ ZuImpSplineEnt3d::ZuImpSplineEnt3d() : mKnots(), mControlPoints(), mFlags(0), mI
 
 ZuImpSplineEnt3d::ZuImpSplineEnt3d(const ZuImpSplineEnt3d& src)
     : ZuImpCurve3d(src), mKnots(src.mKnots), mControlPoints(src.mControlPoints), mFlags(src.mFlags),
-      mInterval(src.mInterval) {}
+      mInterval(src.mInterval) {
+    if (!isCompleteCopyOf(src))
+        becomeEmpty();
+}
 
 ZuImpSplineEnt3d::ZuImpSplineEnt3d(const WyArray<ZuPoint3d>& points)
     : mKnots(), mControlPoints(points), mFlags(0), mInterval(0.0, 0.0) {
@@ -59,6 +63,15 @@ ZuImpSplineEnt3d::ZuImpSplineEnt3d(const ZuKnotVector& knots, const WyArray<ZuPo
       mFlags(periodic ? static_cast<std::uint16_t>(kSplinePeriodic) : std::uint16_t(0)),
       mInterval() {
     setEntityType(*this, Zu::kSplineEnt3d, Zu::kSplineEnt3d);
+    if (mKnots.length() != knots.length() || mControlPoints.length() != points.length())
+        becomeEmpty();
+}
+
+void ZuImpSplineEnt3d::becomeEmpty() {
+    mKnots.setPhysicalLength(0);
+    mControlPoints.setPhysicalLength(0);
+    mFlags = 0;
+    mInterval = ZuImpInterval(0.0, 0.0);
 }
 
 ZuImpSplineEnt3d::~ZuImpSplineEnt3d() {}
@@ -110,6 +123,9 @@ double ZuImpSplineEnt3d::knotAt(int i) const {
 ZuImpSplineEnt3d& ZuImpSplineEnt3d::setKnotAt(int i, double value) {
     if (!mKnots.isValid(i))
         return *this;
+    // A NURBS curve's loaded span keeps the old knot in its interval and its power basis.
+    if (isKindOf(Zu::kNurbCurve3d, 0))
+        static_cast<ZuImpNurbCurve3d*>(this)->freeCurrentStorage();
     mKnots[i] = value;
     notifyModified();
     return *this;

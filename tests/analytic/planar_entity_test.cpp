@@ -11,6 +11,7 @@
 #include "ZuImpInterval.h"
 #include "ZuImpLinearEnt3d.h"
 #include "ZuImpPlanarEnt.h"
+#include "ZuImpPointOnSurface.h"
 #include "ZuMatrix3d.h"
 #include "ZuPlanarEnt.h"
 #include "ZuPlane.h"
@@ -699,4 +700,108 @@ TEST(PlanarEntityTest, PublicPlanesForward) {
         EXPECT_EQ(impOf(&none), nullptr);
     }
     EXPECT_EQ(hooks.live(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closest points
+
+namespace {
+
+bool allNaN(const ZuPoint3d& p) {
+    return std::isnan(p.x) && std::isnan(p.y) && std::isnan(p.z);
+}
+
+} // namespace
+
+// The plane's own closest point: the foot along the normal while it lies within the bounds,
+// else the nearest point of the boundary lines. Each answer is checked against the foot of
+// the closed form and, for a bounded plane, against a dense search of the parallelogram.
+TEST(PlanarEntityTest, ClosestPointsAreTheFootOrTheNearestBoundaryPoint) {
+    const ZuImpPlanarEnt plane(ZuPoint3d(1, 2, 3), ZuVector3d(0, 0, 2));
+    EXPECT_TRUE(near(plane.closestPointTo(ZuPoint3d(5, 6, 9), kTol), ZuPoint3d(5, 6, 3)));
+    EXPECT_NEAR(plane.distanceTo(ZuPoint3d(5, 6, 9), kTol), 6.0, 1e-12);
+    EXPECT_NEAR(plane.distanceTo(ZuPoint3d(-5, 6, -1), kTol), 4.0, 1e-12);
+
+    // The parallelogram O + u U + v V, (u, v) in [0, 1]^2, with oblique axes.
+    const ZuPoint3d o(1, -1, 2);
+    const ZuVector3d u(3, 0, 1), v(1, 2, 0);
+    const ZuImpPlanarEnt patch(o, u, v, 1);
+    const ZuPoint3d queries[] = {ZuPoint3d(2, 0.5, 5), ZuPoint3d(9, 9, 9),  ZuPoint3d(-4, 1, 0),
+                                 ZuPoint3d(3, -5, 1),  ZuPoint3d(0, 4, -2), ZuPoint3d(4.5, 1, 2.8)};
+    for (const ZuPoint3d& p : queries) {
+        double best = 1e300;
+        const int n = 400;
+        for (int i = 0; i <= n; ++i)
+            for (int j = 0; j <= n; ++j)
+                best = std::fmin(best, p.distanceTo(o + u * (double(i) / n) + v * (double(j) / n)));
+        const ZuPoint3d q = patch.closestPointTo(p, kTol);
+        EXPECT_LE(p.distanceTo(q), best + 1e-12) << p.x << ", " << p.y << ", " << p.z;
+        EXPECT_GE(p.distanceTo(q), best - 0.02) << p.x << ", " << p.y << ", " << p.z;
+        EXPECT_NEAR(patch.distanceTo(p, kTol), p.distanceTo(q), 1e-15);
+        // The point on the surface is bound to the patch at the parameters of that point.
+        ZuImpPointOnSurface onPatch;
+        patch.getClosestPointTo(p, onPatch, kTol);
+        EXPECT_EQ(onPatch.surface(), &patch);
+        EXPECT_TRUE(near(onPatch.point(), q));
+        const ZuPoint2d uv = onPatch.parameter();
+        EXPECT_TRUE(near(patch.evalPoint(uv.x, uv.y), q, 1e-12));
+        const ZuPoint2d at = patch.paramOf(p, kTol);
+        EXPECT_NEAR(uv.x, std::fmin(1.0, std::fmax(0.0, uv.x)), 1e-12);
+        EXPECT_NEAR(uv.y, std::fmin(1.0, std::fmax(0.0, uv.y)), 1e-12);
+        if (at.x >= 0 && at.x <= 1 && at.y >= 0 && at.y <= 1) {
+            EXPECT_NEAR(uv.x, at.x, 1e-12);
+            EXPECT_NEAR(uv.y, at.y, 1e-12);
+        }
+    }
+}
+
+// A plane or a query point that is not a number: no finite point comes back, and the distance
+// is not a number. The generic surface once answered the origin and a finite distance.
+TEST(PlanarEntityTest, NaNInputGivesNoFiniteClosestPoint) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const ZuImpPlanarEnt nanOrigin(ZuPoint3d(nan, 0, 0), ZuVector3d(0, 0, 1));
+    const ZuImpPlanarEnt nanNormal(ZuPoint3d(0, 0, 0), ZuVector3d(0, nan, 1));
+    const ZuImpPlanarEnt nanBounded(ZuPoint3d(0, nan, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0),
+                                    1);
+    const ZuImpPlanarEnt good(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 1);
+    const struct {
+        const char* name;
+        const ZuImpPlanarEnt* plane;
+        ZuPoint3d p;
+    } cases[] = {
+        {"NaN origin", &nanOrigin, ZuPoint3d(1, 1, 1)},
+        {"NaN normal", &nanNormal, ZuPoint3d(1, 1, 1)},
+        {"NaN corner of a bounded plane", &nanBounded, ZuPoint3d(0.5, 0.5, 1)},
+        {"NaN query", &nanOrigin, ZuPoint3d(1, nan, 1)},
+        {"NaN query, bounded plane", &good, ZuPoint3d(0.5, 0.5, nan)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ZuPoint3d q = c.plane->closestPointTo(c.p, kTol);
+        EXPECT_FALSE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z));
+        EXPECT_TRUE(std::isnan(c.plane->distanceTo(c.p, kTol)));
+    }
+    EXPECT_TRUE(allNaN(nanOrigin.closestPointTo(ZuPoint3d(1, 1, 1), kTol)));
+    // The public plane answers the same.
+    const ZuPlane publicPlane(ZuPoint3d(nan, 0, 0), ZuVector3d(0, 0, 1));
+    EXPECT_TRUE(std::isnan(publicPlane.distanceTo(ZuPoint3d(1, 1, 1), kTol)));
+}
+
+// A point so far away that every squared distance overflows still finds the nearest side of a
+// bounded plane, and the foot of an unbounded one.
+TEST(PlanarEntityTest, FarPointsFindTheNearestSide) {
+    const ZuImpPlanarEnt square(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 1);
+    const struct {
+        ZuPoint3d p, nearest;
+    } cases[] = {
+        {ZuPoint3d(1e200, 0.5, 0), ZuPoint3d(1, 0.5, 0)},
+        {ZuPoint3d(-1e200, 0.25, 3), ZuPoint3d(0, 0.25, 0)},
+        {ZuPoint3d(0.75, 1e170, -1), ZuPoint3d(0.75, 1, 0)},
+        {ZuPoint3d(0.5, -1e300, 0), ZuPoint3d(0.5, 0, 0)},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(near(square.closestPointTo(c.p, kTol), c.nearest, 1e-12))
+            << c.p.x << ", " << c.p.y;
+    const ZuImpPlanarEnt plane(ZuPoint3d(0, 0, 1), ZuVector3d(0, 0, 1));
+    EXPECT_TRUE(near(plane.closestPointTo(ZuPoint3d(2, 3, 1e200), kTol), ZuPoint3d(2, 3, 1)));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -468,3 +469,65 @@ TEST(ZuKnotVectorTest, EveryAllocationFailureIsSurvived) {
     });
     EXPECT_GT(runs, 8);
 }
+
+// Many copies of a knot go in with one growth of the buffer (a million copies once took
+// minutes, one growth per copy), at the front, inside and at the end.
+TEST(ZuKnotVectorTest, InsertingManyCopiesTakesOneGrowth) {
+    const struct {
+        int index, multiplicity;
+        std::vector<double> head, tail; // the knots before and after the copies
+    } cases[] = {
+        {0, 1000000, {}, {0, 1, 2}},
+        {1, 1000000, {0}, {1, 2}},
+        {3, 1000000, {0, 1, 2}, {}},
+        {2, 5, {0, 1}, {2}},
+    };
+    for (const auto& c : cases) {
+        ZuKnotVector k = vectorOf({0, 1, 2});
+        zutest::CountingHooks hooks;
+        k.insertAt(c.index, 0.5, c.multiplicity);
+        EXPECT_LE(hooks.allocations(), 1) << c.multiplicity;
+        ASSERT_EQ(k.length(), 3 + c.multiplicity);
+        const double* v = k.asArrayPtr();
+        for (int i = 0; i < static_cast<int>(c.head.size()); ++i)
+            EXPECT_EQ(v[i], c.head[i]);
+        int copies = 0;
+        for (int i = 0; i < c.multiplicity; ++i)
+            copies += v[c.index + i] == 0.5 ? 1 : 0;
+        EXPECT_EQ(copies, c.multiplicity);
+        for (int i = 0; i < static_cast<int>(c.tail.size()); ++i)
+            EXPECT_EQ(v[c.index + c.multiplicity + i], c.tail[i]);
+    }
+    // A refused growth leaves the vector as it was; a multiplicity that would pass the largest
+    // length is refused before anything is asked.
+    ZuKnotVector k = vectorOf({0, 1, 2});
+    {
+        zutest::CountingHooks hooks;
+        hooks.failAt(1);
+        k.insertAt(1, 0.5, 1000);
+        EXPECT_EQ(knotsOf(k), (std::vector<double>{0, 1, 2}));
+        k.insertAt(1, 0.5, INT_MAX - 2);
+        EXPECT_EQ(hooks.allocations(), 0);
+        EXPECT_EQ(knotsOf(k), (std::vector<double>{0, 1, 2}));
+    }
+    // The empty runs, before any knot and after the last, remove nothing.
+    k.removeSubVector(0, -1).removeSubVector(3, 2);
+    EXPECT_EQ(knotsOf(k), (std::vector<double>{0, 1, 2}));
+}
+
+#ifndef NDEBUG
+// In a debug build an index outside the knots is stopped by an assertion; what a release build
+// does with the same calls (nothing) is tested by the release program of the knot vector.
+TEST(ZuKnotVectorDeathTest, IndicesOutsideTheKnotsAssertInDebugBuilds) {
+    ZuKnotVector k = vectorOf({0, 0, 1, 2, 2});
+    EXPECT_DEATH(k.insertAt(-5, 7.0, 1), "knot index");
+    EXPECT_DEATH(k.insertAt(99, 7.0, 1), "knot index");
+    EXPECT_DEATH(k.removeAt(-1), "knot index");
+    EXPECT_DEATH(k.removeAt(1000), "knot index");
+    EXPECT_DEATH(k.removeAt(5), "knot index");
+    EXPECT_DEATH(k.removeSubVector(-2, 2), "knot index");
+    EXPECT_DEATH(k.removeSubVector(1, 50), "knot index");
+    EXPECT_DEATH(k.removeSubVector(3, 1), "knot index");
+    EXPECT_EQ(knotsOf(k), (std::vector<double>{0, 0, 1, 2, 2}));
+}
+#endif

@@ -7,12 +7,14 @@
 #include <random>
 #include <vector>
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 int main(int argc, char** argv) {
     long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 20000;
     std::uint32_t seed =
         argc > 2 ? static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)) : 0x5a17u;
+    LLVMFuzzerInitialize(&argc, &argv);
     std::mt19937 rng(seed);
     std::vector<std::uint8_t> input;
     for (long run = 0; run < runs; ++run) {

@@ -1,6 +1,10 @@
-// Fuzz target: random field streams into the reader of every value type, through each of the
-// three filer kinds. A read may fail, but must leave a sound target, take no block it does not
-// give back, and a target read successfully must file and read back to the same fields.
+// Fuzz target: random field streams into every reader of the filer (each value type, the arrays
+// and the knot vector, the surface base field and the forwarders of the extension library's
+// classes), through each of the three filer kinds. A read may fail, but must leave a sound
+// target, take no block it does not give back, and a target read successfully must file and
+// read back to the same fields. The extension readers run against the partial test stand-in of
+// that library (ZuCone's entries missing), which must see exactly what was handed in and whose
+// status must come back unchanged.
 
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +13,7 @@
 #include <vector>
 
 #include "MemoryFilers.h"
+#include "TestExtension.h"
 #include "WyArray.h"
 #include "WyDbDwgFiler.h"
 #include "WyDbDxfFiler.h"
@@ -17,11 +22,13 @@
 #include "ZuDxfIO.h"
 #include "ZuFileIO.h"
 #include "ZuFiler.h"
+#include "ZuImpEntity3d.h"
 #include "ZuInterval.h"
 #include "ZuKnotVector.h"
 #include "ZuLibVersion.h"
 #include "ZuMatrix2d.h"
 #include "ZuMatrix3d.h"
+#include "ZuPlane.h"
 #include "ZuPoint2d.h"
 #include "ZuPoint3d.h"
 #include "ZuScale2d.h"
@@ -29,6 +36,8 @@
 #include "ZuTol.h"
 #include "ZuVector2d.h"
 #include "ZuVector3d.h"
+#include "filing/ZuFileSurfaceBase.h"
+#include "platform/ZuExtension.h"
 
 namespace {
 
@@ -41,7 +50,13 @@ namespace {
 // for a huge buffer fails fast instead of exhausting memory. Live blocks are counted.
 long gLive = 0;
 const std::size_t kBudget = 1u << 20;
+// Set to refuse the next block whatever its size (an object whose implementation is missing).
+bool gRefuseNext = false;
 void* budgetAlloc(std::size_t bytes) {
+    if (gRefuseNext) {
+        gRefuseNext = false;
+        return nullptr;
+    }
     if (bytes > kBudget)
         return nullptr;
     void* p = std::malloc(bytes ? bytes : 1);
@@ -125,6 +140,11 @@ private:
 };
 
 const Pemo::ErrorStatus kEnd = static_cast<Pemo::ErrorStatus>(404);
+
+// The types of the run switch: 19 readers of the library's own, then one per extension class.
+const int kFirstExtensionType = 19;
+// A byte of the input that picks a detail of the surface and extension cases.
+std::uint8_t gPick = 0;
 
 Pemo::ErrorStatus ok(bool got) {
     return got ? Pemo::kOk : kEnd;
@@ -333,6 +353,91 @@ template <class T> void readArray(ZuFiler* filer, const ZuLibVersion& version) {
     checkAppend(target);
 }
 
+// The surface base field on a plane: a failed read leaves the plane as it was; a successful one
+// files and reads back to the same flag.
+void readSurfaceBase(ZuFiler* filer, const ZuLibVersion& version) {
+    // Now and then the plane's implementation is refused: a plane without one reads nothing.
+    gRefuseNext = (gPick & 6) == 6;
+    ZuPlane target(ZuPoint3d(1, 2, 3), ZuVector3d(0, 0, 1));
+    gRefuseNext = false;
+    if (!ZuImpEntity3d::impEntity3d(target)) {
+        if (ZuFileSurfaceBase::readZuSurface(filer, target, version) != Pemo::kInvalidInput)
+            fault("a surface without its implementation was read");
+        return;
+    }
+    const bool reversed = (gPick & 1) != 0;
+    if (reversed)
+        target.reverseNormal();
+    if (ZuFileSurfaceBase::readZuSurface(filer, target, version) != Pemo::kOk) {
+        if (target.isNormalReversed() != (reversed ? 1 : 0))
+            fault("a failed surface read changed the surface");
+        return;
+    }
+    zutest::MemoryZuFiler a;
+    if (ZuFileSurfaceBase::writeZuSurface(&a, target, ZuLibVersion()) != Pemo::kOk)
+        fault("writing a read surface flag failed");
+    a.rewind();
+    ZuPlane back(ZuPoint3d(), ZuVector3d(0, 1, 0));
+    if (ZuFileSurfaceBase::readZuSurface(&a, back, ZuLibVersion()) != Pemo::kOk ||
+        back.isNormalReversed() != target.isNormalReversed())
+        fault("a surface flag read back differs");
+}
+
+// The stand-in's record of its last call, or null when it is not loaded.
+ZuTestExtState* extensionState() {
+    void* module = zuiExtModule();
+    if (!module)
+        return nullptr;
+    void* fn = zuiExtDefaultSymbol(module, "zuTestExtState");
+    return fn ? reinterpret_cast<ZuTestExtState* (*)()>(fn)() : nullptr;
+}
+
+// One extension class C (index cls): the stand-in answers the status the input chose, and must
+// have been handed exactly this object, filer and version; its status comes back unchanged. The
+// filer's reads are the extension's business, and the stand-in makes none.
+template <class C> void readExtension(int cls, ZuFiler* filer, const ZuLibVersion& version) {
+    ZuTestExtState* ext = extensionState();
+    if (ext) {
+        ext->fileStatus = static_cast<std::int32_t>(gPick % 7 == 0 ? 0 : gPick % 97);
+        ext->lastObject = nullptr;
+        ext->lastFiler = nullptr;
+    }
+    C value(kZuTestExtConstructed + 1);
+    const Pemo::ErrorStatus es = ZuFileIO::inFields(filer, value, version);
+    if (value.mark != kZuTestExtConstructed + 1)
+        fault("an extension reader touched the object itself");
+    ext = extensionState();
+    if (!ext) {
+        if (es != Pemo::kExtensionMissing)
+            fault("a reader without the extension library did not say so");
+        return;
+    }
+    if (es == Pemo::kExtensionMissing && ext->lastObject == nullptr)
+        return; // the stand-in lacks this entry
+    if (es != static_cast<Pemo::ErrorStatus>(ext->fileStatus))
+        fault("the extension's status did not come back unchanged");
+    if (ext->lastObject != &value || ext->lastFiler != filer || ext->lastIsOut != 0 ||
+        ext->lastClass != cls)
+        fault("the extension did not receive the object and filer handed in");
+    if (ext->lastVersion[0] != version.majorVersion() ||
+        ext->lastVersion[1] != version.minorVersion() ||
+        ext->lastVersion[2] != version.correctiveVersion() ||
+        ext->lastVersion[3] != version.schemaVersion())
+        fault("the extension did not receive the version handed in");
+}
+
+void readExtensionClass(int cls, ZuFiler* filer, const ZuLibVersion& version) {
+    switch (cls) {
+#define ZU_FUZZ_EXT_CASE(C)                                                                        \
+    case kZuTestExt##C:                                                                            \
+        return readExtension<C>(cls, filer, version);
+        ZU_TEST_EXT_CLASSES(ZU_FUZZ_EXT_CASE)
+#undef ZU_FUZZ_EXT_CASE
+    default:
+        return;
+    }
+}
+
 bool isGenericVersion(const ZuLibVersion& v) {
     return !(v.majorVersion() == v.minorVersion() && v.minorVersion() == v.correctiveVersion() &&
              v.correctiveVersion() == v.schemaVersion() && v.majorVersion() >= 0xFE);
@@ -394,22 +499,27 @@ void run(int type, ZuFiler* filer, const ZuLibVersion& version) {
         }
         return;
     }
+    case 18:
+        return readSurfaceBase(filer, version);
     default:
-        return;
+        return readExtensionClass(type - kFirstExtensionType, filer, version);
     }
 }
 
-const int kTypes = 18;
+const int kTypes = kFirstExtensionType + kZuTestExtClassCount;
 
 } // namespace
 
+// Before the first input: the counting hooks, and the extension library loaded once, so that its
+// loading is no part of any input's blocks.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ZuContext::gAllocMem = &budgetAlloc;
+    ZuContext::gFreeMem = &budgetFree;
+    zuiExtModule();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool installed = false;
-    if (!installed) {
-        ZuContext::gAllocMem = &budgetAlloc;
-        ZuContext::gFreeMem = &budgetFree;
-        installed = true;
-    }
     if (size < 3)
         return 0;
     const int type = data[0] % kTypes;
@@ -420,6 +530,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZuLibVersion generic(data[1] & 0x7F, 1, 2, 3);
     // One read in four runs into a host failure somewhere in the sequence.
     const int failAt = data[2] % 4 == 0 ? data[2] / 4 : 0;
+    gPick = size > 3 ? data[3] : 0;
     Source src(data + 3, size - 3, failAt);
     const long liveBefore = gLive;
     {

@@ -9,7 +9,9 @@
 #include "ZuBoundBlock3d.h"
 #include "ZuContext.h"
 #include "ZuImpBoundBlock3d.h"
+#include "ZuImpLinearEnt3d.h"
 #include "ZuMatrix3d.h"
+#include "ZuTol.h"
 #include "numeric/NmBoundBlock.h"
 #include "support/CountingHooks.h"
 #include "support/TestObjects.h"
@@ -206,6 +208,42 @@ TEST(ZuImpBoundBlock3d, SwellRebuildsTheDirectionsOfShortEdges) {
     for (const ZuPoint3d& p : {ZuPoint3d(3.4, 2.4, 0.49), ZuPoint3d(-0.4, -0.4, -0.49)})
         EXPECT_EQ(flat.contains(p, 1e-12), 1);
     EXPECT_EQ(flat.contains(ZuPoint3d(1, 1, 0.51), 1e-12), 0);
+}
+
+TEST(ZuImpBoundBlock3d, SwellKeepsTheShortEdgesOfABoxOnTheirAxes) {
+    // Boxes of a segment along each axis, of a flat rectangle and of a point: swollen by d they
+    // are the boxes from the corners moved out by d on every side, and hold what they bounded.
+    struct Case {
+        const char* name;
+        ZuPoint3d lo, hi;
+    } cases[] = {
+        {"segment along x", ZuPoint3d(0, 0, 0), ZuPoint3d(2, 0, 0)},
+        {"segment along y", ZuPoint3d(1, -1, 3), ZuPoint3d(1, 4, 3)},
+        {"segment along z", ZuPoint3d(0, 0, 0), ZuPoint3d(0, 0, 1)},
+        {"flat in xz", ZuPoint3d(-1, 2, 0), ZuPoint3d(3, 2, 5)},
+        {"point", ZuPoint3d(1, 2, 3), ZuPoint3d(1, 2, 3)},
+    };
+    const double d = 0.1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZuImpBoundBlock3d box(c.lo, c.hi);
+        box.swell(d);
+        EXPECT_EQ(box.isBox(), 1);
+        ZuPoint3d lo, hi;
+        box.getMinMaxPoints(lo, hi);
+        expectPoint(lo, c.lo - ZuVector3d(d, d, d));
+        expectPoint(hi, c.hi + ZuVector3d(d, d, d));
+        for (double t : {0.0, 0.3, 1.0}) {
+            const ZuPoint3d on = c.lo + (c.hi - c.lo) * t;
+            EXPECT_EQ(box.contains(on, 0.0), 1);
+            EXPECT_EQ(box.contains(on + ZuVector3d(0.09, -0.09, 0.09), 0.0), 1);
+        }
+        for (const ZuVector3d& out :
+             {ZuVector3d(0.11, 0, 0), ZuVector3d(0, 0.11, 0), ZuVector3d(0, 0, 0.11)}) {
+            EXPECT_EQ(box.contains(c.hi + out, 0.0), 0);
+            EXPECT_EQ(box.contains(c.lo - out, 0.0), 0);
+        }
+    }
 }
 
 TEST(ZuImpBoundBlock3d, ExtendOfAParallelepipedGrowsItsEdgesOrAddsOne) {
@@ -451,6 +489,48 @@ TEST(ZuImpBoundBlock3d, BadInputGivesDefinedResults) {
     EXPECT_EQ(tiny.isDisjoint(box, 0.0), 1);
     tiny.swell(0.0);
     EXPECT_EQ(tiny.contains(ZuPoint3d(2, 2, 2), 0.0), 1);
+}
+
+// A tolerance that is negative or not a number: the block built from points stays as it was,
+// the swell (whose directions are judged against the default tolerance) changes nothing while
+// that one is unusable, and no containment or clipping passes.
+TEST(ZuImpBoundBlock3d, AnUnusableToleranceChangesNoBlockAndContainsNothing) {
+    WyArray<ZuPoint3d> pts;
+    for (const ZuPoint3d& p :
+         {ZuPoint3d(0, 0, 0), ZuPoint3d(4, 0, 0), ZuPoint3d(4, 2, 0), ZuPoint3d(0, 2, 1)})
+        pts.append(p);
+    const ZuImpBoundBlock3d cube(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0),
+                                 ZuVector3d(0, 0, 1));
+    const ZuImpLinearEnt3d across(ZuPoint3d(-1, 0.5, 0.5), ZuVector3d(1, 0, 0), 0, 0);
+    const ZuTol saved = ZuContext::gTol;
+    for (double tol : {kNaN, -1e-10}) {
+        ZuImpBoundBlock3d built(ZuPoint3d(7, 7, 7), ZuPoint3d(8, 8, 8));
+        built.set(pts, tol);
+        expectState(built, {7, 7, 7}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+        for (const ZuPoint3d& p : {ZuPoint3d(0.5, 0.5, 0.5), ZuPoint3d(5, 5, 5)})
+            EXPECT_EQ(cube.contains(p, tol), 0) << tol;
+        ZuImpLinearEnt3d clipped;
+        EXPECT_EQ(cube.trimLine(across, clipped, tol), 0) << tol;
+
+        ZuContext::gTol.setEqualPoint(tol);
+        ZuImpBoundBlock3d swelled(cube);
+        swelled.swell(0.5);
+        expectState(swelled, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+        EXPECT_EQ(cube.trimLine(across, clipped, 1e-10), 0) << tol;
+        ZuContext::gTol = saved;
+    }
+    // The same calls with usable tolerances: the block spans the points, the swell grows the
+    // cube, the line is clipped to the cube's width.
+    ZuImpBoundBlock3d built(ZuPoint3d(7, 7, 7), ZuPoint3d(8, 8, 8));
+    built.set(pts, 1e-10);
+    for (int i = 0; i < pts.length(); ++i)
+        EXPECT_EQ(built.contains(pts[i], 1e-9), 1);
+    ZuImpBoundBlock3d swelled(cube);
+    swelled.swell(0.5);
+    expectState(swelled, {-0.5, -0.5, -0.5}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2});
+    ZuImpLinearEnt3d clipped;
+    ASSERT_EQ(cube.trimLine(across, clipped, 1e-10), 1);
+    EXPECT_NEAR(clipped.evalPoint(0).distanceTo(clipped.evalPoint(1)), 1.0, 1e-12);
 }
 
 TEST(ZuImpBoundBlock3d, BlocksReportedDisjointAreApartAndOthersMeet) {

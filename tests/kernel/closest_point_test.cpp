@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "WyArray.h"
@@ -322,7 +324,6 @@ TEST(CurveClosestPoint, BadInputGivesAPointOfTheCurve) {
          ZuPoint3d(0, 0, 0), 1e-10},
         {"centre of a wobbly circle", zutest::makeWobblyCircle(1.0), ZuImpInterval(0.0, 2 * kPi),
          ZuPoint3d(0, 0, 0), 1e-10},
-        {"NaN point", zutest::makeHelix(), ZuImpInterval(0.0, 3.0), ZuPoint3d(kNaN, 0, 0), 1e-10},
         {"zero tolerance", zutest::makeSinusoid(0.3, 5.0), ZuImpInterval(0.0, 3.0),
          ZuPoint3d(1, 1, 0), 0.0},
         {"NaN tolerance", zutest::makeSinusoid(0.3, 5.0), ZuImpInterval(0.0, 3.0),
@@ -434,4 +435,196 @@ TEST(CurveClosestPoint, PolylinesAnswerThroughTheirOwnSearch) {
             EXPECT_NEAR(generic.point().distanceTo(p), best, 1e-12);
         }
     }
+}
+
+namespace {
+
+bool allNaN(const ZuPoint3d& p) {
+    return std::isnan(p.x) && std::isnan(p.y) && std::isnan(p.z);
+}
+
+} // namespace
+
+// A query point with a coordinate that is not a number is near no point of the curve: the
+// closest point, its parameter and the distance are not numbers either, and the point is on
+// nothing. The generic search once answered a finite point (the circle's at t = 0, a
+// polyline's first vertex).
+TEST(CurveClosestPoint, ANaNQueryGivesNoNumber) {
+    WyArray<ZuPoint3d> vertices;
+    for (const ZuPoint3d& v : {ZuPoint3d(0, 0, 0), ZuPoint3d(4, 0, 0), ZuPoint3d(4, 3, 1)})
+        vertices.append(v);
+    const ZuImpPolyline3d polyline(vertices, 0);
+    const ZuImpEllipArc3d circle(ZuPoint3d(0, 0, 0), ZuVector3d(0, 0, 1), 2.0);
+    const ZuImpEllipArc3d arc(ZuPoint3d(1, 2, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 3.0,
+                              1.0, 0.5, 2.0);
+    const TestCurve helix(zutest::makeHelix(), ZuImpInterval(0.0, 3.0));
+    const ZuImpLinearEnt3d segment(ZuPoint3d(0, 0, 0), ZuPoint3d(1, 1, 1), 1, 1);
+    const struct {
+        const char* name;
+        const ZuImpCurve3d* curve;
+    } curves[] = {{"circle", &circle},
+                  {"arc", &arc},
+                  {"helix", &helix},
+                  {"polyline", &polyline},
+                  {"segment", &segment}};
+    for (const auto& c : curves) {
+        for (int at = 0; at < 3; ++at) {
+            ZuPoint3d p(1, 1, 1);
+            p[at] = kNaN;
+            SCOPED_TRACE(std::string(c.name) + ", NaN coordinate " + std::to_string(at));
+            double t = 0.5;
+            EXPECT_TRUE(allNaN(c.curve->closestPointTo(p, t, ZuContext::gTol)));
+            EXPECT_TRUE(std::isnan(t));
+            EXPECT_TRUE(std::isnan(c.curve->distanceTo(p, ZuContext::gTol)));
+            EXPECT_EQ(c.curve->isOn(p, ZuContext::gTol), 0);
+            ZuImpPointOnCurve3d onCurve;
+            c.curve->getClosestPointTo(p, onCurve, ZuContext::gTol);
+            EXPECT_EQ(onCurve.curve(), c.curve);
+            EXPECT_TRUE(allNaN(onCurve.point()));
+        }
+    }
+}
+
+// Query points so far away that every squared distance overflows (or cannot be told apart in
+// doubles): the candidates are compared exactly, so the nearer side still wins. Points with an
+// infinite coordinate are taken as points far away in that direction. The answers are the
+// curve's points furthest along the query's direction, which for such distances are the
+// nearest.
+TEST(CurveClosestPoint, FarQueriesStillFindTheNearerSide) {
+    WyArray<ZuPoint3d> chain;
+    chain.append(ZuPoint3d(0, 0, 0));
+    chain.append(ZuPoint3d(4, 0, 0));
+    const ZuImpPolyline3d segmentChain(chain, 0);
+    const ZuImpEllipArc3d circle(ZuPoint3d(0, 0, 0), ZuVector3d(0, 0, 1), 2.0);
+    const TestCurve helix(zutest::makeHelix(1.0, 0.3), ZuImpInterval(0.0, 4 * kPi));
+    const double inf = std::numeric_limits<double>::infinity();
+    const double r = std::sqrt(2.0);
+    const struct {
+        const char* name;
+        const ZuImpCurve3d* curve;
+        ZuPoint3d p;
+        ZuPoint3d nearest;
+    } cases[] = {
+        {"chain, 1e160 along +x", &segmentChain, ZuPoint3d(1e160, 1, 0), ZuPoint3d(4, 0, 0)},
+        {"chain, 1e160 along -x", &segmentChain, ZuPoint3d(-1e160, 1, 0), ZuPoint3d(0, 0, 0)},
+        {"chain, 1e300", &segmentChain, ZuPoint3d(1e300, -1e300, 0), ZuPoint3d(4, 0, 0)},
+        {"chain, 1e17", &segmentChain, ZuPoint3d(1e17, 0, 0), ZuPoint3d(4, 0, 0)},
+        {"chain, +inf", &segmentChain, ZuPoint3d(inf, 0, 0), ZuPoint3d(4, 0, 0)},
+        {"chain, -inf", &segmentChain, ZuPoint3d(-inf, 5, 0), ZuPoint3d(0, 0, 0)},
+        {"circle, +inf", &circle, ZuPoint3d(inf, 0, 0), ZuPoint3d(2, 0, 0)},
+        {"circle, -inf", &circle, ZuPoint3d(-inf, 0, 0), ZuPoint3d(-2, 0, 0)},
+        {"circle, +inf along y", &circle, ZuPoint3d(0, inf, 0), ZuPoint3d(0, 2, 0)},
+        {"circle, 1e200", &circle, ZuPoint3d(1e200, 0, 0), ZuPoint3d(2, 0, 0)},
+        {"circle, -1e200", &circle, ZuPoint3d(-1e200, 0, 3), ZuPoint3d(-2, 0, 0)},
+        {"circle, 1e160 diagonal", &circle, ZuPoint3d(1e160, 1e160, 0), ZuPoint3d(r, r, 0)},
+        {"circle, 1e160 below", &circle, ZuPoint3d(0, -1e160, 1), ZuPoint3d(0, -2, 0)},
+        {"helix, far up its axis", &helix, ZuPoint3d(0, 0, 1e170), ZuPoint3d(1, 0, 0.3 * 4 * kPi)},
+        {"helix, far down its axis", &helix, ZuPoint3d(0, 0, -1e170), ZuPoint3d(1, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double t;
+        const ZuPoint3d q = c.curve->closestPointTo(c.p, t, ZuContext::gTol);
+        EXPECT_LT(q.distanceTo(c.nearest), 1e-9);
+        EXPECT_LT(c.curve->evalPoint(t).distanceTo(c.nearest), 1e-9);
+    }
+}
+
+namespace {
+
+// The ellipse c + a cos t U + b sin t V (U, V unit and perpendicular), with its closed-form
+// derivatives.
+TestShape tiltedEllipse(const ZuPoint3d& c, const ZuVector3d& u, const ZuVector3d& v, double a,
+                        double b) {
+    TestShape s;
+    s.name = "ellipse";
+    s.point = [=](double t) { return c + u * (a * std::cos(t)) + v * (b * std::sin(t)); };
+    s.deriv = [=](double t, int k) {
+        const double ct = std::cos(t), st = std::sin(t);
+        switch (k) {
+        case 1:
+            return u * (-a * st) + v * (b * ct);
+        case 2:
+            return u * (-a * ct) + v * (-b * st);
+        default:
+            return u * (a * st) + v * (-b * ct);
+        }
+    };
+    return s;
+}
+
+// The centre of curvature at t of that ellipse: ((a^2 - b^2) / a cos^3 t, (b^2 - a^2) / b
+// sin^3 t) in its frame.
+ZuPoint3d evolutePoint(const ZuPoint3d& c, const ZuVector3d& u, const ZuVector3d& v, double a,
+                       double b, double t) {
+    const double ct = std::cos(t), st = std::sin(t);
+    return c + u * ((a * a - b * b) / a * ct * ct * ct) + v * ((b * b - a * a) / b * st * st * st);
+}
+
+} // namespace
+
+// Points near a centre of curvature, where the squared distance is stationary to second order
+// and its slope hovers at zero within rounding over a span: the root search once listed every
+// sign change of that noise (87590 roots, seconds per query). The answers must stay global
+// (against brute force) and no such query may take more than a small multiple of the curve
+// evaluations that ordinary queries take.
+TEST(CurveClosestPoint, QueriesNearTheEvoluteStayGlobalAndCheap) {
+    const ZuVector3d u1 = ZuVector3d(0, 0.35715941796955608, 0.9340434412572296);
+    const ZuVector3d v1 =
+        ZuVector3d(-0.90124175738428391, -0.40473654860020886, 0.15476311244633845);
+    const struct {
+        ZuPoint3d c;
+        ZuVector3d u, v;
+        double a, b;
+    } ellipses[] = {
+        {ZuPoint3d(-1.2168604860273207, -0.52045984280291524, -3.8544209076227842), u1, v1, 3.0,
+         1.2},
+        {ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 2.0, 1.0},
+        {ZuPoint3d(1, 2, 3), ZuVector3d(0, 1, 0), ZuVector3d(0, 0, 1), 5.0, 0.5},
+        {ZuPoint3d(-2, 1, 0), ZuVector3d(0.6, 0.8, 0), ZuVector3d(-0.8, 0.6, 0), 1.5, 1.4},
+    };
+    std::mt19937 rng(1337);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const double offsets[] = {0.0, 1e-12, 1e-9, 1e-6, 1e-4, 1e-2};
+    const double seeds[] = {0.0, 0.3, 0.7, 1.1, kPi / 2, 1.9, 2.6, 4.0, 5.5};
+    for (const auto& e : ellipses) {
+        SCOPED_TRACE("ellipse " + std::to_string(e.a) + " x " + std::to_string(e.b));
+        const TestCurve curve(tiltedEllipse(e.c, e.u, e.v, e.a, e.b), ZuImpInterval(0.0, 2 * kPi));
+        const BruteForce brute(curve, 0.0, 2 * kPi, 20000);
+        // Ordinary queries: points scattered about the ellipse.
+        std::vector<int> ordinary;
+        for (int q = 0; q < 64; ++q) {
+            const ZuPoint3d p = e.c + ZuVector3d(unit(rng), unit(rng), unit(rng)) * (2.0 * e.a);
+            curve.resetCounts();
+            ZuImpPointOnCurve3d onCurve;
+            curve.getClosestPointTo(p, onCurve, ZuContext::gTol);
+            ordinary.push_back(curve.evaluateCalls());
+        }
+        std::sort(ordinary.begin(), ordinary.end());
+        const int typical = ordinary[ordinary.size() / 2];
+        int worst = 0, farther = 0;
+        for (double t : seeds) {
+            for (double s : offsets) {
+                const ZuVector3d dir(unit(rng), unit(rng), unit(rng));
+                const ZuPoint3d p =
+                    evolutePoint(e.c, e.u, e.v, e.a, e.b, t) + dir * (s / dir.length());
+                curve.resetCounts();
+                ZuImpPointOnCurve3d onCurve;
+                curve.getClosestPointTo(p, onCurve, ZuContext::gTol);
+                worst = std::max(worst, curve.evaluateCalls());
+                if (onCurve.point().distanceTo(p) > brute.distance(p) + 1e-9)
+                    ++farther;
+            }
+        }
+        EXPECT_EQ(farther, 0);
+        EXPECT_LE(worst, 10 * typical) << "typical " << typical;
+    }
+    // The query the fault was found with, on the arc kind itself.
+    const ZuImpEllipArc3d arc(ellipses[0].c, u1, v1, 3.0, 1.2);
+    const ZuPoint3d p(4.3126004543755094, 1.9648358715538585, -4.7985038426609306);
+    const BruteForce brute([&arc](double t) { return arc.evalPoint(t); }, 0.0, 2 * kPi, 20000);
+    double t;
+    const ZuPoint3d q = arc.closestPointTo(p, t, ZuContext::gTol);
+    EXPECT_LE(q.distanceTo(p), brute.distance(p) + 1e-12);
+    EXPECT_NEAR(q.distanceTo(arc.evalPoint(t)), 0.0, 1e-12);
 }

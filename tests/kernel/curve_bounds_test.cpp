@@ -415,6 +415,45 @@ TEST(CurveBounds, TheWholeCurveAndItsDegenerateForms) {
     }
 }
 
+// A default tolerance that is negative or not a number once made every edge "short": the blocks
+// collapsed, yet the containment tests passed points far outside them. The blocks now still
+// span the curve (without the swell, whose directions rest on that tolerance), and no test of
+// containment passes against an unusable tolerance.
+TEST(CurveBounds, AnUnusableDefaultToleranceNeitherCollapsesNorWidensTheBlocks) {
+    const ZuTol saved = ZuContext::gTol;
+    for (double eps : {kNaN, -1e-10}) {
+        ZuContext::gTol.setEqualPoint(eps);
+        for (int oriented : {0, 1}) {
+            for (int whole : {0, 1}) {
+                SCOPED_TRACE(std::to_string(eps) + (oriented ? " oriented" : " box") +
+                             (whole ? ", whole curve" : ", interval"));
+                BoundsCurve c(makeCircle(2.0, ZuPoint3d(1, -1, 3)), ZuImpInterval(0, 2 * kPi));
+                const ZuImpBoundBlock3d b =
+                    whole ? c.boundBlock(3, oriented)
+                          : c.boundBlock(3, ZuImpInterval(0, 2 * kPi), oriented);
+                ZuPoint3d blo, bhi;
+                b.getMinMaxPoints(blo, bhi);
+                // The circle's own box is [-1, 3] x [-3, 1] x {3}; an oriented block of a round
+                // curve may reach a third of the diagonal beyond it.
+                const ZuPoint3d lo(-1, -3, 3), hi(3, 1, 3);
+                const double reach = (hi - lo).length() / 3;
+                for (unsigned i = 0; i < 3; ++i) {
+                    EXPECT_LE(blo[i], lo[i] + 1e-9) << "coordinate " << i;
+                    EXPECT_GE(bhi[i], hi[i] - 1e-9) << "coordinate " << i;
+                    EXPECT_GE(blo[i], lo[i] - reach) << "coordinate " << i;
+                    EXPECT_LE(bhi[i], hi[i] + reach) << "coordinate " << i;
+                }
+                for (const ZuPoint3d& p : {ZuPoint3d(1, -1, 3), ZuPoint3d(3, -1, 3),
+                                           ZuPoint3d(9, 9, 9), ZuPoint3d(1, -1, 40)}) {
+                    EXPECT_EQ(b.contains(p, eps), 0);
+                    EXPECT_EQ(b.contains(p, ZuContext::gTol.equalPoint()), 0);
+                }
+            }
+        }
+    }
+    ZuContext::gTol = saved;
+}
+
 TEST(CurveBounds, AModificationDeletesTheCacheAndTheNextQuerySamplesAgain) {
     CountingHooks hooks;
     BoundsCurve* c = new BoundsCurve(randomShape(11, false), ZuImpInterval(-2.0, 2.0));

@@ -231,3 +231,33 @@ TEST(CurveLength, EllipticalArcAgainstTheSeries) {
     // By symmetry half the perimeter is reached at pi.
     EXPECT_NEAR(ellipse.ZuImpCurve3d::paramAtLength(0.0, P / 2, 1, 1e-11), kPi, 1e-10);
 }
+
+// A tolerance that is negative or not a number would end the quadrature at its first estimate
+// as if it were met (2.0078 for the unit of arc of a circle of radius 2, before circles had
+// their closed form): a length integrated to such a tolerance is not a number, and the
+// parameter at a length answers the datum, its failure result. The circle's closed form needs
+// no tolerance and stays exact.
+TEST(CurveLength, AnUnusableToleranceGivesTheFailureResult) {
+    const ZuImpEllipArc3d circle(ZuPoint3d(0, 0, 0), ZuVector3d(0, 0, 1), 2.0);
+    const ZuImpEllipArc3d ellipse(ZuPoint3d(1, 2, 3), ZuVector3d(0, 1, 0), ZuVector3d(0, 0, 1), 4.0,
+                                  1.5);
+    const TestCurve wobbly(zutest::makeWobblyCircle(2.0), ZuImpInterval(0.0, 2 * kPi));
+    for (double tol : {kNaN, -1e-10, -std::numeric_limits<double>::infinity()}) {
+        EXPECT_TRUE(std::isnan(ellipse.length(0.0, 1.0, tol))) << tol;
+        EXPECT_TRUE(std::isnan(wobbly.length(0.0, 1.0, tol))) << tol;
+        EXPECT_EQ(circle.length(0.0, 1.0, tol), 2.0) << tol;
+        for (const ZuImpCurve3d* c :
+             {static_cast<const ZuImpCurve3d*>(&circle), static_cast<const ZuImpCurve3d*>(&ellipse),
+              static_cast<const ZuImpCurve3d*>(&wobbly)}) {
+            EXPECT_EQ(c->paramAtLength(0.25, 2.0, 1, tol), 0.25) << tol;
+            EXPECT_EQ(c->paramAtLength(0.25, 2.0, 0, tol), 0.25) << tol;
+        }
+    }
+    // With a usable tolerance the arc of one radian has length 2 and is reached at 1.
+    EXPECT_NEAR(circle.length(0.0, 1.0, 1e-10), 2.0, 1e-10);
+    EXPECT_NEAR(circle.paramAtLength(0.25, 2.0, 1, 1e-11), 1.25, 1e-9);
+    // Backwards past the start of [0, 2 pi]: the circle's closed form brings the parameter
+    // into the range by a whole turn.
+    EXPECT_NEAR(circle.paramAtLength(0.25, 2.0, 0, 1e-11), 2 * kPi - 0.75, 1e-9);
+    EXPECT_NEAR(ellipse.length(0.0, 2 * kPi, 1e-12), ellipsePerimeter(4.0, 1.5), 1e-9);
+}

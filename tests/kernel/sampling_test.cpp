@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include "WyArray.h"
@@ -246,6 +247,130 @@ TEST(CurveAdaptiveSamples, StopsHalvingTwentyLevelsDeep) {
     EXPECT_NEAR(narrowest, smallest, 1e-3 * smallest);
     // Two straight sides and the spans around the kink, a few per level.
     EXPECT_LT(params.length(), 100);
+}
+
+namespace {
+
+// The reference for the adaptive sampler: each span halved recursively, depth first, while the
+// curve leaves its chord by eps at the midpoint or at one of the two fixed fractions and fewer
+// than 20 halvings lie above it. Appends the inner samples of (t1, t2) in increasing order.
+void halveRecursively(const TestCurve& c, double t1, const ZuPoint3d& P1, double t2,
+                      const ZuPoint3d& P2, double eps, int depth, std::vector<double>& out) {
+    if (++depth > 20)
+        return;
+    const double f = 0.6897362819287, g = 0.31026371807130004;
+    const double tm = 0.5 * (t1 + t2);
+    const ZuPoint3d Pm = c.exactPoint(tm);
+    const double dm = Pm.distanceTo(P1 + (P2 - P1) * 0.5);
+    if (std::isnan(dm))
+        return;
+    const bool flat = dm < eps &&
+                      c.exactPoint(f * t1 + g * t2).distanceTo(P2 + f * (P1 - P2)) < eps &&
+                      c.exactPoint(f * t2 + g * t1).distanceTo(P1 + f * (P2 - P1)) < eps;
+    if (flat)
+        return;
+    halveRecursively(c, t1, P1, tm, Pm, eps, depth, out);
+    out.push_back(tm);
+    halveRecursively(c, tm, Pm, t2, P2, eps, depth, out);
+}
+
+std::vector<double> adaptiveParams(const TestCurve& c, double from, double to, double eps,
+                                   bool derivs) {
+    ZuImpPointOnCurve3d onCurve;
+    WyArray<ZuPoint3d> points;
+    WyArray<double> params;
+    WyArray<ZuVector3d> d1, d2;
+    c.getSamplePoints(from, to, eps, onCurve, points, params, derivs ? &d1 : nullptr,
+                      derivs ? &d2 : nullptr);
+    std::vector<double> out;
+    for (int i = 0; i < params.length(); ++i)
+        out.push_back(params[i]);
+    return out;
+}
+
+} // namespace
+
+TEST(CurveAdaptiveSamples, TheSamplesAreThoseOfRecursiveHalving) {
+    std::vector<AdaptiveCase> cases = adaptiveCases();
+    cases.push_back(
+        {"kink at the depth limit", zutest::makeKinked(), -1.0, 1.5, 1e-12, TestCurve::kFillAsked});
+    cases.push_back(
+        {"circle at 1e-9", zutest::makeCircle(1.0), 0.0, 2 * kPi, 1e-9, TestCurve::kFillAsked});
+    for (const AdaptiveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestCurve curve(c.shape, ZuImpInterval(std::fmin(c.from, c.to), std::fmax(c.from, c.to)),
+                        c.fill);
+        std::vector<double> expected{c.from};
+        halveRecursively(curve, c.from, curve.exactPoint(c.from), c.to, curve.exactPoint(c.to),
+                         c.eps, 0, expected);
+        expected.push_back(c.to);
+        for (bool derivs : {false, true})
+            EXPECT_EQ(adaptiveParams(curve, c.from, c.to, c.eps, derivs), expected) << derivs;
+    }
+}
+
+namespace {
+
+// Inputs that no halving makes flat: without a bound each would take 2^20 + 1 samples.
+struct UnboundedCase {
+    const char* name;
+    TestShape shape;
+    double from, to, eps, scale;
+    bool derivs;
+};
+
+std::ostream& operator<<(std::ostream& os, const UnboundedCase& c) {
+    return os << c.name;
+}
+
+class CurveSampleBound : public testing::TestWithParam<UnboundedCase> {};
+
+} // namespace
+
+TEST_P(CurveSampleBound, StopsBeforeALevelThatPassesIt) {
+    // The halving stops after 18 whole levels, at 2^18 + 1 equally spaced samples.
+    const int bound = (1 << 18) + 1;
+    const UnboundedCase& c = GetParam();
+    zutest::CountingHooks hooks;
+    {
+        TestCurve curve(c.shape, ZuImpInterval(c.from, c.to));
+        ZuImpPointOnCurve3d onCurve;
+        WyArray<ZuPoint3d> points;
+        WyArray<double> params;
+        WyArray<ZuVector3d> d1;
+        curve.getSamplePoints(c.from, c.to, c.eps, onCurve, points, params,
+                              c.derivs ? &d1 : nullptr, nullptr);
+        ASSERT_EQ(params.length(), bound);
+        ASSERT_EQ(points.length(), bound);
+        ASSERT_EQ(d1.length(), c.derivs ? bound : 0);
+        EXPECT_EQ(params[0], c.from);
+        EXPECT_EQ(params[bound - 1], c.to);
+        const double step = (c.to - c.from) / (bound - 1);
+        for (int i = 0; i < bound; ++i) {
+            ASSERT_NEAR(params[i], c.from + i * step, 1e-9 * step) << i;
+            ASSERT_LE(points[i].distanceTo(curve.exactPoint(params[i])), 1e-15 * c.scale) << i;
+        }
+    }
+    EXPECT_EQ(hooks.live(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Unbounded, CurveSampleBound,
+    testing::Values(
+        UnboundedCase{"unit circle within 1e-12", zutest::makeCircle(1.0), 0.0, 2 * kPi, 1e-12, 1.0,
+                      true},
+        UnboundedCase{"unit circle within 1e-300", zutest::makeCircle(1.0), 0.0, 2 * kPi, 1e-300,
+                      1.0, false},
+        UnboundedCase{"range up to 1e300", zutest::makeCircle(1.0), 0.0, 1e300, 1e-3, 1.0, false},
+        UnboundedCase{"radius 1e300", zutest::makeCircle(1e300), 0.0, 2 * kPi, 0.5, 1e300, false}));
+
+TEST(CurveAdaptiveSamples, TheLevelAtTheBoundIsTheLastOneATenthOfANanometreNeeds) {
+    // The unit circle within 1e-10 takes exactly 18 whole levels: within 1e-12 the bound stops
+    // it there, with the same answer.
+    TestCurve unit(zutest::makeCircle(1.0), ZuImpInterval(0.0, 2 * kPi));
+    const std::vector<double> fine = adaptiveParams(unit, 0.0, 2 * kPi, 1e-12, false);
+    EXPECT_EQ(fine.size(), static_cast<size_t>((1 << 18) + 1));
+    EXPECT_EQ(fine, adaptiveParams(unit, 0.0, 2 * kPi, 1e-10, false));
 }
 
 TEST(CurveAdaptiveSamples, BadInputGivesNoSamplesQuickly) {

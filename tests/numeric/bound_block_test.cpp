@@ -803,18 +803,30 @@ TEST(NmBoundBlockTest, RandomDisjointBlocksShareNoPoint) {
 }
 
 TEST(NmBoundBlockTest, UndecidableTestsKeepEverything) {
-    // When the simplex cannot decide (a tolerance that is not a number, coordinates whose
-    // differences overflow), the answers are the ones that drop nothing: contained, not apart,
-    // hit.
+    // When the simplex cannot decide (coordinates whose differences overflow), the answers are
+    // the ones that drop nothing: contained, not apart, hit. A tolerance that is negative or not
+    // a number decides nothing either, but no point counts as contained within it: not apart
+    // and hit, yet not contained, for the points inside a block as for those outside.
     NmBoundBlock d = para({0, 0}, {{1, 1}, {-1, 1}});
     NmBoundBlock beside = box({0.7, 0}, {1, 0.2}); // apart, inside the diamond's bounding box
     const double out[] = {1, 0};
+    const double in[] = {0, 1};
     ASSERT_EQ(d.contains(out, 1e-9), 0);
+    ASSERT_EQ(d.contains(in, 1e-9), 1);
     ASSERT_EQ(d.isDisjoint(beside, 1e-9), 1);
     ASSERT_EQ(d.isHitByAxisRay(vec({1.5, 0.2}), 1e-9), 0);
-    EXPECT_EQ(d.contains(out, NAN), 1);
-    EXPECT_EQ(d.isDisjoint(beside, NAN), 0);
-    EXPECT_EQ(d.isHitByAxisRay(vec({1.5, 0.2}), NAN), 1);
+    for (double tol : {static_cast<double>(NAN), -1e-9}) {
+        EXPECT_EQ(d.contains(out, tol), 0) << tol;
+        EXPECT_EQ(d.contains(in, tol), 0) << tol;
+        EXPECT_EQ(d.isDisjoint(beside, tol), 0) << tol;
+        EXPECT_EQ(d.isHitByAxisRay(vec({1.5, 0.2}), tol), 1) << tol;
+        // Boxes and point blocks, which need no tableau, follow the same rule.
+        EXPECT_EQ(box({0, 0}, {1, 1}).contains(in, tol), 0) << tol;
+        EXPECT_EQ(box({0, 0}, {1, 1}).isDisjoint(box({2, 2}, {3, 3}), tol), 0) << tol;
+        NmBoundBlock point;
+        ASSERT_EQ(point.setBase(2, in), 1);
+        EXPECT_EQ(point.contains(out, tol), 0) << tol;
+    }
 
     NmBoundBlock huge = para({-1e308, 0}, {{1e308, 0}, {0, 1}});
     const double far[] = {1e308, 0.5};

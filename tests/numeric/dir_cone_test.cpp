@@ -204,6 +204,33 @@ TEST(NmDirConeTest, Disjointness) {
     EXPECT_EQ(px.contains(across, NAN), 1);
 }
 
+// A tolerance that is negative or not a number decides nothing, so the cones claim nothing: an
+// axis-only cone once judged every other direction outside against it, and so reported cones
+// apart that share directions.
+TEST(NmDirConeTest, AnUnusableToleranceClaimsNothing) {
+    NmDirCone rayX, rayXY, rayY;
+    const double x[] = {1, 0}, xy[] = {1, 1}, y[] = {0, 1};
+    rayX.setAxis(2, x);
+    rayXY.setAxis(2, xy);
+    rayY.setAxis(2, y);
+    const double h30 = std::tan(M_PI / 6);
+    NmDirCone x30 = cone({1, 0}, {{0, h30}}), wide = cone({1, 1}, {{-1, 1}});
+    for (double tol : {static_cast<double>(NAN), -1e-9}) {
+        EXPECT_EQ(rayX.contains(y, tol), 1) << tol;
+        EXPECT_EQ(x30.contains(y, tol), 1) << tol;
+        EXPECT_EQ(rayX.containsLine(y, tol), 1) << tol;
+        EXPECT_EQ(rayX.isDisjoint(rayY, tol), 0) << tol;
+        EXPECT_EQ(rayXY.isDisjoint(wide, tol), 0) << tol;
+        EXPECT_EQ(wide.isDisjoint(rayX, tol), 0) << tol;
+        EXPECT_EQ(x30.isDisjoint(x30.negated(), tol), 0) << tol;
+        EXPECT_EQ(rayX.isLineDisjoint(rayY, tol), 0) << tol;
+    }
+    // The same questions with a usable tolerance have definite answers.
+    EXPECT_EQ(rayX.contains(y, 1e-9), 0);
+    EXPECT_EQ(rayX.isDisjoint(rayY, 1e-9), 1);
+    EXPECT_EQ(x30.isDisjoint(x30.negated(), 1e-9), 1);
+}
+
 TEST(NmDirConeTest, FitArcsAndCircles) {
     // A 60-degree arc: half-angle 30 degrees about the chord direction.
     NmPointList arc(4);

@@ -255,3 +255,38 @@ TEST(NmFuncIntegrateTest, EveryIntegratorEndsOnBadInput) {
     double sum;
     EXPECT_EQ(f.simpsonAdapt(0, 1, 0.5, 0, sum, 0, 1e-10), 0);
 }
+
+// A tolerance that is negative or not a number would pass the convergence tests as if it were
+// infinitely loose (or never let them pass): every integrator refuses it before evaluating
+// anything.
+TEST(NmFuncIntegrateTest, IntegratorsRefuseAnUnusableTolerance) {
+    for (double tol : {kNaN, -1e-10, -kInf}) {
+        Fn cosine{[](double t) { return std::cos(t); }};
+        NmFunc f(&cosine, value);
+        double result = 42, error = 42, failX = 42;
+        EXPECT_EQ(f.quadra(0.25, 1, result, tol, error, failX), 0) << tol;
+        EXPECT_EQ(result, 0.0) << tol;
+        EXPECT_EQ(failX, 0.25) << tol;
+        double S = 42, sum = 42, out = 42;
+        EXPECT_EQ(f.simpson(0.25, 1, S, 21, tol), 22) << tol;
+        EXPECT_EQ(f.simpson(0.25, 1, S, tol), 0) << tol;
+        EXPECT_EQ(S, 42.0) << tol;
+        EXPECT_EQ(f.simpsonAdapt(0.25, 1, 0.1, 0, sum, 12, tol), 0) << tol;
+        EXPECT_EQ(sum, 0.0) << tol;
+        EXPECT_EQ(f.romberg(0.25, 1, tol, out), 0) << tol;
+        EXPECT_EQ(out, 42.0) << tol;
+        EXPECT_EQ(cosine.calls, 0) << tol;
+    }
+    // Zero and infinite tolerances are tolerances: the first asks for all the rule can give,
+    // the second takes the first estimate.
+    Fn cosine{[](double t) { return std::cos(t); }};
+    NmFunc f(&cosine, value);
+    const double exact = std::sin(1.0) - std::sin(0.25);
+    double result, error, failX, sum;
+    f.quadra(0.25, 1, result, 0.0, error, failX);
+    EXPECT_NEAR(result, exact, 1e-14);
+    EXPECT_EQ(f.quadra(0.25, 1, result, kInf, error, failX), 1);
+    EXPECT_NEAR(result, exact, 1e-2);
+    EXPECT_EQ(f.simpsonAdapt(0.25, 1, 0.1, 0, sum, 12, kInf), 1);
+    EXPECT_NEAR(sum, exact, 1e-2);
+}

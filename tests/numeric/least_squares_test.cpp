@@ -182,12 +182,85 @@ TEST(NmMatrixForceTest, BadInput) {
         t.force(y, 1e-12);
         EXPECT_EQ(y.dim(), 2);
     }
-    // A negative tolerance does not divide by a zero eigenvalue.
+    // A zero tolerance does not divide by a zero eigenvalue.
     NmMatrix z = fromRows(2, 2, {1, 0, 0, 0});
     NmVector bz = vec({3, 5});
-    z.force(bz, -1.0);
+    z.force(bz, 0.0);
     EXPECT_EQ(bz[0], 3.0);
     EXPECT_EQ(bz[1], 0.0);
+    // A tolerance that is negative or not a number would drop every eigenvalue or none: the
+    // solve is refused, and b and the matrix stay as they were, in every shape.
+    for (double tol : {-1.0, -1e-12, nan}) {
+        const NmMatrix shapes[] = {fromRows(2, 2, {1, 0, 0, 0}), fromRows(2, 2, {2, 1, 1, 3}),
+                                   fromRows(3, 2, {1, 0, 0, 1, 1, 1}),
+                                   fromRows(2, 3, {1, 0, 1, 0, 1, 1})};
+        for (const NmMatrix& shape : shapes) {
+            NmMatrix m(shape);
+            NmVector x = shape.rowDim() == 2 ? vec({3, 5}) : vec({3, 5, 7});
+            const NmVector before(x);
+            m.force(x, tol);
+            EXPECT_TRUE(same(x, before)) << tol;
+            EXPECT_TRUE(same(m, shape)) << tol;
+        }
+    }
+}
+
+// Entries near either end of the double range: the normal matrices and the eigenvalues the
+// fallback judges would overflow (or underflow to zero), giving a zero solution, unless the
+// products are formed of the matrix scaled by a power of two. The answers are the closed forms
+// of the minimum-norm least-squares solutions, each scaled with the matrix.
+TEST(NmMatrixForceTest, EntriesAnywhereInTheDoubleRange) {
+    struct Case {
+        const char* name;
+        int rows, cols;
+        double entry; // every entry is entry times the pattern
+        std::initializer_list<double> pattern, b, x;
+        double tol;
+    };
+    // The all-ones 4 x 4 matrix J has the pseudo-inverse J / 16, so J x = (1, 2, 3, 4) gives
+    // x = (10 / 16) (1, 1, 1, 1) divided by the entry. A 2 x 1 column of ones with b = (1, 3)
+    // has x = 2; a 1 x 2 row of ones with b = 4 has x = (2, 2). The 3 x 2 system
+    // ((1, 0), (0, 1), (1, 1)) x = (1, 2, 3) has the normal equations ((2, 1), (1, 2)) x =
+    // (4, 5), so x = (1, 2).
+    const Case cases[] = {
+        {"singular 4 x 4, huge",
+         4,
+         4,
+         1e300,
+         {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+         {1, 2, 3, 4},
+         {0.625, 0.625, 0.625, 0.625},
+         1e-12},
+        {"column, huge", 2, 1, 1e300, {1, 1}, {1, 3}, {2}, 1e-12},
+        {"row, huge", 1, 2, 1e300, {1, 1}, {4}, {2, 2}, 1e-12},
+        {"tall, huge", 3, 2, 1e200, {1, 0, 0, 1, 1, 1}, {1, 2, 3}, {1, 2}, 1e-12},
+        {"tall, tiny", 3, 2, 1e-200, {1, 0, 0, 1, 1, 1}, {1, 2, 3}, {1, 2}, 0.0},
+        {"wide, huge", 2, 3, 1e250, {1, 0, 1, 0, 1, 1}, {2, 3}, {1.0 / 3, 4.0 / 3, 5.0 / 3}, 1e-12},
+    };
+    for (const Case& c : cases) {
+        NmMatrix m(c.rows, c.cols);
+        int k = 0;
+        for (double v : c.pattern) {
+            m(k / c.cols, k % c.cols) = v * c.entry;
+            ++k;
+        }
+        NmVector x = vec(c.b);
+        m.force(x, c.tol);
+        ASSERT_EQ(x.dim(), static_cast<int>(c.x.size())) << c.name;
+        int i = 0;
+        for (double want : c.x) {
+            EXPECT_NEAR(x[i] * c.entry, want, 1e-12 * want) << c.name << ", element " << i;
+            ++i;
+        }
+    }
+    // A tolerance still drops what it drops: the eigenvalue 16e-600 of the tiny matrix's
+    // normal matrix is below 1e-12, so the minimum-norm solution is zero.
+    NmMatrix tiny(4, 4);
+    for (int k = 0; k < 16; ++k)
+        tiny(k / 4, k % 4) = 1e-300;
+    NmVector x = vec({1, 2, 3, 4});
+    tiny.force(x, 1e-12);
+    EXPECT_TRUE(same(x, vec({0, 0, 0, 0})));
 }
 
 // Every block comes back, and a refused allocation leaves b (and the matrix) as they were.

@@ -302,3 +302,56 @@ TEST(NmFuncMinimumTest, EndsOnBadInput) {
     f.minimum(a, x, b, fx, 0.0);
     EXPECT_NEAR(x, 0.3, 1e-6);
 }
+
+// Inputs that hold no minimum: a tolerance that is negative or not a number (which would pass
+// every "x > tol" test as infinitely loose), a bracket that is not a pair of numbers, or a
+// function without a value anywhere. Each form reports failure; the refused inputs leave the
+// caller's variables as they were and evaluate nothing.
+TEST(NmFuncMinimumTest, ReportsFailureWhereNoMinimumCanBeFound) {
+    Fn sq = square(0.3);
+    Fn nan{[](double) { return kNaN; }, [](double) { return kNaN; }};
+    struct Input {
+        const char* name;
+        Fn* fn;
+        double a, b, tol;
+        bool refused; // refused before any evaluation
+    };
+    const Input inputs[] = {
+        {"NaN tolerance", &sq, 0, 1, kNaN, true},
+        {"negative tolerance", &sq, 0, 1, -1e-12, true},
+        {"NaN lower end", &sq, kNaN, 1, 1e-12, true},
+        {"NaN upper end", &sq, 0, kNaN, 1e-12, true},
+        {"unbounded", &sq, 0, kInf, 1e-12, true},
+        {"NaN everywhere", &nan, 0, 1, 1e-12, false},
+    };
+    for (const Input& in : inputs) {
+        for (int form = 0; form < 2; ++form) {
+            in.fn->calls = 0;
+            NmFuncC1 c1(in.fn, value, slope, in.a, in.b);
+            NmFunc plain(in.fn, value, in.a, in.b);
+            const NmFunc& f = form ? static_cast<const NmFunc&>(c1) : plain;
+            const char* formName = form ? "with slopes" : "values only";
+            double a = in.a, b = in.b, x = 0.5, fx = 42;
+            EXPECT_EQ(f.minimum(a, x, b, fx, in.tol), 0) << in.name << ", " << formName;
+            double x3 = 0.5, fx3 = 42;
+            EXPECT_EQ(f.minimum(x3, fx3, in.tol), 0) << in.name << ", " << formName;
+            if (in.refused) {
+                EXPECT_EQ(x, 0.5) << in.name << ", " << formName;
+                EXPECT_EQ(fx, 42.0) << in.name << ", " << formName;
+                EXPECT_EQ(x3, 0.5) << in.name << ", " << formName;
+                EXPECT_EQ(in.fn->calls, 0) << in.name << ", " << formName;
+            }
+        }
+    }
+    // The same function and bracket with a usable tolerance, zero included, find the minimum.
+    for (double tol : {1e-12, 0.0}) {
+        NmFuncC1 c1(&sq, value, slope, 0, 1);
+        NmFunc plain(&sq, value, 0, 1);
+        const NmFunc* forms[] = {&c1, &plain};
+        for (const NmFunc* f : forms) {
+            double x = -1, fx;
+            EXPECT_EQ(f->minimum(x, fx, tol), 1) << tol;
+            EXPECT_NEAR(x, 0.3, 1e-5) << tol;
+        }
+    }
+}

@@ -134,6 +134,42 @@ TEST(NmPointListTest, GrowthKeepsEveryNodeAndLink) {
         ASSERT_EQ(list.coords[i], 0.0);
 }
 
+TEST(NmPointListTest, GrowthDoublesTheRoomSoThatManyInsertsCopyLittle) {
+    // 256 * 2^k nodes take k growths, each one block for the links and one for the coordinates;
+    // a growth by a fixed step would take 2^k - 1 of them, copying everything each time.
+    zutest::CountingHooks hooks;
+    NmPointList list(2);
+    const long start = hooks.allocations();
+    const struct {
+        int count, capacity;
+    } steps[] = {{256, 256}, {257, 512}, {513, 1024}, {1025, 2048}, {4097, 8192}, {65536, 65536}};
+    int inserted = 0;
+    for (const auto& step : steps) {
+        for (; inserted < step.count; ++inserted) {
+            // Every seventh node goes in after the head, the others at the end.
+            list.current = inserted % 7 == 6 ? 0 : list.last;
+            NmVector v(2, 0.5);
+            v[0] = inserted;
+            ASSERT_EQ(list.insert(v), 1);
+        }
+        EXPECT_EQ(list.capacity, step.capacity) << step.count;
+    }
+    EXPECT_EQ(hooks.allocations() - start, 2 * 8);
+    // The chain: the head, then the nodes put after it (newest first), then the others in order.
+    std::vector<int> expect{0};
+    for (int i = inserted - 1; i > 0; --i)
+        if (i % 7 == 6)
+            expect.push_back(i);
+    for (int i = 1; i < inserted; ++i)
+        if (i % 7 != 6)
+            expect.push_back(i);
+    EXPECT_EQ(chain(list), expect);
+    for (int i = 0; i < inserted; ++i) {
+        ASSERT_EQ(list.coords[2 * i], i);
+        ASSERT_EQ(list.coords[2 * i + 1], 0.5);
+    }
+}
+
 TEST(NmPointListTest, RefusedGrowthKeepsTheList) {
     zutest::CountingHooks hooks;
     NmPointList list(2);

@@ -581,3 +581,22 @@ TEST(NmPolynomTest, AllocationFailureNeverCorrupts) {
               }),
               0);
 }
+
+// A tolerance that is negative or not a number would let every leading coefficient pass as
+// negligible and drop any polynomial to a constant: normalize leaves the polynomial as it is.
+TEST(NmPolynomTest, NormalizeWithAnUnusableToleranceChangesNothing) {
+    for (double tol : {kNaN, -1e-12, -std::numeric_limits<double>::infinity()}) {
+        NmPolynom cubic = poly({1, 2, 3, 4});
+        cubic.normalize(tol);
+        expectCoefficients(cubic, {1, 2, 3, 4});
+        // A leading coefficient that is exactly zero stays too: no tolerance was given to
+        // judge it by.
+        NmPolynom padded = poly({5, 1, 0});
+        padded.normalize(tol);
+        EXPECT_EQ(padded.degree(), 2) << tol;
+    }
+    // Zero is a tolerance: it drops exact zeros only.
+    NmPolynom padded = poly({5, 1e-300, 0, 0});
+    padded.normalize(0.0);
+    expectCoefficients(padded, {5, 1e-300});
+}

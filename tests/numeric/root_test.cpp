@@ -341,6 +341,47 @@ TEST(NmFuncRootTest, AllRootsEndsOnFunctionsWithoutUsableValues) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
+// A function that hovers at zero within a rounding-sized wiggle over a span, as the slope of a
+// distance does near a centre of curvature: a pair of roots at 0.3 -+ 1e-7 under a wiggle of
+// 1e-14 that changes sign every 6e-13, thousands of times where the pair keeps f below it; a
+// second pair at 0.319 and 0.321 in the same piece, and a simple root at 0.8. Each piece's
+// search is budgeted (the search said so and stops), and the part of a piece to the right of
+// the span keeps room of its own: the roots beyond the span are all found, for a small multiple
+// of the evaluations an ordinary search takes (the unbudgeted search took over 300 times as
+// many).
+TEST(NmFuncRootTest, AllRootsOfAFunctionHoveringAtZeroStaysBudgeted) {
+    const double w = 1e13, width = 1e-5, k = 5000.0, d2 = 1e-14;
+    const auto bump = [=](double t) {
+        return std::exp(-((t - 0.3) / width) * ((t - 0.3) / width));
+    };
+    Fn hovering{[=](double t) {
+                    const double a = t - 0.3, b = t - 0.32;
+                    return k * (a * a - d2) * (b * b - 1e-6) * (t - 0.8) +
+                           1e-14 * std::sin(w * t) * bump(t);
+                },
+                [=](double t) {
+                    const double a = t - 0.3, b = t - 0.32, c = t - 0.8;
+                    const double A = a * a - d2, B = b * b - 1e-6;
+                    const double poly = k * (2 * a * B * c + A * 2 * b * c + A * B);
+                    const double g = bump(t), dg = -2 * a / (width * width) * g;
+                    return poly + 1e-14 * (w * std::cos(w * t) * g + std::sin(w * t) * dg);
+                }};
+    Fn ordinary = withRoots({0.1, 0.319, 0.321, 0.8});
+    allRoots(ordinary, 0, 1, 18, 1.0);
+    int ok = -1;
+    const std::vector<double> found = allRoots(hovering, 0, 1, 18, 1.0, &ok);
+    EXPECT_EQ(ok, 0);
+    EXPECT_LT(hovering.calls, 20 * ordinary.calls) << "an ordinary search took " << ordinary.calls;
+    for (double root : {0.319, 0.321, 0.8}) {
+        bool listed = false;
+        for (double r : found)
+            listed = listed || std::fabs(r - root) < 1e-12;
+        EXPECT_TRUE(listed) << root;
+    }
+    for (size_t i = 1; i < found.size(); ++i)
+        EXPECT_LE(found[i - 1], found[i]);
+}
+
 TEST(NmFuncRootTest, CollectRootsAppendsAndGrowsByTen) {
     Fn fn = withRoots({0.1, 0.2, 0.3});
     NmFuncC1 f(&fn, value, slope, 0, 1);

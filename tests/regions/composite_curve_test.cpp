@@ -574,6 +574,20 @@ TEST(CompositeCurve, LengthAndTheParameterAtALength) {
     delete c;
 }
 
+// A tolerance that is negative or not a number: the parameter at a length answers the datum,
+// its failure result, as every curve's does (the members' NaN lengths once walked the search to
+// the composite's end).
+TEST(CompositeCurve, TheParameterAtALengthRefusesAnUnusableTolerance) {
+    ZuImpCompositeCurve3d* c = squareWithSemicircle();
+    const double total = 6 + kPi;
+    for (double tol : {std::numeric_limits<double>::quiet_NaN(), -1e-10}) {
+        EXPECT_EQ(c->paramAtLength(1.5, 2.0, 1, tol), 1.5) << tol;
+        EXPECT_EQ(c->paramAtLength(1.5, 0.5 * total, 0, tol), 1.5) << tol;
+    }
+    EXPECT_NEAR(c->paramAtLength(1.5, 2.0, 1, 1e-10), 3.5, 1e-9);
+    delete c;
+}
+
 TEST(CompositeCurve, ExplosionOverARange) {
     ZuImpCompositeCurve3d* c = staircase();
     const std::vector<double> s = segParams(*c);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "ZuImpPlanarEnt.h"
 #include "ZuImpPointOnCurve3d.h"
@@ -462,4 +463,65 @@ TEST(ZuAugPolylineImp, CopiesCarryTheFilledArraysAndNoSource) {
         }
         delete x;
     });
+}
+
+// Constructors cannot report a refused block, so one that copies several arrays and is refused
+// any of them leaves the polyline wholly empty: no vertices, no knots, no derivatives, no block
+// held, the interval of the empty polyline, and the origin wherever it is evaluated. Once a
+// polyline of 200 vertices whose knots were refused kept its vertices and answered as an empty
+// polyline, which only numKnots told. Every allocation of every constructor is refused in turn.
+TEST(ZuAugPolylineImp, ARefusedBlockInAConstructorLeavesItWhollyEmpty) {
+    WyArray<ZuPoint3d> points;
+    WyArray<ZuVector3d> d1;
+    ZuKnotVector k;
+    for (int i = 0; i < 200; ++i) {
+        points.append(ZuPoint3d(i, 0.5 * i, (i % 3) - 1.0));
+        d1.append(ZuVector3d(1, 0.5, 0));
+        k.append(0.25 * i);
+    }
+    const ZuImpPolyline3d whole(points, 0);
+    AugView source(k, points, d1);
+    const struct {
+        const char* name;
+        std::function<ZuImpPolyline3d*()> make;
+        int d1; // the derivative count a complete object holds
+    } makers[] = {
+        {"polyline of points", [&] { return new ZuImpPolyline3d(points, 0); }, 0},
+        {"periodic polyline of points", [&] { return new ZuImpPolyline3d(points, 1); }, 0},
+        {"polyline of knots and points", [&] { return new ZuImpPolyline3d(k, points); }, 0},
+        {"copy of a polyline", [&] { return new ZuImpPolyline3d(whole); }, 0},
+        {"augmented, knots, points, D1", [&] { return new AugView(k, points, d1); }, 200},
+        {"augmented, points, D1", [&] { return new AugView(points, d1); }, 200},
+        {"copy of an augmented polyline", [&] { return new AugView(source); }, 200},
+    };
+    for (const auto& m : makers) {
+        int empties = 0;
+        const long runs = zutest::forEachAllocationFailure([&] {
+            zutest::CountingHooks held;
+            ZuImpPolyline3d* p = m.make();
+            if (!p)
+                return; // the object's own block was refused
+            const long blocksOfObject = held.live() - 1;
+            const int d1Count = m.d1 ? AugView::storedD1(*static_cast<AugView*>(p)) : 0;
+            if (p->numFitPoints() == 200) {
+                EXPECT_EQ(p->numKnots(), 200) << m.name;
+                EXPECT_EQ(d1Count, m.d1) << m.name;
+            } else {
+                ++empties;
+                EXPECT_EQ(p->numFitPoints(), 0) << m.name;
+                EXPECT_EQ(p->numKnots(), 0) << m.name;
+                EXPECT_EQ(d1Count, 0) << m.name;
+                EXPECT_EQ(blocksOfObject, 0) << m.name;
+                ZuImpInterval iv;
+                p->getInterval(iv, 0, 0);
+                EXPECT_TRUE(iv.isBounded()) << m.name;
+                EXPECT_EQ(iv.lowerBound(), 0.0) << m.name;
+                EXPECT_EQ(iv.upperBound(), 0.0) << m.name;
+                EXPECT_TRUE(near(p->evalPoint(10.0), ZuPoint3d::kOrigin)) << m.name;
+            }
+            delete p;
+        });
+        EXPECT_GE(runs, 2) << m.name;
+        EXPECT_GE(empties, 1) << m.name;
+    }
 }

@@ -134,13 +134,15 @@ TEST(ZuPolylineClosest, BadInputGivesAPointOfThePolyline) {
         PolylineView(points3({ZuPoint3d(1, 1, 1), ZuPoint3d(1, 1, 1), ZuPoint3d(1, 1, 1)}), 0),
         ZuPoint3d(0, 0, 0));
     EXPECT_TRUE(near(c.point, ZuPoint3d(1, 1, 1)));
-    // A NaN query, and one so far away that every squared distance overflows.
+    // A NaN query is near no point of the polyline; one so far away that every squared
+    // distance overflows still finds the nearer end.
     const PolylineView p(points3({ZuPoint3d(1, 0, 0), ZuPoint3d(2, 0, 0)}), 0);
     c = closest(p, ZuPoint3d(kNaN, 0, 0));
-    EXPECT_TRUE(near(c.point, ZuPoint3d(1, 0, 0)));
-    EXPECT_EQ(c.param, 0.0);
+    EXPECT_TRUE(std::isnan(c.point.x) && std::isnan(c.point.y) && std::isnan(c.point.z));
+    EXPECT_TRUE(std::isnan(c.param));
     c = closest(p, ZuPoint3d(1e200, 1e200, 0));
-    EXPECT_TRUE(near(c.point, ZuPoint3d(1, 0, 0)));
+    EXPECT_TRUE(near(c.point, ZuPoint3d(2, 0, 0)));
+    EXPECT_EQ(c.param, 1.0);
     // A NaN vertex does not stop the others from being found.
     const PolylineView nanVertex(
         points3({ZuPoint3d(0, 0, 0), ZuPoint3d(1, 0, 0), ZuPoint3d(kNaN, 0, 0)}), 0);

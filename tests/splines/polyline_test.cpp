@@ -300,6 +300,28 @@ TEST(ZuPolylineImp, CompressKeepsTheFirstAndTheLastVertex) {
     }
 }
 
+// A tolerance that is negative or not a number would count every vertex as within it of the
+// previous one and merge five distinct vertices into one: the polyline stays as it was, flags
+// and knots included, and hears no event.
+TEST(ZuPolylineImp, CompressWithAnUnusableToleranceChangesNothing) {
+    const std::vector<ZuPoint3d> in = {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {4, 2, 0}, {4, 2, 5}};
+    for (double eps : {kNaN, -1e-10, -std::numeric_limits<double>::infinity()}) {
+        PolylineView p(points3(in), 0);
+        p.setFlags(ZuImpSplineEnt3d::kSplinePeriodic);
+        const std::vector<double> before = knotValues(p.knots());
+        Listener heard(p);
+        ZuTol tol;
+        tol.setEqualPoint(eps);
+        p.compressFitData(tol);
+        ASSERT_EQ(p.numFitPoints(), 5) << eps;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(near(p.fitPointAt(i), in[i], 0.0)) << eps << " vertex " << i;
+        EXPECT_EQ(knotValues(p.knots()), before) << eps;
+        EXPECT_EQ(p.flags(), ZuImpSplineEnt3d::kSplinePeriodic) << eps;
+        EXPECT_EQ(heard.events(), "") << eps;
+    }
+}
+
 TEST(ZuPolylineImp, CopyAndAssignment) {
     PolylineView src(knots({0, 1, 3}), elbow());
     src.as2d();

@@ -6,9 +6,13 @@
 #include "TestExtension.h"
 #include "ZuImpEntity3d.h"
 #include "ZuImpExternalObject.h"
+#include "ZuImpLinearEnt3d.h"
+#include "ZuImpPlanarEnt.h"
+#include "ZuLine2d.h"
 #include "ZuLink.h"
 #include "ZuLinkName.h"
 #include "ZuMatrix3d.h"
+#include "ZuPlane.h"
 #include "kernel/ZuExternalBridge.h"
 #include "platform/ZuExtension.h"
 #include "support/CountingHooks.h"
@@ -288,4 +292,39 @@ TEST_F(Bridge, TheCachingObjectItself) {
     ZuImpExternalObject odd(nullptr, Zu::kPlane); // anything but a surface is a curve's
     EXPECT_EQ(odd.kind(), Zu::kCurve3d);
     delete obj;
+}
+
+TEST_F(Bridge, AConstantKeepsOneHandleWithoutACacheObject) {
+    // The constants are shared by every thread: no cache object is linked to them. The handle
+    // of each is made once and then served; a missing one is asked for again.
+    const struct {
+        const char* name;
+        const ZuImpEntity3d& entity;
+        bool surface;
+    } constants[] = {
+        {"ZuImpLinearEnt3d::kXAxis", ZuImpLinearEnt3d::kXAxis, false},
+        {"ZuLine2d::kYAxis", *ZuImpEntity3d::impEntity3d(ZuLine2d::kYAxis), false},
+        {"ZuImpPlanarEnt::kZXPlane", ZuImpPlanarEnt::kZXPlane, true},
+        {"ZuPlane::kXYPlane", *ZuImpEntity3d::impEntity3d(ZuPlane::kXYPlane), true},
+    };
+    for (const auto& c : constants) {
+        SCOPED_TRACE(c.name);
+        const bool present = c.surface ? kSurfaces : kCurves;
+        const int madeBefore = c.surface ? surfacesCreated() : created();
+        gOpens = gLookups = 0;
+        void* h1 = c.entity.getLinkedExternalEntity();
+        void* h2 = c.entity.getLinkedExternalEntity();
+        EXPECT_EQ(h1 != nullptr, present);
+        EXPECT_EQ(h2, h1);
+        EXPECT_EQ((c.surface ? surfacesCreated() : created()) - madeBefore, present ? 1 : 0);
+        if (present) {
+            EXPECT_EQ(static_cast<ZuTestExtHandle*>(h1)->entity, &c.entity);
+            EXPECT_EQ(deletions(h1), 0);
+        }
+        if (kState == kAbsent) {
+            EXPECT_EQ(gOpens, 2);
+        }
+        EXPECT_EQ(c.entity.firstLink(), nullptr);
+    }
+    EXPECT_EQ(badDeletes(), 0);
 }
