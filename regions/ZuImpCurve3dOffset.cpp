@@ -11,6 +11,7 @@
 #include "ZuLink.h"
 #include "ZuTol.h"
 #include "ZuVector3d.h"
+#include "analytic/ZuUsableTol.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ ZuImpEntity3d* ZuImpCurve3d::exactOffset(double distance, const ZuVector3d& plan
                                          WyArray<double>* reversalStarts,
                                          WyArray<double>* reversalEnds, Zu::OffsetCrvExtType,
                                          const ZuTol& tol) const {
+    if (!zuiUsableTol(tol))
+        return nullptr;
     // The chain is kept: an offset curve offset again lies over it, not over its base.
     ZuImpOffsetCurve3d* offset = new ZuImpOffsetCurve3d(*this, planeNormal, distance, 1);
     if (!offset)

@@ -12,6 +12,7 @@
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuImpPosition3d.h"
 #include "ZuTol.h"
+#include "analytic/ZuUsableTol.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ ZuImpEntity3d* ZuImpOffsetCurve3d::exactOffset(double distance, const ZuVector3d
                                                WyArray<double>* reversalStarts,
                                                WyArray<double>* reversalEnds, Zu::OffsetCrvExtType,
                                                const ZuTol& tol) const {
+    if (!zuiUsableTol(tol))
+        return nullptr;
     ZuImpOffsetCurve3d* offset = static_cast<ZuImpOffsetCurve3d*>(copy());
     if (!offset)
         return nullptr;
@@ -133,7 +136,8 @@ int ZuImpOffsetCurve3d::isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const
     ZuMatrix3d m;
     int dir;
     const ZuImpCurve3d* c = curve(d, n, m, dir);
-    if (!c || !c->isLinear(line, tol))
+    // A tolerance that is no number would take any distance for none.
+    if (!zuiUsableTol(tol) || !c || !c->isLinear(line, tol))
         return 0;
     if (std::fabs(d) > tol.equalPoint()) {
         ZuVector3d u = unitWhereLong(line.direction());

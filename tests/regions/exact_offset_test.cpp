@@ -13,12 +13,16 @@
 #include "ZuImpCompositeCurve3d.h"
 #include "ZuImpEllipArc3d.h"
 #include "ZuImpLinearEnt3d.h"
+#include "ZuImpNurbCurve3d.h"
 #include "ZuImpOffsetCurve3d.h"
 #include "ZuImpPlanarEnt.h"
 #include "ZuImpPointOnCurve3d.h"
+#include "ZuKnotVector.h"
 #include "ZuLinkName.h"
 #include "ZuMatrix3d.h"
 #include "ZuTol.h"
+#include "ZuUtil.h"
+#include "support/CountingHooks.h"
 #include "support/RegionFixtures.h"
 #include "support/TestCurves.h"
 
@@ -472,4 +476,122 @@ TEST(OffsetQueries, ExplodingOffsetsOfAComposite) {
     if (isNew[0])
         static_cast<ZuImpCurve3d*>(pieces[0])->deleteIfNotUsed();
     delete l;
+}
+
+// ---------------------------------------------------------------------------------------------
+// NURBS bases, the break hook and unusable tolerances
+
+namespace {
+
+// The rational quadratic circle of radius r about the origin, counter-clockwise in the XY
+// plane from (r, 0), over [0, 4] in four quarters.
+ZuImpNurbCurve3d* nurbsCircle(double r) {
+    const double k[] = {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4};
+    const ZuKnotVector knots(12, k, 1e-9);
+    WyArray<ZuPoint3d> pts;
+    WyArray<double> w;
+    const double xy[9][2] = {{1, 0},   {1, 1},  {0, 1},  {-1, 1}, {-1, 0},
+                             {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+    for (int i = 0; i < 9; ++i) {
+        pts.append(ZuPoint3d(r * xy[i][0], r * xy[i][1], 0.0));
+        w.append(i % 2 ? std::sqrt(0.5) : 1.0);
+    }
+    return new ZuImpNurbCurve3d(2, knots, pts, &w, 0);
+}
+
+// A break hook that asks to stop from its n-th poll on.
+int gPolls = 0, gStopAt = 0;
+int stopAfter() {
+    return ++gPolls >= gStopAt ? 1 : 0;
+}
+
+struct BreakHook {
+    explicit BreakHook(int stopAt) : saved(ZuUtil::gBreakFunc) {
+        gPolls = 0;
+        gStopAt = stopAt;
+        ZuUtil::gBreakFunc = &stopAfter;
+    }
+    ~BreakHook() { ZuUtil::gBreakFunc = saved; }
+    ZuUtil::BreakFunc saved;
+};
+
+} // namespace
+
+TEST(ExactOffset, ANurbsCircleOffsetOverItsKnotSpans) {
+    // Inwards by 0.5 a circle of radius 1.5, every sample; by 3 the reversal function is
+    // negative over the whole circle: one stretch over [0, 4]; outwards none.
+    std::unique_ptr<ZuImpNurbCurve3d> circle(nurbsCircle(2.0));
+    ASSERT_EQ(circle->isKindOf(Zu::kNurbCurve3d, 0), 1);
+    struct Row {
+        double d, radius;
+        int pairs;
+    };
+    for (const Row& row : {Row{0.5, 1.5, 0}, Row{-0.5, 2.5, 0}, Row{3.0, 1.0, 1}}) {
+        SCOPED_TRACE(row.d);
+        Stretches s;
+        Result r(
+            circle->exactOffset(row.d, kZ, &s.starts, &s.ends, Zu::kExtendByArc, ZuContext::gTol));
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->type(1), Zu::kOffsetCurve3d);
+        const ZuImpCurve3d& o = *static_cast<const ZuImpCurve3d*>(r.get());
+        for (double t = 0.0; t <= 4.0; t += 0.1)
+            EXPECT_NEAR(o.evalPoint(t).distanceTo(ZuPoint3d()), row.radius, 1e-12);
+        ASSERT_EQ(s.starts.length(), row.pairs);
+        if (row.pairs) {
+            EXPECT_EQ(s.starts[0], 0.0);
+            EXPECT_EQ(s.ends[0], 4.0);
+        }
+    }
+    // Offset onto its centre the function vanishes up to rounding: the search still ends.
+    ZuImpOffsetCurve3d centre(*circle, kZ, 2.0, 1);
+    Stretches s;
+    EXPECT_TRUE(centre.vanishDerivs(s.starts, s.ends, 21));
+    EXPECT_EQ(s.starts.length(), s.ends.length());
+}
+
+TEST(ExactOffset, TheBreakHookStopsTheSearchOverKnotSpans) {
+    // Stopped in the search over the spans: no result, the reversal lists as they were, and the
+    // offset curve made for the call gone with everything else it took.
+    std::unique_ptr<ZuImpNurbCurve3d> circle(nurbsCircle(2.0));
+    for (int stopAt : {1, 5, 16}) {
+        SCOPED_TRACE(stopAt);
+        Stretches s;
+        s.starts.append(7.0);
+        s.ends.append(8.0);
+        CountingHooks hooks;
+        {
+            BreakHook hook(stopAt);
+            EXPECT_EQ(
+                circle->exactOffset(3.0, kZ, &s.starts, &s.ends, Zu::kExtendByArc, ZuContext::gTol),
+                nullptr);
+            EXPECT_EQ(gPolls, stopAt);
+        }
+        EXPECT_EQ(hooks.live(), 0);
+        ASSERT_EQ(s.starts.length(), 1);
+        EXPECT_EQ(s.starts[0], 7.0);
+        EXPECT_EQ(s.ends[0], 8.0);
+    }
+    // Without the lists no search runs, and the hook is not asked.
+    BreakHook hook(1);
+    Result r(circle->exactOffset(3.0, kZ, nullptr, nullptr, Zu::kExtendByArc, ZuContext::gTol));
+    EXPECT_TRUE(r);
+    EXPECT_EQ(gPolls, 0);
+}
+
+TEST(ExactOffset, AnUnusableToleranceGivesNoOffset) {
+    TestCurve circle(makeCircle(1.0), ZuImpInterval(0.0, 2 * kPi));
+    ZuImpOffsetCurve3d o(circle, kZ, 0.3, 1);
+    ZuImpLinearEnt3d segment(ZuPoint3d(0, 0, 0), ZuPoint3d(1, 0, 0), 1, 1);
+    ZuImpOffsetCurve3d beside(segment, kZ, 0.3, 1);
+    for (double bad : {std::nan(""), -1e-10}) {
+        ZuTol tol;
+        tol.setEqualPoint(bad);
+        CountingHooks hooks;
+        EXPECT_EQ(circle.exactOffset(0.2, kZ, nullptr, nullptr, Zu::kExtendByArc, tol), nullptr);
+        EXPECT_EQ(o.exactOffset(0.2, kZ, nullptr, nullptr, Zu::kExtendByArc, tol), nullptr);
+        ZuImpLinearEnt3d line(ZuPoint3d(5, 5, 5), ZuVector3d(0, 1, 0), 0, 0);
+        EXPECT_EQ(beside.isLinear(line, tol), 0);
+        EXPECT_EQ(line.pointOnLine().distanceTo(ZuPoint3d(5, 5, 5)), 0.0);
+        EXPECT_EQ(hooks.live(), 0);
+    }
 }
