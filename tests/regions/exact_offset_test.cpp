@@ -84,6 +84,34 @@ TEST(ExactOffset, AnOpenCurveGivesTheBareOffsetCurve) {
     }
 }
 
+TEST(ExactOffset, SegmentsArcsAndTestCurvesOffsetAtTheirDistance) {
+    // Each sample of the offset lies at |d| from the base's point of the same parameter, on the
+    // side of n x T, whatever the kind builds (an offset curve here, or a kind's own curve).
+    ZuImpLinearEnt3d segment(ZuPoint3d(1, 2, 0), ZuPoint3d(4, -2, 0), 1, 1);
+    ZuImpEllipArc3d arc(ZuPoint3d(1, 1, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 2.0, 2.0, 0.5,
+                        2.5);
+    TestCurve wobbly(makeWobblyCircle(1.5, ZuPoint3d(-1, 0, 0)), ZuImpInterval(0.0, 2 * kPi));
+    TestCurve wave(makeSinusoid(0.4, 2.0), ZuImpInterval(-1.0, 2.0));
+    const ZuImpCurve3d* bases[] = {&segment, &arc, &wobbly, &wave};
+    for (const ZuImpCurve3d* base : bases) {
+        for (double d : {0.25, -0.6}) {
+            Result r(base->exactOffset(d, kZ, nullptr, nullptr, Zu::kExtendByArc, ZuContext::gTol));
+            ASSERT_TRUE(r);
+            const ZuImpCurve3d& o = *static_cast<const ZuImpCurve3d*>(r.get());
+            const ZuImpInterval iv = intervalOf(*base);
+            for (int k = 0; k <= 20; ++k) {
+                const double t = iv.lowerBound() + (iv.upperBound() - iv.lowerBound()) * k / 20;
+                WyArray<ZuVector3d> d1;
+                const ZuPoint3d c = base->evalPoint(t, 1, d1);
+                const ZuVector3d side = kZ.crossProduct(d1[0] / d1[0].length());
+                const ZuPoint3d q = o.evalPoint(t);
+                EXPECT_NEAR((q - c).dotProduct(side), d, 1e-12) << base->type(1) << " " << t;
+                EXPECT_NEAR((q - c).length(), std::fabs(d), 1e-12);
+            }
+        }
+    }
+}
+
 TEST(ExactOffset, ASmoothClosedCurveStaysOneOffsetCurve) {
     // The unit circle run counter-clockwise: z x T points inwards, so d = 0.5 gives radius 0.5
     // and d = -0.5 radius 1.5, both closed without an arc; d = 2 runs backwards everywhere.
