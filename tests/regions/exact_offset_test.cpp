@@ -623,3 +623,41 @@ TEST(ExactOffset, AnUnusableToleranceGivesNoOffset) {
         EXPECT_EQ(hooks.live(), 0);
     }
 }
+
+TEST(ExactOffset, DistancesThatAreNoNumberAndBasesThatHaveGone) {
+    // Defined answers and every block back: an offset at a NaN or infinite distance of open,
+    // closed and cornered curves, with and without lists, and the offsets of an offset curve
+    // whose base was destroyed.
+    TestCurve parabola(makeParabola(), ZuImpInterval(-1.0, 1.0));
+    TestCurve circle(makeCircle(1.0), ZuImpInterval(0.0, 2 * kPi));
+    TestCurve lobe(makeLoop(), ZuImpInterval(0.0, kPi));
+    const ZuImpCurve3d* bases[] = {&parabola, &circle, &lobe};
+    CountingHooks hooks;
+    for (const ZuImpCurve3d* base : bases) {
+        for (double d : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+            for (int withLists = 0; withLists < 2; ++withLists) {
+                Stretches s;
+                Result r(base->exactOffset(d, kZ, withLists ? &s.starts : nullptr,
+                                           withLists ? &s.ends : nullptr, Zu::kExtendByArc,
+                                           ZuContext::gTol));
+                EXPECT_EQ(s.starts.length(), s.ends.length());
+            }
+        }
+    }
+    TestCurve* doomed = new TestCurve(makeCircle(1.0), ZuImpInterval(0.0, 2 * kPi));
+    ZuImpOffsetCurve3d orphan(*doomed, kZ, 0.5, 1);
+    delete doomed;
+    EXPECT_EQ(orphan.curve(), nullptr);
+    Stretches s;
+    Result r(orphan.exactOffset(0.5, kZ, &s.starts, &s.ends, Zu::kExtendByArc, ZuContext::gTol));
+    EXPECT_EQ(s.starts.length(), 0);
+    EXPECT_TRUE(orphan.vanishDerivs(s.starts, s.ends, 21));
+    ZuImpLinearEnt3d line;
+    EXPECT_EQ(orphan.isLinear(line, ZuContext::gTol), 0);
+    WyArray<void*> pieces;
+    WyArray<int> isNew;
+    EXPECT_EQ(orphan.explode(pieces, isNew, nullptr), 0);
+    EXPECT_EQ(orphan.offsetBaseCurve(), nullptr);
+    r.reset();
+    EXPECT_EQ(hooks.live(), 0);
+}
