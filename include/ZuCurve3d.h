@@ -53,8 +53,15 @@ public:
     // The nearest point to p as seen along projectDirection.
     ZuPoint3d projClosestPointTo(const ZuPoint3d& p, const ZuVector3d& projectDirection,
                                  const ZuTol& tol) const;
+    // This curve's point of the nearest pair with the other curve as seen along
+    // projectDirection; pntOnOtherCrv gets the other's.
+    ZuPoint3d projClosestPointTo(const ZuCurve3d& other, const ZuVector3d& projectDirection,
+                                 ZuPoint3d& pntOnOtherCrv, const ZuTol& tol) const;
     void getProjClosestPointTo(const ZuPoint3d& p, const ZuVector3d& projectDirection,
                                ZuPointOnCurve3d& pntOnCrv, const ZuTol& tol) const;
+    void getProjClosestPointTo(const ZuCurve3d& other, const ZuVector3d& projectDirection,
+                               ZuPointOnCurve3d& pntOnThisCrv, ZuPointOnCurve3d& pntOnOtherCrv,
+                               const ZuTol& tol) const;
     int getNormalPoint(const ZuPoint3d& p, ZuPointOnCurve3d& pntOnCrv, const ZuTol& tol) const;
 
     using ZuEntity3d::isOn;

@@ -88,10 +88,11 @@ public:
     // stretch onto which the other curve's block projects (or answered at once by an end when
     // that stretch lies beyond it); a 22 x 22 grid of the box gives the nearest sample pair,
     // which getLocalClosestPoints refines in a window of the grid around it (a straight curve
-    // that runs a million times faster than the other is walked at the other's speed). The
-    // grid's other wells are refined as well, and one of them wins where it ends strictly
-    // nearer: a single start leaves the nearest pair out whenever the grid happens to sample
-    // another well deeper than the one that holds it.
+    // that runs a million times faster than the other is walked at the other's speed), the
+    // window widened while the walk stops at its edge. The grid's other wells are refined as
+    // well, and the tangent breaks within the windows offered with their partners; another
+    // pair wins only where strictly nearer. A single walk would miss the nearest pair where
+    // the grid samples a deeper well elsewhere, and cannot settle on a break.
     virtual void getClosestPointTo(const ZuImpCurve3d& other, ZuImpPointOnCurve3d& onThis,
                                    ZuImpPointOnCurve3d& onOther, const ZuTol& tol) const;
     // The global search: onThis is bound to this curve and placed at the nearest of the roots of
@@ -103,9 +104,23 @@ public:
     // Projected closest points: distances are measured across the view direction dir, as seen
     // along it, so that points one behind the other along dir are at distance 0.
     //
+    // The pair that getProjClosestPointTo(other, dir, ...) places on two fresh points: onOther
+    // receives the other curve's point, this curve's is returned.
+    virtual ZuPoint3d projClosestPointTo(const ZuImpCurve3d& other, const ZuVector3d& dir,
+                                         ZuPoint3d& onOther, const ZuTol& tol) const;
     // The point that getProjClosestPointTo(p, dir, ...) places on a fresh point on this curve.
     virtual ZuPoint3d projClosestPointTo(const ZuPoint3d& p, const ZuVector3d& dir,
                                          const ZuTol& tol) const;
+    // The nearest pair of the two curves as seen along dir: both curves are projected onto the
+    // plane through the origin normal to dir, the nearest pair of the projections (under
+    // ZuContext::gTol) is found and each point is carried back onto its own curve along dir. A
+    // curve seen as one point (it runs along dir) stands at its upper bound (else its lower,
+    // else 0), and the other curve's point is its nearest to the line through that point
+    // along dir. Where a curve kind gives no projection, the nearest pair of the curves
+    // themselves answers.
+    virtual void getProjClosestPointTo(const ZuImpCurve3d& other, const ZuVector3d& dir,
+                                       ZuImpPointOnCurve3d& onThis, ZuImpPointOnCurve3d& onOther,
+                                       const ZuTol& tol) const;
     // onThis bound to this curve at the parameter of the least projected distance to p:
     // minimalPoint on each of 21 equal pieces of the interval, then the two bounds, a later
     // candidate winning only when strictly nearer.
@@ -213,6 +228,14 @@ public:
     // that is not planar, a bound outside the interval, or a quadrature that fails.
     virtual int area(double from, double to, double& value, const ZuTol& tol) const;
 
+    // result bound to this curve at the point that lies behind onProjection's point along dir:
+    // the first meeting of this curve with the unbounded line through it along dir (this
+    // curve's parameter and the meeting point), or else the upper bound (else the lower, else
+    // 0). The plane is not used.
+    virtual void reverseProject(const ZuImpPointOnCurve3d& onProjection,
+                                const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
+                                ZuImpPointOnCurve3d& result, const ZuTol& tol) const;
+
     // The block of the whole curve: the block over its interval, unless the curve isDegenerate
     // under ZuContext::gTol; then the box of its end points (of the one bounded end), not
     // swelled, or the default block when the interval is unbounded.
@@ -308,12 +331,18 @@ public:
     // method fails to settle.
     double minimalPoint(const ZuPoint3d& p, double a, double b, const ZuVector3d& dir,
                         double tol) const;
+    // curve's reverseProject with the remaining arguments.
+    void reverseProject(const ZuImpCurve3d& curve, const ZuImpPointOnCurve3d& onProjection,
+                        const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
+                        ZuImpPointOnCurve3d& result, const ZuTol& tol) const;
 
     // Newton's method on the squared distance of the pair from the parameters that onThis and
     // onOther (bound to this curve and other) hold on entry, kept within range1 and range2 (the
     // curves' intervals when null, an open side unbounded): at most 44 steps, ended early once
     // the points stop moving within tol's equalPoint or this curve's point reaches the other's
-    // point of the step before. A step that would leave the ranges stops at their bound; a
+    // point of the step before. A step that would climb takes the Gauss-Newton step instead,
+    // and one that still would, or would leave the ranges where the descent leads in, moves
+    // one coordinate alone. A step that would leave the ranges stops at their bound; a
     // coordinate held at its bound leaves the step to the other alone, and more than four
     // stops at a bound end the walk.
     void getLocalClosestPoints(const ZuImpCurve3d& other, ZuImpPointOnCurve3d& onThis,
@@ -326,6 +355,16 @@ public:
     void getSamplePoints(double from, double to, double approxEps, WyArray<ZuPoint3d>& points,
                          WyArray<double>& params, WyArray<ZuVector3d>* firstDerivs,
                          WyArray<ZuVector3d>* secondDerivs, bool rebuild) const;
+
+    // Joins this curve, an earlier piece of an outline, to other, the next one, where this
+    // curve extended forward meets other extended backward: of the meetings after parameter a
+    // on this curve and before b on other (a periodic curve's parameters moved by whole periods
+    // towards them), the one nearest to a and b in the sum of the parameter moves, the earlier
+    // on a tie. This curve then ends and other starts there: 1. 0, both curves unchanged, when
+    // they do not meet so, are nearly parallel lines (0.001 apart in direction), or meet once
+    // only, where a periodic curve closes or touching.
+    int extendCurves(ZuImpCurve3d& other, double a, double b, const ZuVector3d& normal,
+                     const ZuTol& tol);
 
     // Whether the two curves lie in one plane within tol, which plane receives: the XY plane for
     // two 2D curves, else from the curves' lines or planes.

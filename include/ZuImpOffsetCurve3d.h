@@ -10,6 +10,7 @@
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
 
+class ZuCurveIntData;
 class ZuImpLinearEnt3d;
 class ZuImpPlanarEnt;
 class ZuPointOnCurve3dData;
@@ -132,6 +133,17 @@ public:
     int isDegenerate(Zu::EntityId& kind, const ZuTol& tol) const override;
     // Two copies ending and starting at param; both null outside the interval.
     void getSplitCurves(double param, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
+    using ZuImpCurve3d::intersectWith;
+    // A view of distance 0 asks its base, over the stretch it shows: points and parameters are
+    // the base's. Any other offset intersects as every curve does.
+    int intersectWith(const ZuImpCurve3d& other, const ZuVector3d& planeNormal,
+                      ZuCurveIntData& result, const ZuTol& tol) const override;
+    // The points where the offset of this curve by offsetDistance more (on the side its own
+    // normal gives) meets itself: the innermost base's answer over this curve's stretch at the
+    // whole distance, mapped by the matrix and, for a reversed offset, into this curve's
+    // parameter.
+    int intersectSelf(ZuCurveIntData& result, const ZuVector3d& planeNormal, double offsetDistance,
+                      const ZuTol& tol) const override;
     // The innermost base's pieces over the range (this curve's interval when null), each
     // wrapped in a new offset curve of the same distance, normal, matrix and direction, in this
     // curve's order; all of them new. A view of distance 0, untransformed and running with its

@@ -189,6 +189,27 @@ void ZuCurve3d::getProjClosestPointTo(const ZuPoint3d& p, const ZuVector3d& proj
         Curve::ask(*this, [&](auto& c) { c.getProjClosestPointTo(p, projectDirection, *on, tol); });
 }
 
+ZuPoint3d ZuCurve3d::projClosestPointTo(const ZuCurve3d& other, const ZuVector3d& projectDirection,
+                                        ZuPoint3d& pntOnOtherCrv, const ZuTol& tol) const {
+    const ZuImpCurve3d* o = Curve::of(other);
+    return o ? Curve::ask(*this,
+                          [&](auto& c) {
+                              return c.projClosestPointTo(*o, projectDirection, pntOnOtherCrv, tol);
+                          })
+             : ZuPoint3d();
+}
+
+void ZuCurve3d::getProjClosestPointTo(const ZuCurve3d& other, const ZuVector3d& projectDirection,
+                                      ZuPointOnCurve3d& pntOnThisCrv,
+                                      ZuPointOnCurve3d& pntOnOtherCrv, const ZuTol& tol) const {
+    const ZuImpCurve3d* o = Curve::of(other);
+    ZuImpPointOnCurve3d* a = Point::of(pntOnThisCrv);
+    ZuImpPointOnCurve3d* b = Point::of(pntOnOtherCrv);
+    if (o && a && b)
+        Curve::ask(*this,
+                   [&](auto& c) { c.getProjClosestPointTo(*o, projectDirection, *a, *b, tol); });
+}
+
 int ZuCurve3d::getNormalPoint(const ZuPoint3d& p, ZuPointOnCurve3d& pntOnCrv,
                               const ZuTol& tol) const {
     ZuImpPointOnCurve3d* on = Point::of(pntOnCrv);

@@ -35,6 +35,8 @@ const double kStepTolerance = 1.1102230246251565e-15;
 const int kExtraWells = 8;
 // How often a walk stopped by its window goes on in a wider one.
 const int kWindowWidenings = 8;
+// The other curve's tangent breaks are paired with this curve's as they are up to this many.
+const int kBreakPairs = 64;
 const double kInf = std::numeric_limits<double>::infinity();
 
 // Moves p to t, keeping what it holds when it is there already.
@@ -276,6 +278,11 @@ void ZuImpCurve3d::getClosestPointTo(const ZuImpCurve3d& other, ZuImpPointOnCurv
         }
     }
 
+    // The tangent breaks of the two curves within the box.
+    WyArray<double> breaks[2];
+    getParamsOfC1Discontinuity(breaks[0], ZuContext::gTol);
+    other.getParamsOfC1Discontinuity(breaks[1], ZuContext::gTol);
+
     // The refinement of the sample pair (u, v) within the two windows, into first (on this
     // curve) and second. A straight curve a million times faster than its partner is walked as
     // a segment at the partner's speed, where Newton's steps keep their scale. A walk held at a
@@ -340,6 +347,43 @@ void ZuImpCurve3d::getClosestPointTo(const ZuImpCurve3d& other, ZuImpPointOnCurv
                 window1 = widened(s, 0, first.parameter(), window1);
             if (grow2)
                 window2 = widened(s, 1, second.parameter(), window2);
+        }
+        // Newton's steps cannot settle on a tangent break, where the nearest pair of kinked
+        // curves often lies: each break within a window is offered with the other curve's
+        // point nearest to it (over the whole curve: the window need not hold it), and pairs of
+        // breaks as they are.
+        const auto inWindow = [](double t, const ZuImpInterval& w) {
+            return t >= w.lowerBound() && t <= w.upperBound();
+        };
+        const auto offer = [&](double t1, double t2, double d) {
+            if (d < kept) {
+                kept = d;
+                keptU = t1;
+                keptV = t2;
+            }
+        };
+        if (breaks[0].length() || breaks[1].length()) {
+            ZuImpPointOnCurve3d b1(ZuImpPointOnCurve3d::kScratchPoint, this);
+            ZuImpPointOnCurve3d b2(ZuImpPointOnCurve3d::kScratchPoint, &other);
+            for (int i = 0; i < breaks[0].length(); ++i) {
+                const double t = breaks[0][i];
+                if (!inWindow(t, window1))
+                    continue;
+                const ZuPoint3d at = b1.point(t);
+                other.getClosestPointTo(at, b2, tol);
+                offer(t, b2.parameter(), at.distanceTo(b2.point()));
+                for (int j = 0; j < breaks[1].length() && breaks[1].length() <= kBreakPairs; ++j)
+                    if (inWindow(breaks[1][j], window2))
+                        offer(t, breaks[1][j], at.distanceTo(b2.point(breaks[1][j])));
+            }
+            for (int j = 0; j < breaks[1].length(); ++j) {
+                const double t = breaks[1][j];
+                if (!inWindow(t, window2))
+                    continue;
+                const ZuPoint3d at = b2.point(t);
+                getClosestPointTo(at, b1, tol);
+                offer(b1.parameter(), t, at.distanceTo(b1.point()));
+            }
         }
         if (first.parameter() != keptU)
             first.setParameter(keptU);
@@ -452,6 +496,19 @@ void ZuImpCurve3d::getLocalClosestPoints(const ZuImpCurve3d& other, ZuImpPointOn
             if (j.rowDim() != 2)
                 break;
             j.force(dx, kStepTolerance);
+            // Where the distance curves the wrong way Newton's step climbs; the step without
+            // the curvature terms (Gauss-Newton) still descends, and reaches a crossing fast
+            // even at a small angle.
+            if (!(dx[0] * r[0] + dx[1] * r[1] > 0.0)) {
+                NmMatrix g(jacobian);
+                if (g.rowDim() != 2)
+                    break;
+                g(0, 0) = speedSq[0];
+                g(1, 1) = speedSq[1];
+                dx[0] = r[0];
+                dx[1] = r[1];
+                g.force(dx, kStepTolerance);
+            }
             // A step that does not descend, or that leaves the range where the descent leads
             // into it, gives way to the step of the coordinate that promises more.
             const bool ascends = !(dx[0] * r[0] + dx[1] * r[1] > 0.0);

@@ -1,9 +1,11 @@
 // The offset curve's own answers: its exact offset, closedness, planarity, linearity, length,
-// the parameter of a point, equality, periodicity, degeneracy, splitting and explosion.
+// the parameter of a point, equality, periodicity, degeneracy, splitting, explosion and
+// intersections.
 
 #include <cmath>
 
 #include "ZuContext.h"
+#include "ZuCurveIntData.h"
 #include "ZuImpEllipArc3d.h"
 #include "ZuImpInterval.h"
 #include "ZuImpLinearEnt3d.h"
@@ -44,6 +46,16 @@ ZuImpInterval mappedRange(const ZuImpInterval& iv, int direction, const ZuImpCur
         mapped.set(sum - iv.upperBound(), sum - iv.lowerBound());
     }
     return mapped;
+}
+
+// A copy of the base over the range: intersecting it leaves the base, which may be shared (or
+// a periodic spline that a narrower interval would turn clamped), as it is. Null when the copy
+// is refused.
+ZuImpCurve3d* narrowedCopy(const ZuImpCurve3d& base, const ZuImpInterval& range) {
+    ZuImpCurve3d* c = static_cast<ZuImpCurve3d*>(base.copy());
+    if (c)
+        c->setInterval(range, 0);
+    return c;
 }
 
 } // namespace
@@ -347,4 +359,60 @@ int ZuImpOffsetCurve3d::explode(WyArray<void*>& curves, WyArray<int>& isNew,
         isNew.append(1);
     }
     return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Intersections
+
+int ZuImpOffsetCurve3d::intersectWith(const ZuImpCurve3d& other, const ZuVector3d& planeNormal,
+                                      ZuCurveIntData& result, const ZuTol& tol) const {
+    double d;
+    ZuVector3d n;
+    ZuMatrix3d m;
+    int dir;
+    const ZuImpCurve3d* c = curve(d, n, m, dir);
+    if (!c || d != 0.0)
+        return ZuImpCurve3d::intersectWith(other, planeNormal, result, tol);
+    ZuImpCurve3d* stretch = narrowedCopy(*c, mappedRange(mInterval, dir, *c));
+    if (!stretch) {
+        result.reset();
+        return 0;
+    }
+    const int found = stretch->intersectWith(other, planeNormal, result, tol);
+    stretch->deleteIfNotUsed();
+    return found;
+}
+
+int ZuImpOffsetCurve3d::intersectSelf(ZuCurveIntData& result, const ZuVector3d& planeNormal,
+                                      double offsetDistance, const ZuTol& tol) const {
+    double d;
+    ZuVector3d n;
+    ZuMatrix3d m;
+    int dir;
+    const ZuImpCurve3d* c = curve(d, n, m, dir);
+    result.reset();
+    if (!c)
+        return 0;
+    const double total = planeNormal.dotProduct(n) > 0.0 ? d + offsetDistance : d - offsetDistance;
+    ZuImpCurve3d* stretch = narrowedCopy(*c, mappedRange(mInterval, dir, *c));
+    if (!stretch)
+        return 0;
+    ZuCurveIntData local;
+    const int found = stretch->intersectSelf(local, n, total, tol);
+    stretch->deleteIfNotUsed();
+    ZuImpInterval b;
+    c->getInterval(b, 0, 0);
+    const double sum = b.lowerBound() + b.upperBound();
+    for (int i = 0; i < local.numIntPoints(); ++i) {
+        double t1 = 0.0, t2 = 0.0;
+        local.getIntParams(i, t1, t2);
+        Zu::ZuXConfig c1 = Zu::kXUndetermined, c2 = Zu::kXUndetermined;
+        local.getIntConfigs(i, c1, c2);
+        if (!dir) {
+            t1 = sum - t1;
+            t2 = sum - t2;
+        }
+        result.addIntPoint(m * local.intPnt(i), t1, t2, c1, c2, local.intTol(i));
+    }
+    return found;
 }

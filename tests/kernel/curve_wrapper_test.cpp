@@ -123,6 +123,15 @@ TEST(CurveWrapper, TheThreeDimensionalMembersAnswerAsTheImplementation) {
         w.getProjClosestPointTo(p, dir, a, kTol);
         c.getProjClosestPointTo(p, dir, ia, kTol);
         EXPECT_EQ(a.parameter(), ia.parameter());
+        ZuPoint3d q, iq;
+        EXPECT_TRUE(same(w.projClosestPointTo(other, dir, q, kTol),
+                         c.projClosestPointTo(o, dir, iq, kTol)));
+        EXPECT_TRUE(same(q, iq));
+        w.getProjClosestPointTo(other, dir, a, b, kTol);
+        c.getProjClosestPointTo(o, dir, ia, ib, kTol);
+        EXPECT_EQ(a.parameter(), ia.parameter());
+        EXPECT_EQ(b.parameter(), ib.parameter());
+        EXPECT_EQ(b.curve(), static_cast<ZuEntity3d*>(&other));
         a.setParameter(0.5);
         ia.setParameter(0.5);
         EXPECT_EQ(w.getNormalPoint(p, a, kTol), c.getNormalPoint(p, ia, kTol));

@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "WyArray.h"
 #include "ZuContext.h"
+#include "ZuImpEllipArc3d.h"
 #include "ZuImpInterval.h"
+#include "ZuImpPlanarEnt.h"
 #include "ZuImpPointOnCurve3d.h"
+#include "ZuImpNurbCurve3d.h"
 #include "ZuPoint3d.h"
 #include "ZuTol.h"
 #include "ZuVector3d.h"
@@ -196,4 +200,111 @@ TEST(ProjectedClosest, ShortAndEmptyIntervalsEndAndStayInside) {
     ZuImpPointOnCurve3d on;
     nan.getProjClosestPointTo(ZuPoint3d(1, 2, 3), ZuVector3d(0, 0, 1), on, ZuContext::gTol);
     EXPECT_EQ(on.curve(), &nan);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pairs of curves seen along a direction, and points carried back onto a curve
+
+TEST(ProjectedClosest, APointOfAProjectionCarriedBackOntoItsCurve) {
+    // Less than a turn of a helix: the foot in the XY plane of K(t) is carried back along z onto
+    // K(t); a point whose line along z misses the curve gives the upper bound.
+    TestCurve helix(zutest::makeHelix(1.0, 0.5), ZuImpInterval(0.0, 5.0));
+    ZuImpPlanarEnt xy;
+    for (double t : {0.3, 1.7, 4.2}) {
+        const ZuPoint3d foot(std::cos(t), std::sin(t), 0.0);
+        TestCurve dot(zutest::makeConstant(foot), ZuImpInterval(0.0, 1.0));
+        ZuImpPointOnCurve3d onProjection(dot, 0.5);
+        ZuImpPointOnCurve3d back;
+        helix.reverseProject(onProjection, xy, ZuVector3d(0, 0, 1), back, ZuContext::gTol);
+        EXPECT_EQ(back.curve(), &helix);
+        EXPECT_NEAR(back.parameter(), t, 1e-9);
+        EXPECT_LT(back.point().distanceTo(helix.exactPoint(t)), 1e-9);
+        // The same through the form that names the curve.
+        ZuImpPointOnCurve3d again;
+        dot.reverseProject(helix, onProjection, xy, ZuVector3d(0, 0, -2), again, ZuContext::gTol);
+        EXPECT_NEAR(again.parameter(), t, 1e-9);
+    }
+    TestCurve far(zutest::makeConstant(ZuPoint3d(5, 5, 0)), ZuImpInterval(0.0, 1.0));
+    ZuImpPointOnCurve3d onProjection(far, 0.5), back;
+    helix.reverseProject(onProjection, xy, ZuVector3d(0, 0, 1), back, ZuContext::gTol);
+    EXPECT_EQ(back.parameter(), 5.0);
+}
+
+TEST(ProjectedClosest, TwoArcsInParallelPlanesSeenAlongTheirNormal) {
+    // Circles of radii 1 and 0.5 about (0, 0, 0) and (3, 1, 2), seen along z: their images are
+    // nearest on the line of their centres, sqrt 10 - 1.5 apart; the points are carried back to
+    // their own planes.
+    const ZuImpEllipArc3d a(ZuPoint3d(0, 0, 0), ZuVector3d(0, 0, 1), 1.0);
+    const ZuImpEllipArc3d b(ZuPoint3d(3, 1, 2), ZuVector3d(0, 0, 1), 0.5);
+    const ZuVector3d u = ZuVector3d(3, 1, 0) / std::sqrt(10.0);
+    for (const ZuVector3d& dir : {ZuVector3d(0, 0, 1), ZuVector3d(0, 0, -4)}) {
+        ZuImpPointOnCurve3d onA, onB;
+        a.getProjClosestPointTo(b, dir, onA, onB, ZuContext::gTol);
+        EXPECT_EQ(onA.curve(), &a);
+        EXPECT_EQ(onB.curve(), &b);
+        EXPECT_LT(onA.point().distanceTo(ZuPoint3d() + u), 1e-9);
+        EXPECT_LT(onB.point().distanceTo(ZuPoint3d(3, 1, 2) - u * 0.5), 1e-9);
+        ZuPoint3d q;
+        const ZuPoint3d p = b.projClosestPointTo(a, dir, q, ZuContext::gTol);
+        EXPECT_NEAR(across(p - q, ZuVector3d(0, 0, 1)).length(), std::sqrt(10.0) - 1.5, 1e-9);
+    }
+}
+
+TEST(ProjectedClosest, PairsSeenAlongATiltedDirectionAgainstBruteForce) {
+    // A cubic Bezier curve in space and an arc in a tilted plane, seen along slanted
+    // directions: the distance across the direction of the pair found is the least one over
+    // dense samples.
+    WyArray<ZuPoint3d> corners;
+    corners.append(ZuPoint3d(-2, -1, 0));
+    corners.append(ZuPoint3d(-0.5, 2.5, 1));
+    corners.append(ZuPoint3d(0.5, 1.5, 0.5));
+    corners.append(ZuPoint3d(2, -0.5, -1));
+    const ZuImpNurbCurve3d pline(corners);
+    const ZuImpEllipArc3d arc(ZuPoint3d(0.5, 3, 2), ZuVector3d(1, 0, 0), ZuVector3d(0, 0.6, 0.8),
+                              1.0, 1.0, 0.5, 4.0);
+    const ZuVector3d dirs[] = {ZuVector3d(0.3, -0.2, 1), ZuVector3d(1, 1, 0.2),
+                               ZuVector3d(0, 0, 1)};
+    for (const ZuVector3d& dir : dirs) {
+        const ZuVector3d unit = dir / dir.length();
+        ZuImpPointOnCurve3d onP, onA;
+        pline.getProjClosestPointTo(arc, dir, onP, onA, ZuContext::gTol);
+        const double found = across(onP.point() - onA.point(), unit).length();
+        ZuImpInterval ip, ia;
+        pline.getInterval(ip, 0, 0);
+        arc.getInterval(ia, 0, 0);
+        double brute = 1e300;
+        const int n = 600;
+        for (int i = 0; i <= n; ++i) {
+            const ZuPoint3d p =
+                pline.evalPoint(ip.lowerBound() + (ip.upperBound() - ip.lowerBound()) * i / n);
+            for (int j = 0; j <= n; ++j) {
+                const ZuPoint3d q =
+                    arc.evalPoint(ia.lowerBound() + (ia.upperBound() - ia.lowerBound()) * j / n);
+                brute = std::fmin(brute, across(p - q, unit).length());
+            }
+        }
+        EXPECT_LE(found, brute + 1e-9);
+        // Each point lies on its own curve.
+        EXPECT_LT(pline.evalPoint(onP.parameter()).distanceTo(onP.point()), 1e-9);
+        EXPECT_LT(arc.evalPoint(onA.parameter()).distanceTo(onA.point()), 1e-9);
+    }
+}
+
+TEST(ProjectedClosest, ACurveSeenAsOnePoint) {
+    // An arc collapsed onto one point stands at its upper bound; the other curve's point is its
+    // nearest to the line through that point along the direction.
+    const ZuImpEllipArc3d dot(ZuPoint3d(1, 1, 5), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 0.0,
+                              0.0, 0.0, 1.0);
+    TestCurve parabola(zutest::makeParabola(), ZuImpInterval(-2.0, 2.0));
+    ZuImpPointOnCurve3d onDot, onP;
+    dot.getProjClosestPointTo(parabola, ZuVector3d(0, 0, 1), onDot, onP, ZuContext::gTol);
+    EXPECT_EQ(onDot.parameter(), 1.0);
+    // The parabola's point nearest to the vertical line through (1, 1): (1, 1) itself.
+    EXPECT_NEAR(onP.parameter(), 1.0, 1e-9);
+    // Curves without a projection of their own: the nearest pair of the curves themselves.
+    TestCurve wave(zutest::makeSinusoid(0.3, 2.0), ZuImpInterval(0.0, 3.0));
+    ZuImpPointOnCurve3d a, b;
+    wave.getProjClosestPointTo(parabola, ZuVector3d(0, 0, 1), a, b, ZuContext::gTol);
+    EXPECT_EQ(a.curve(), &wave);
+    EXPECT_EQ(b.curve(), &parabola);
 }

@@ -224,6 +224,11 @@ void expectEmptyCurve3d(ZuCurve3d& w, const ZuCurve3d& other) {
     other.getClosestPointTo(w, a, b, kTol);
     EXPECT_TRUE(same(w.projClosestPointTo(kMark3, kMarkV3, kTol), ZuPoint3d()));
     w.getProjClosestPointTo(kMark3, kMarkV3, a, kTol);
+    EXPECT_TRUE(same(w.projClosestPointTo(other, kMarkV3, q, kTol), ZuPoint3d()));
+    EXPECT_TRUE(same(other.projClosestPointTo(w, kMarkV3, q, kTol), ZuPoint3d()));
+    EXPECT_TRUE(same(q, kMark3));
+    w.getProjClosestPointTo(other, kMarkV3, a, b, kTol);
+    other.getProjClosestPointTo(w, kMarkV3, a, b, kTol);
     EXPECT_EQ(w.getNormalPoint(kMark3, a, kTol), 0);
     w.getLocalClosestPoints(kMark3, a, &iv, kTol);
     w.getLocalClosestPoints(other, a, b, &iv, nullptr, kTol);

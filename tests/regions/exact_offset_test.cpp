@@ -10,6 +10,7 @@
 
 #include "WyArray.h"
 #include "ZuContext.h"
+#include "ZuCurveIntData.h"
 #include "ZuImpCompositeCurve3d.h"
 #include "ZuImpEllipArc3d.h"
 #include "ZuImpLinearEnt3d.h"
@@ -660,4 +661,83 @@ TEST(ExactOffset, DistancesThatAreNoNumberAndBasesThatHaveGone) {
     EXPECT_EQ(orphan.offsetBaseCurve(), nullptr);
     r.reset();
     EXPECT_EQ(hooks.live(), 0);
+}
+
+TEST(OffsetQueries, AViewIntersectsOverTheStretchItShowsAndLeavesItsBaseAlone) {
+    // The upper half of the unit circle as a view of distance 0: the line y = 0.5 meets it at
+    // pi / 6 and 5 pi / 6, y = -0.5 not at all (it meets only the lower half); the circle's own
+    // interval is not touched.
+    TestCurve circle(makeCircle(1.0), ZuImpInterval(0.0, 2 * kPi));
+    ZuImpOffsetCurve3d view(circle, ZuVector3d(), 0.0, 1);
+    view.setInterval(ZuImpInterval(0.0, kPi), 0);
+    ZuImpLinearEnt3d above(ZuPoint3d(0, 0.5, 0), ZuVector3d(1, 0, 0), 0, 0);
+    ZuImpLinearEnt3d below(ZuPoint3d(0, -0.5, 0), ZuVector3d(1, 0, 0), 0, 0);
+    ZuCurveIntData data;
+    circle.resetCounts();
+    EXPECT_EQ(view.intersectWith(above, kZ, data, ZuContext::gTol), 1);
+    ASSERT_EQ(data.numIntPoints(), 2);
+    double t[2];
+    for (int i = 0; i < 2; ++i) {
+        double onLine = 0.0;
+        data.getIntParams(i, t[i], onLine);
+        EXPECT_NEAR(data.intPnt(i).y, 0.5, 1e-9);
+    }
+    EXPECT_NEAR(std::fmin(t[0], t[1]), kPi / 6, 1e-9);
+    EXPECT_NEAR(std::fmax(t[0], t[1]), 5 * kPi / 6, 1e-9);
+    EXPECT_EQ(view.intersectWith(below, kZ, data, ZuContext::gTol), 0);
+    EXPECT_EQ(data.numIntPoints(), 0);
+    const ZuImpInterval iv = intervalOf(circle);
+    EXPECT_EQ(iv.lowerBound(), 0.0);
+    EXPECT_EQ(iv.upperBound(), 2 * kPi);
+    // A view over the library's x axis, which nothing may narrow, shows [0, 1] of it: the
+    // vertical line x = 5 misses that stretch, x = 0.5 meets it.
+    ZuImpOffsetCurve3d axisView(ZuImpLinearEnt3d::kXAxis, ZuVector3d(), 0.0, 1);
+    axisView.setInterval(ZuImpInterval(0.0, 1.0), 0);
+    ZuImpLinearEnt3d far(ZuPoint3d(5, -1, 0), ZuVector3d(0, 1, 0), 0, 0);
+    ZuImpLinearEnt3d near(ZuPoint3d(0.5, -1, 0), ZuVector3d(0, 1, 0), 0, 0);
+    EXPECT_EQ(axisView.intersectWith(far, kZ, data, ZuContext::gTol), 0);
+    ASSERT_EQ(axisView.intersectWith(near, kZ, data, ZuContext::gTol), 1);
+    ASSERT_EQ(data.numIntPoints(), 1);
+    EXPECT_LT(data.intPnt(0).distanceTo(ZuPoint3d(0.5, 0, 0)), 1e-12);
+    ZuImpInterval axis;
+    ZuImpLinearEnt3d::kXAxis.getInterval(axis, 0, 0);
+    EXPECT_EQ(axis.isUnBounded(), 1);
+    // An offset at a distance intersects as itself: the circle of radius 0.5 and y = 0.25.
+    ZuImpOffsetCurve3d inner(circle, kZ, 0.5, 1);
+    ZuImpLinearEnt3d quarter(ZuPoint3d(0, 0.25, 0), ZuVector3d(1, 0, 0), 0, 0);
+    ASSERT_EQ(inner.intersectWith(quarter, kZ, data, ZuContext::gTol), 1);
+    ASSERT_EQ(data.numIntPoints(), 2);
+    EXPECT_NEAR(std::fabs(data.intPnt(0).x), std::sqrt(0.25 - 0.0625), 1e-9);
+}
+
+TEST(OffsetQueries, TheSelfCrossingOfAnOffsetAtAFurtherDistance) {
+    // The parabola (t, t^2) offset inwards by 0.4, and then by 0.6 more: at the whole distance
+    // 1 the offset crosses itself on the axis, where sqrt(1 + 4 t^2) = 2, at (0, 1.25), from
+    // t = -sqrt(3) / 2 and t = sqrt(3) / 2. A reversed offset reports the parameters as -t.
+    TestCurve parabola(makeParabola(), ZuImpInterval(-2.0, 2.0));
+    for (int reversed = 0; reversed < 2; ++reversed) {
+        SCOPED_TRACE(reversed);
+        ZuImpOffsetCurve3d o(parabola, kZ, 0.4, 1);
+        if (reversed)
+            o.reverseParam();
+        ZuCurveIntData data;
+        EXPECT_EQ(o.intersectSelf(data, kZ, 0.6, ZuContext::gTol), 1);
+        ASSERT_EQ(data.numIntPoints(), 1);
+        EXPECT_LT(data.intPnt(0).distanceTo(ZuPoint3d(0, 1.25, 0)), 1e-8);
+        double t1 = 0.0, t2 = 0.0;
+        data.getIntParams(0, t1, t2);
+        EXPECT_NEAR(std::fmin(t1, t2), -std::sqrt(3.0) / 2, 1e-8);
+        EXPECT_NEAR(std::fmax(t1, t2), std::sqrt(3.0) / 2, 1e-8);
+        // Both parameters are points of the crossing on the offset at the whole distance.
+        ZuImpOffsetCurve3d whole(parabola, kZ, 1.0, 1);
+        if (reversed)
+            whole.reverseParam();
+        EXPECT_LT(whole.evalPoint(t1).distanceTo(ZuPoint3d(0, 1.25, 0)), 1e-8);
+        EXPECT_LT(whole.evalPoint(t2).distanceTo(ZuPoint3d(0, 1.25, 0)), 1e-8);
+    }
+    // Short of the whole radius of curvature at the vertex, 0.5, there is no crossing.
+    ZuImpOffsetCurve3d o(parabola, kZ, 0.2, 1);
+    ZuCurveIntData data;
+    EXPECT_EQ(o.intersectSelf(data, kZ, 0.2, ZuContext::gTol), 0);
+    EXPECT_EQ(data.numIntPoints(), 0);
 }

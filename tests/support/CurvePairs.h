@@ -4,9 +4,10 @@
 // Random curves of the library's kinds together with their closed forms, and the brute-force
 // nearest pair of two closed forms, for the tests of the curve-pair queries.
 //
-// RandomCurve holds a new implementation (segment, circular or elliptical arc, or a TestCurve
-// of a quadratic, a wave or a helix piece) and the closed form K(t) over the same bounded
-// interval, written here from the defining numbers and not read back from the library.
+// RandomCurve holds a new implementation (segment, circular or elliptical arc, polyline, or a
+// TestCurve of a quadratic, a wave, a helix piece or a kinked curve) and the closed form K(t)
+// over the same bounded interval, written here from the defining numbers and not read back
+// from the library.
 //
 // bruteClosestPair samples both parameter ranges on a dense grid and polishes the deepest
 // wells of the grid by a pattern search that halves its step down to rounding.
@@ -23,6 +24,8 @@
 #include "ZuImpEllipArc3d.h"
 #include "ZuImpInterval.h"
 #include "ZuImpLinearEnt3d.h"
+#include "ZuImpPolyline3d.h"
+#include "ZuKnotVector.h"
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
 #include "support/TestCurves.h"
@@ -66,12 +69,13 @@ inline void randomFrame(std::mt19937& gen, bool planar, ZuVector3d& U, ZuVector3
         V = ZuVector3d(-U.y, U.x, 0.0);
 }
 
-// One random curve of kind 0 to 5 (a random kind for -1): segment, circular arc, elliptical arc,
-// quadratic, wave, helix piece (the helix lies in the XY plane as a wave when planar).
+// One random curve of kind 0 to 7 (a random kind for -1): segment, circular arc, elliptical arc,
+// quadratic, wave, helix piece (the helix lies in the XY plane as a wave when planar), a curve
+// with a tangent break, a polyline of three segments.
 inline RandomCurve randomCurve(std::mt19937& gen, bool planar, int kind = -1) {
     std::uniform_real_distribution<double> u(0.0, 1.0);
     if (kind < 0)
-        kind = static_cast<int>(u(gen) * 6) % 6;
+        kind = static_cast<int>(u(gen) * 8) % 8;
     RandomCurve c;
     const ZuPoint3d o = randomPoint(gen, planar);
     switch (kind) {
@@ -99,6 +103,48 @@ inline RandomCurve randomCurve(std::mt19937& gen, bool planar, int kind = -1) {
         };
         c.lo = s;
         c.hi = e;
+        break;
+    }
+    case 6: {
+        // o + a t + b |t - at| + e t^2 over [-1, 1], its break at `at`.
+        const ZuVector3d a = randomUnit(gen, planar) * (0.5 + u(gen));
+        const ZuVector3d b = randomUnit(gen, planar) * (0.3 + u(gen));
+        const ZuVector3d e = randomUnit(gen, planar) * (0.5 * u(gen));
+        const double at = -0.8 + 1.6 * u(gen);
+        TestShape shape;
+        shape.name = c.name = "kinked";
+        shape.point = [o, a, b, e, at](double t) {
+            return o + a * t + b * std::fabs(t - at) + e * (t * t);
+        };
+        shape.deriv = [a, b, e, at](double t, int k) {
+            if (k == 1)
+                return a + b * (t < at ? -1.0 : 1.0) + e * (2 * t);
+            return k == 2 ? e * 2.0 : ZuVector3d();
+        };
+        c.lo = -1.0;
+        c.hi = 1.0;
+        c.point = shape.point;
+        TestCurve* t = new TestCurve(shape, ZuImpInterval(c.lo, c.hi));
+        t->setBreaks({at});
+        c.imp.reset(t);
+        break;
+    }
+    case 7: {
+        // Four vertices at the knots 0 to 3.
+        const ZuPoint3d v[4] = {o, randomPoint(gen, planar), randomPoint(gen, planar),
+                                randomPoint(gen, planar)};
+        const double k[4] = {0, 1, 2, 3};
+        WyArray<ZuPoint3d> pts;
+        for (const ZuPoint3d& p : v)
+            pts.append(p);
+        c.name = "polyline";
+        c.imp.reset(new ZuImpPolyline3d(ZuKnotVector(4, k, 1e-9), pts));
+        c.point = [v](double t) {
+            const int i = t >= 2.0 ? 2 : (t >= 1.0 ? 1 : 0);
+            return v[i] + (v[i + 1] - v[i]) * (t - i);
+        };
+        c.lo = 0.0;
+        c.hi = 3.0;
         break;
     }
     case 3:
