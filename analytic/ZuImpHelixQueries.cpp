@@ -386,6 +386,74 @@ ZuImpEntity3d* ZuImpHelix::project(const ZuImpPlanarEnt& plane, const ZuVector3d
 }
 
 // ---------------------------------------------------------------------------------------------
+// Offset
+
+ZuImpEntity3d* ZuImpHelix::exactOffset(double distance, const ZuVector3d& planeNormal,
+                                       WyArray<double>* invalidStarts, WyArray<double>* invalidEnds,
+                                       Zu::OffsetCrvExtType extensionType, const ZuTol& tol) const {
+    const bool ranges = invalidStarts && invalidEnds;
+    if (ranges) {
+        invalidStarts->setLogicalLength(0);
+        invalidEnds->setLogicalLength(0);
+    }
+    Zu::EntityId kind = Zu::kEntity3d;
+    if (isDegenerate(kind, tol))
+        return nullptr;
+    ZuImpPlanarEnt plane;
+    if (!isPlanar(plane, tol))
+        return ZuImpCurve3d::exactOffset(distance, planeNormal, invalidStarts, invalidEnds,
+                                         extensionType, tol);
+    // Positive c shrinks the radii: inwards for a spiral turning counter-clockwise about the
+    // normal given.
+    double c = distance;
+    if (planeNormal.dotProduct(axisVec()) < 0.0)
+        c = -c;
+    if (!isCounterClockwise())
+        c = -c;
+    ZuImpHelix* spiral = new ZuImpHelix(*this);
+    if (!spiral)
+        return nullptr;
+    spiral->mStartRadius -= c;
+    spiral->mEndRadius -= c;
+    if (spiral->isDegenerate(kind, tol) && kind == Zu::kPosition3d) {
+        delete spiral;
+        return new ZuImpPosition3d(axisPoint());
+    }
+    if (ranges) {
+        const double r0 = spiral->mStartRadius, r1 = spiral->mEndRadius, th = spiral->theta();
+        const double lo = spiral->mInterval.lowerBound(), hi = spiral->mInterval.upperBound();
+        const ZuPoint3d o = axisPoint();
+        const ZuVector3d x = startVec();
+        auto radius = [&](double t) { return r0 + (r1 - r0) * t / th; };
+        auto add = [&](double a, double b) {
+            invalidStarts->append(a);
+            invalidEnds->append(b);
+        };
+        if ((o + r0 * x).isEqualTo(o + r1 * x, tol)) {
+            if (r0 < 0.0)
+                add(lo, hi);
+        } else if (spiral->evalPoint(lo).isEqualTo(o, tol)) {
+            if (r1 < 0.0)
+                add(lo, hi);
+        } else if (spiral->evalPoint(hi).isEqualTo(o, tol)) {
+            if (r0 < 0.0)
+                add(lo, hi);
+        } else {
+            const double t0 = -r0 * th / (r1 - r0);
+            if (lo < t0 && t0 < hi) {
+                if (radius(lo) < 0.0)
+                    add(lo, t0);
+                else if (radius(hi) < 0.0)
+                    add(t0, hi);
+            } else if (radius(lo) < 0.0) {
+                add(lo, hi);
+            }
+        }
+    }
+    return spiral;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Splitting
 
 void ZuImpHelix::getSplitCurves(double param, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const {

@@ -53,6 +53,8 @@ public:
     // A trimmed helix described anew over [0, its visible span], with the same points.
     ZuHelix& normalize();
 
+    // The curve root's forms stay reachable beside the helix's own.
+    using ZuCurve3d::getSamplePoints;
     // numSample points at equal angles from the start to the end (one for a helix that is a
     // point).
     void getSamplePoints(int numSample, WyArray<ZuPoint3d>& points) const;

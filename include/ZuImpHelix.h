@@ -91,6 +91,14 @@ public:
     // projection along dir. Null otherwise, and when an allocation fails.
     ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                            const ZuTol& tol) const override;
+    // A new entity for the caller, or null for a degenerate helix. A helix with height is
+    // offset as any curve is. A flat spiral gives a copy whose radii are less by the distance
+    // (its sign turned for a normal against Z, and again for a clockwise spiral), or a point at O
+    // where the copy collapses to one; with both lists given they receive the parameter ranges
+    // where the copy's radius is negative. The extension type plays no part in a spiral.
+    ZuImpEntity3d* exactOffset(double distance, const ZuVector3d& planeNormal,
+                               WyArray<double>* invalidStarts, WyArray<double>* invalidEnds,
+                               Zu::OffsetCrvExtType extensionType, const ZuTol& tol) const override;
     // A height within tol of zero: plane becomes the plane through O normal to Z.
     int isPlanar(ZuImpPlanarEnt& plane, const ZuTol& tol) const override;
     // Degenerate to a segment: line becomes the unbounded axis line.

@@ -422,6 +422,24 @@ TEST(ZuArcConstruction, FilletOfTwoAxes) {
     EXPECT_LT(dist(b.center(), ZuPoint3d(1, 1, 0)), 1e-15);
 }
 
+// The same with the unbounded lines of the x and y axes.
+TEST(ZuArcConstruction, FilletOfTwoAxisLines) {
+    const ZuImpLinearEnt3d x = line2d(0, 0, 1, 0), y = line2d(0, 0, 0, 1);
+    ZuImpEllipArc3d a;
+    double t1 = 0.5, t2 = 0.5;
+    int ok = -1;
+    a.set(x, y, 1.0, t1, t2, ok);
+    ASSERT_EQ(ok, 1);
+    EXPECT_LT(dist(a.center(), ZuPoint3d(1, 1, 0)), 1e-15);
+    EXPECT_LT(dist(a.startPoint(), ZuPoint3d(1, 0, 0)), 1e-15);
+    EXPECT_LT(dist(a.endPoint(), ZuPoint3d(0, 1, 0)), 1e-15);
+    EXPECT_LT(dist(a.majorAxis(), ZuVector3d(0, -1, 0)), 1e-15);
+    EXPECT_LT(dist(a.minorAxis(), ZuVector3d(-1, 0, 0)), 1e-15);
+    EXPECT_NEAR(a.endAngle(), kPi / 2, 1e-15);
+    EXPECT_NEAR(t1, 1.0, 1e-12);
+    EXPECT_NEAR(t2, 1.0, 1e-12);
+}
+
 // Two lines crossing at phi, the given points in one sector: the centre on its bisector at
 // r / sin(phi / 2) from the corner, the tangent points at r / tan(phi / 2) from it.
 TEST(ZuArcConstruction, FilletsOfLinesAgainstTheCorner) {

@@ -973,3 +973,88 @@ TEST(ZuHelix, ProjectionOfAnUprightHelix) {
     EXPECT_LT(dist(static_cast<ZuImpPosition3d*>(e)->point(), ZuPoint3d(-1, 2, 0)), 1e-15);
     delete e;
 }
+
+TEST(ZuHelix, OffsetsOfFlatSpirals) {
+    const ZuVector3d up(0, 0, 1), down(0, 0, -1);
+    // A counter-clockwise spiral from radius 1 to 3, offset by 2 about +Z: radii -1 and 1, the
+    // radius negative over [0, pi].
+    const ZuImpHelix spiral(ZuPoint3d(), up, ZuVector3d(1, 0, 0), 1, 3, 0, 1, true);
+    WyArray<double> starts, ends;
+    starts.append(9.0);
+    ZuImpEntity3d* e = spiral.exactOffset(2.0, up, &starts, &ends, Zu::kExtendByArc, ZuTol());
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->type(1), Zu::kHelix);
+    auto* h = static_cast<ZuImpHelix*>(e);
+    EXPECT_EQ(Access::storedStart(*h), -1.0);
+    EXPECT_EQ(Access::storedEnd(*h), 1.0);
+    ASSERT_EQ(starts.length(), 1);
+    ASSERT_EQ(ends.length(), 1);
+    EXPECT_EQ(starts[0], 0.0);
+    EXPECT_NEAR(ends[0], kPi, 1e-15);
+    delete e;
+
+    // The sign of the distance follows the normal and the sense.
+    struct Row {
+        bool ccw;
+        ZuVector3d normal;
+        double distance, r0, r1;
+    };
+    const Row rows[] = {{true, up, 0.5, 0.5, 2.5},
+                        {true, down, 0.5, 1.5, 3.5},
+                        {false, up, 0.5, 1.5, 3.5},
+                        {false, down, 0.5, 0.5, 2.5},
+                        {true, up, -1.0, 2.0, 4.0}};
+    for (const Row& r : rows) {
+        const ZuImpHelix s(ZuPoint3d(), up, ZuVector3d(1, 0, 0), 1, 3, 0, 1, r.ccw);
+        e = s.exactOffset(r.distance, r.normal, nullptr, nullptr, Zu::kExtendByArc, ZuTol());
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(Access::storedStart(*static_cast<ZuImpHelix*>(e)), r.r0);
+        EXPECT_EQ(Access::storedEnd(*static_cast<ZuImpHelix*>(e)), r.r1);
+        delete e;
+    }
+
+    // A flat circle: every point of the offset at the distance from the circle, in its plane.
+    const ZuImpHelix circle(ZuPoint3d(1, 1, 1), up, ZuVector3d(1, 0, 0), 3, 3, 0, 1, true);
+    e = circle.exactOffset(0.75, up, &starts, &ends, Zu::kExtendByArc, ZuTol());
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(starts.length(), 0);
+    for (double t = 0; t < kTwoPi; t += 0.3) {
+        const ZuPoint3d p = static_cast<ZuImpCurve3d*>(e)->evalPoint(t);
+        EXPECT_NEAR(std::hypot(p.x - 1, p.y - 1), 2.25, 1e-14);
+        EXPECT_NEAR(p.z, 1.0, 1e-15);
+    }
+    delete e;
+    // Negative all along: the whole range.
+    e = circle.exactOffset(4.0, up, &starts, &ends, Zu::kExtendByArc, ZuTol());
+    ASSERT_EQ(starts.length(), 1);
+    EXPECT_EQ(starts[0], 0.0);
+    EXPECT_NEAR(ends[0], kTwoPi, 1e-15);
+    delete e;
+    // Onto the axis: a point at the axis point.
+    e = circle.exactOffset(3.0, up, &starts, &ends, Zu::kExtendByArc, ZuTol());
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->type(1), Zu::kPosition3d);
+    EXPECT_LT(dist(static_cast<ZuImpPosition3d*>(e)->point(), ZuPoint3d(1, 1, 1)), 1e-15);
+    delete e;
+    // A spiral that starts on its axis after the offset: negative past it or not at all.
+    const ZuImpHelix shrinking(ZuPoint3d(), up, ZuVector3d(1, 0, 0), 4, 2, 0, 1, true);
+    e = shrinking.exactOffset(4.0, up, &starts, &ends, Zu::kExtendByArc, ZuTol());
+    ASSERT_EQ(starts.length(), 1);
+    EXPECT_EQ(starts[0], 0.0);
+    EXPECT_NEAR(ends[0], kTwoPi, 1e-15);
+    delete e;
+    const ZuImpHelix growing(ZuPoint3d(), up, ZuVector3d(1, 0, 0), 2, 4, 0, 1, true);
+    e = growing.exactOffset(2.0, up, &starts, &ends, Zu::kExtendByArc, ZuTol());
+    EXPECT_EQ(starts.length(), 0);
+    delete e;
+
+    // No turns: nothing. With height: the offset of any curve.
+    const ZuImpHelix dot(ZuPoint3d(), up, ZuVector3d(1, 0, 0), 1, 1, 1, 0, true);
+    EXPECT_EQ(dot.exactOffset(1.0, up, nullptr, nullptr, Zu::kExtendByArc, ZuTol()), nullptr);
+    const ZuImpHelix rising;
+    e = rising.exactOffset(0.25, up, nullptr, nullptr, Zu::kExtendByArc, ZuTol());
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->isKindOf(Zu::kCurve3d, 0));
+    EXPECT_NE(e->type(1), Zu::kHelix);
+    delete e;
+}

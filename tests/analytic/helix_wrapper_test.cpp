@@ -89,6 +89,10 @@ TEST(ZuHelixWrapper, ThreeWaysToSample) {
     ASSERT_EQ(params.length(), 5);
     for (int i = 0; i < 5; ++i)
         EXPECT_NEAR(params[i], i * kPi / 2, 1e-15) << i;
+    // The curve root's count form, with its parameters, is still there.
+    h.getSamplePoints(5, points, params);
+    ASSERT_EQ(params.length(), 5);
+    EXPECT_NEAR(params[4], kTwoPi, 1e-15);
 }
 
 // The samples kept for the curve follow a change of its radii.
