@@ -707,10 +707,20 @@ void nurbsRows(bool rational, bool random) {
     };
     const std::string what =
         std::string(rational ? " rational" : "") + (random ? ", random" : ", in order");
+    // The same curve in evaluation mode 1, where points come from the power basis too.
+    ZuImpNurbCurve3d powerBasis(zu);
+    powerBasis.setEvalMode(1);
     const std::vector<NurbsPath> zuPoint = {
         nurbsPath("evalPoint(t)", t,
                   [&zu](double x, double* out) {
                       const ZuPoint3d p = zu.evalPoint(x);
+                      out[0] = p.x;
+                      out[1] = p.y;
+                      out[2] = p.z;
+                  }),
+        nurbsPath("mode 1", t,
+                  [&powerBasis](double x, double* out) {
+                      const ZuPoint3d p = powerBasis.evalPoint(x);
                       out[0] = p.x;
                       out[1] = p.y;
                       out[2] = p.z;
