@@ -22,6 +22,13 @@ const double kKnotGapGuard = 1e-8;
 // Larger orders are refused: the table grows with the square of the order.
 const int kMaxOrder = 1024;
 
+// The unrolled power-basis evaluations (defined with the power basis below) that a storage
+// of the given order and dimension calls; left null for orders without them.
+using PowerPointFn = void (*)(const double*, double, bool, ZuPoint3d&, double*, ZuVector3d*);
+using CentrePointFn = void (*)(const double*, const double*, int, bool, ZuPoint3d&, double*,
+                               ZuVector3d*);
+void pickPowerPoints(int order, int dimension, PowerPointFn power[4], CentrePointFn& centre);
+
 double binomial(int n, int k) {
     if (k < 0 || k > n)
         return 0.0;
@@ -51,7 +58,8 @@ ZuEvalDataNurbCrv::ZuEvalDataNurbCrv(int dimension, int order, int periodic, int
       mTable(nullptr), mCoef{nullptr, nullptr, nullptr, nullptr}, mValues{nullptr, nullptr, nullptr,
                                                                           nullptr},
       mHornerParam(kNoHornerParam), mHornerDepth(-1), mSpanKnots(nullptr), mKnotBuffer(nullptr),
-      mReciprocal(nullptr), mBinomial(nullptr), mFalling(nullptr), mScaled(nullptr) {
+      mReciprocal(nullptr), mBinomial(nullptr), mFalling(nullptr),
+      mScaled(nullptr), mPowerPoint{nullptr, nullptr, nullptr, nullptr}, mCentrePoint(nullptr) {
     if ((dimension != 3 && dimension != 4) || order < 1 || order > kMaxOrder)
         return;
     const std::size_t d = static_cast<std::size_t>(dimension);
@@ -99,6 +107,7 @@ ZuEvalDataNurbCrv::ZuEvalDataNurbCrv(int dimension, int order, int periodic, int
     next += 4 * o * d;
     if (mPeriodic)
         mKnotBuffer = next;
+    pickPowerPoints(order, dimension, mPowerPoint, mCentrePoint);
     mSignature = signatureOf(mDimension, mOrder, mPeriodic, mRational);
 }
 
@@ -773,35 +782,46 @@ void powerPointFixed(const double* scaled, double s, bool rational, ZuPoint3d& p
     powerOutputs(v, N, rational && D == 4, point, weight, derivs);
 }
 
+// At the centre the values are the scaled Taylor coefficients themselves: row P of the table
+// times the falling factorials.
 template <int P, int D>
-void powerPointFor(int n, const double* scaled, double s, bool rational, ZuPoint3d& point,
-                   double* weight, ZuVector3d* derivs) {
-    switch (n) {
-    case 0:
-        powerPointFixed<P, D, 0>(scaled, s, rational, point, weight, derivs);
-        break;
-    case 1:
-        powerPointFixed<P, D, 1>(scaled, s, rational, point, weight, derivs);
-        break;
-    case 2:
-        powerPointFixed<P, D, 2>(scaled, s, rational, point, weight, derivs);
-        break;
-    default:
-        powerPointFixed<P, D, 3>(scaled, s, rational, point, weight, derivs);
-        break;
-    }
+void centrePointFixed(const double* table, const double* falling, int n, bool rational,
+                      ZuPoint3d& point, double* weight, ZuVector3d* derivs) {
+    constexpr int O = P + 1;
+    n = n < 0 ? 0 : (n > 3 ? 3 : n);
+    double v[4][4];
+    for (int level = 0; level <= n; ++level)
+        for (int k = 0; k < D; ++k)
+            v[level][k] =
+                level <= P ? falling[level * O + level] * table[(k * O + P) * O + level] : 0.0;
+    powerOutputs(v, n, rational && D == 4, point, weight, derivs);
+}
+
+template <int P, int D> void pickPowerPoint(PowerPointFn power[4], CentrePointFn& centre) {
+    power[0] = &powerPointFixed<P, D, 0>;
+    power[1] = &powerPointFixed<P, D, 1>;
+    power[2] = &powerPointFixed<P, D, 2>;
+    power[3] = &powerPointFixed<P, D, 3>;
+    centre = &centrePointFixed<P, D>;
 }
 
 template <int P>
-bool powerPointFor(int order, int dimension, int n, const double* scaled, double s, bool rational,
-                   ZuPoint3d& point, double* weight, ZuVector3d* derivs) {
+bool pickPowerPointFor(int order, int dimension, PowerPointFn power[4], CentrePointFn& centre) {
     if (order != P + 1)
         return false;
     if (dimension == 3)
-        powerPointFor<P, 3>(n, scaled, s, rational, point, weight, derivs);
+        pickPowerPoint<P, 3>(power, centre);
     else
-        powerPointFor<P, 4>(n, scaled, s, rational, point, weight, derivs);
+        pickPowerPoint<P, 4>(power, centre);
     return true;
+}
+
+void pickPowerPoints(int order, int dimension, PowerPointFn power[4], CentrePointFn& centre) {
+    pickPowerPointFor<1>(order, dimension, power, centre) ||
+        pickPowerPointFor<2>(order, dimension, power, centre) ||
+        pickPowerPointFor<3>(order, dimension, power, centre) ||
+        pickPowerPointFor<4>(order, dimension, power, centre) ||
+        pickPowerPointFor<5>(order, dimension, power, centre);
 }
 
 } // namespace
@@ -815,27 +835,20 @@ void ZuEvalDataNurbCrv::evalPointAndDerivatives(ZuPoint3d& point, double* weight
     if (n > 3)
         n = 3;
     const bool quotient = rational && mDimension == 4;
-    double v[4][4];
-    const int p = mOrder - 1;
     if (t == mCentre) {
-        // At the centre the values are the scaled Taylor coefficients themselves.
-        for (int level = 0; level <= n; ++level)
-            for (int k = 0; k < mDimension; ++k)
-                v[level][k] =
-                    level <= p ? mFalling[level * mOrder + level] * cell(k, p, level) : 0.0;
-    } else {
-        const double s = t - mCentre;
-        if (mOrder <= 6 && !mScaledValid)
-            setScaled();
-        if (powerPointFor<3>(mOrder, mDimension, n, mScaled, s, quotient, point, weight, derivs) ||
-            powerPointFor<1>(mOrder, mDimension, n, mScaled, s, quotient, point, weight, derivs) ||
-            powerPointFor<2>(mOrder, mDimension, n, mScaled, s, quotient, point, weight, derivs) ||
-            powerPointFor<4>(mOrder, mDimension, n, mScaled, s, quotient, point, weight, derivs) ||
-            powerPointFor<5>(mOrder, mDimension, n, mScaled, s, quotient, point, weight, derivs))
+        if (mCentrePoint) {
+            mCentrePoint(mTable, mFalling, n, quotient, point, weight, derivs);
             return;
-        for (int level = 0; level <= n; ++level)
-            powerDerivativeAt(v[level], t, level);
+        }
+    } else if (mPowerPoint[n]) {
+        if (!mScaledValid)
+            setScaled();
+        mPowerPoint[n](mScaled, t - mCentre, quotient, point, weight, derivs);
+        return;
     }
+    double v[4][4];
+    for (int level = 0; level <= n; ++level)
+        powerDerivativeAt(v[level], t, level);
     powerOutputs(v, n, quotient, point, weight, derivs);
 }
 

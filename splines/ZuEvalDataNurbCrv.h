@@ -46,6 +46,8 @@ public:
     ZuInterval& spanInterval() { return mSpan; }
     double spanLower() const { return mSpanRecord.lowerBound(); }
     double spanUpper() const { return mSpanRecord.upperBound(); }
+    // The span's bounds, as spanInterval().set would write them.
+    void setSpanBounds(double lower, double upper) { mSpanRecord.set(lower, upper); }
     // Whether a span is loaded and t lies in it (a NaN never does).
     bool holds(double t) const {
         return mSpanIndex >= 0 && t >= mSpanRecord.lowerBound() && t < mSpanRecord.upperBound();
@@ -180,6 +182,14 @@ private:
     double* mFalling;    // j! / (j - n)! at n * order + j, n = 0..3 (0 for j < n)
     double* mScaled;     // mFalling[n * order + j] * Taylor coefficient j of block k at
                          // (n * order + j) * dimension + k, n < min(order, 4)
+    // The unrolled power-basis evaluations of this order and dimension, chosen once: off the
+    // centre by number of derivatives, and at the centre; null beyond the unrolled orders.
+    using PowerPointFn = void (*)(const double* scaled, double s, bool rational, ZuPoint3d& point,
+                                  double* weight, ZuVector3d* derivs);
+    using CentrePointFn = void (*)(const double* table, const double* falling, int n, bool rational,
+                                   ZuPoint3d& point, double* weight, ZuVector3d* derivs);
+    PowerPointFn mPowerPoint[4];
+    CentrePointFn mCentrePoint;
 };
 
 #endif

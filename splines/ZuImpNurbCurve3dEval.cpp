@@ -117,7 +117,7 @@ void ZuImpNurbCurve3d::setCurrentData(double t, ZuEvalDataNurbCrv& storage) cons
             storage.setKnotsSorted(nonDecreasing(k, mKnots.length()) ? 1 : 0);
         i = storage.knotsSorted() ? lastSortedKnotAtOrBelow(k, lo, hi, b)
                                   : lastKnotAtOrBelow(k, lo, hi - lo + 1, b);
-        ZuImpInterval::impInterval(storage.spanInterval())->set(k[i], k[i + 1]);
+        storage.setSpanBounds(k[i], k[i + 1]);
     } else {
         i = mKnots.getInterval(order, b, storage.spanInterval());
     }
