@@ -54,7 +54,7 @@ ZuEvalDataNurbCrv::ZuEvalDataNurbCrv(int dimension, int order, int periodic, int
       mSpanRecord(-1.0, -1.0, 1e-12), mSpan(mSpanRecord, 0), mPowerBasisValid(0),
       mForwardDiffValid(0), mControlRowValid(0), mPeriodic(periodic ? 1 : 0),
       mRational(rational ? 1 : 0), mCoefficientsValid(0), mScaledValid(0), mKnotsSorted(-1),
-      mOrdersAsked(-1), mCentre(0.0),
+      mSortedCount(-1), mSortedKnots(nullptr), mOrdersAsked(-1), mCentre(0.0),
       mTable(nullptr), mCoef{nullptr, nullptr, nullptr, nullptr}, mValues{nullptr, nullptr, nullptr,
                                                                           nullptr},
       mHornerParam(kNoHornerParam), mHornerDepth(-1), mSpanKnots(nullptr), mKnotBuffer(nullptr),

@@ -53,10 +53,17 @@ public:
         return mSpanIndex >= 0 && t >= mSpanRecord.lowerBound() && t < mSpanRecord.upperBound();
     }
 
-    // Whether the owner's knots are in order, as the owner recorded it (-1 before): any change
-    // of the definition discards the storage, so the record lasts as long as it does.
-    int knotsSorted() const { return mKnotsSorted; }
-    void setKnotsSorted(int sorted) { mKnotsSorted = sorted; }
+    // Whether the knots at knots[0..count) are in order, as the owner recorded it for that
+    // array and count; -1 when nothing is recorded for them. Edits that insert or remove knots
+    // change the count; an edit in place that could disorder them discards the storage.
+    int knotsSorted(const double* knots, int count) const {
+        return knots == mSortedKnots && count == mSortedCount ? mKnotsSorted : -1;
+    }
+    void setKnotsSorted(const double* knots, int count, int sorted) {
+        mSortedKnots = knots;
+        mSortedCount = count;
+        mKnotsSorted = sorted;
+    }
 
     // The highest order of the requests made through the record holding this storage,
     // order included.
@@ -168,6 +175,8 @@ private:
     int mCoefficientsValid; // the derivative coefficients follow the Taylor row
     int mScaledValid;       // mScaled follows the Taylor row
     int mKnotsSorted;
+    int mSortedCount;
+    const double* mSortedKnots;
     int mOrdersAsked;
     double mCentre;
     double* mTable;

@@ -113,10 +113,14 @@ void ZuImpNurbCurve3d::setCurrentData(double t, ZuEvalDataNurbCrv& storage) cons
     if (k[lo] <= b && b < k[hi]) {
         // A knot set out of order by index has no spans to speak of; there the guess could
         // land elsewhere than the plain search, so only sorted knots take it.
-        if (storage.knotsSorted() < 0)
-            storage.setKnotsSorted(nonDecreasing(k, mKnots.length()) ? 1 : 0);
-        i = storage.knotsSorted() ? lastSortedKnotAtOrBelow(k, lo, hi, b)
-                                  : lastKnotAtOrBelow(k, lo, hi - lo + 1, b);
+        const int count = mKnots.length();
+        int sorted = storage.knotsSorted(k, count);
+        if (sorted < 0) {
+            sorted = nonDecreasing(k, count) ? 1 : 0;
+            storage.setKnotsSorted(k, count, sorted);
+        }
+        i = sorted ? lastSortedKnotAtOrBelow(k, lo, hi, b)
+                   : lastKnotAtOrBelow(k, lo, hi - lo + 1, b);
         storage.setSpanBounds(k[i], k[i + 1]);
     } else {
         i = mKnots.getInterval(order, b, storage.spanInterval());
