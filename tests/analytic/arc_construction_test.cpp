@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "ZuContext.h"
@@ -245,6 +247,71 @@ TEST(ZuArcConstruction, CircleTangentToTwoLinesAndACircle) {
     EXPECT_LT(dist(round.evalPoint(t3), ZuPoint3d(5 - 1 / s2, 5 - 1 / s2, 0)), 1e-11);
     EXPECT_EQ(TestObject::heard().size(), 1u);
     spy.removeAllLinks();
+}
+
+// Three circles: the circle in the gap between them touches each from outside, |C - c_k| = r +
+// r_k. Subtracting the first equation from the others leaves two linear ones in C and r, so C
+// is linear in r and the first equation a quadratic: the smaller positive root is the gap's.
+TEST(ZuArcConstruction, CircleTangentToThreeCircles) {
+    struct Row {
+        double x[3], y[3], r[3];
+    };
+    const double h = 2 * std::sqrt(3.0);
+    const Row rows[] = {
+        {{0, 4, 2}, {0, 0, h}, {1, 1, 1}},
+        {{0, 5, 2}, {0, 0, 4}, {1, 1.5, 0.8}},
+        {{-1, 6, 1.5}, {1, -0.5, 5}, {0.5, 2, 1.25}},
+    };
+    for (const Row& c : rows) {
+        SCOPED_TRACE(c.x[1]);
+        // (c_k - c_1) . C = beta_k - r (r_k - r_1) for k = 2, 3.
+        double a[2][2], beta[2], gamma[2];
+        for (int k = 1; k < 3; ++k) {
+            a[k - 1][0] = c.x[k] - c.x[0];
+            a[k - 1][1] = c.y[k] - c.y[0];
+            beta[k - 1] = 0.5 * (c.x[k] * c.x[k] + c.y[k] * c.y[k] - c.x[0] * c.x[0] -
+                                 c.y[0] * c.y[0] - c.r[k] * c.r[k] + c.r[0] * c.r[0]);
+            gamma[k - 1] = -(c.r[k] - c.r[0]);
+        }
+        const double det = a[0][0] * a[1][1] - a[0][1] * a[1][0];
+        // C = P + r Q.
+        const double px = (beta[0] * a[1][1] - a[0][1] * beta[1]) / det;
+        const double py = (a[0][0] * beta[1] - beta[0] * a[1][0]) / det;
+        const double qx = (gamma[0] * a[1][1] - a[0][1] * gamma[1]) / det;
+        const double qy = (a[0][0] * gamma[1] - gamma[0] * a[1][0]) / det;
+        // |P - c_1 + r Q|^2 = (r + r_1)^2.
+        const double dx = px - c.x[0], dy = py - c.y[0];
+        const double qa = qx * qx + qy * qy - 1, qb = 2 * (dx * qx + dy * qy - c.r[0]),
+                     qc = dx * dx + dy * dy - c.r[0] * c.r[0];
+        const double disc = std::sqrt(qb * qb - 4 * qa * qc);
+        double r1 = (-qb - disc) / (2 * qa), r2 = (-qb + disc) / (2 * qa);
+        if (r1 > r2)
+            std::swap(r1, r2);
+        const double r = r1 > 0 ? r1 : r2;
+        const ZuPoint3d centre(px + r * qx, py + r * qy, 0);
+
+        ZuImpEllipArc3d circles[3];
+        double t[3];
+        for (int k = 0; k < 3; ++k) {
+            makeCircle2d(circles[k], c.x[k], c.y[k], c.r[k]);
+            // Start a little off the angle that faces the answer.
+            t[k] = std::atan2(centre.y - c.y[k], centre.x - c.x[k]) + 0.15;
+        }
+        ZuImpEllipArc3d a3;
+        int ok = -1;
+        a3.set(circles[0], circles[1], circles[2], t[0], t[1], t[2], ok);
+        ASSERT_EQ(ok, 1);
+        EXPECT_LT(dist(a3.center(), centre), 1e-10);
+        EXPECT_NEAR(a3.majorRadius(), r, 1e-10);
+        EXPECT_EQ(a3.majorRadius(), a3.minorRadius());
+        EXPECT_EQ(a3.endAngle() - a3.startAngle(), kTwoPi);
+        // The tangent points: on each circle, on the line of the two centres.
+        for (int k = 0; k < 3; ++k) {
+            const ZuPoint3d ck(c.x[k], c.y[k], 0);
+            const ZuPoint3d want = ck + (c.r[k] / (c.r[k] + r)) * (centre - ck);
+            EXPECT_LT(dist(circles[k].evalPoint(t[k]), want), 1e-10) << k;
+        }
+    }
 }
 
 TEST(ZuArcConstruction, TangentLineFromAPoint) {

@@ -344,3 +344,200 @@ TEST(ZuArcWrappers, EmptyWrappers) {
     const ZuEllipArc2d e(a);
     EXPECT_EQ(e.majorRadius(), 0.0);
 }
+
+// The point of a circle about c in the plane of the unit vectors u and v at the angle a.
+ZuPoint3d circlePoint(const ZuPoint3d& c, const ZuVector3d& u, const ZuVector3d& v, double r,
+                      double a) {
+    return c + (r * std::cos(a)) * u + (r * std::sin(a)) * v;
+}
+
+// The circular forms against the circle they describe: angles count from refVec towards
+// normal x refVec.
+TEST(ZuArcWrappers, CircularFormsAgainstTheirCircles) {
+    const ZuPoint3d c(1, -2, 3);
+    const ZuVector3d n = ZuVector3d(1, 2, 2) / 3.0, u = ZuVector3d(2, 1, -2) / 3.0;
+    const ZuVector3d v = n.crossProduct(u);
+    ZuCircArc3d a(c, 3.0 * n, 3.0 * u, 2.5, 0.4, 2.0);
+    EXPECT_LT(dist(a.center(), c), 1e-15);
+    EXPECT_EQ(a.radius(), 2.5);
+    EXPECT_LT(dist(a.refVec(), u), 1e-15);
+    EXPECT_LT(dist(a.normal(), n), 1e-15);
+    EXPECT_NEAR(a.startAng(), 0.4, 1e-15);
+    EXPECT_NEAR(a.endAng(), 2.0, 1e-15);
+    EXPECT_LT(dist(a.startPoint(), circlePoint(c, u, v, 2.5, 0.4)), 1e-14);
+    EXPECT_LT(dist(a.endPoint(), circlePoint(c, u, v, 2.5, 2.0)), 1e-14);
+
+    // The full circle about a normal, and its setter twin.
+    const ZuCircArc3d full(c, n, 2.0);
+    EXPECT_NEAR(full.endAng() - full.startAng(), kTwoPi, 1e-15);
+    EXPECT_LT(dist(full.normal().normal(ZuTol()), n), 1e-15);
+    for (double t = 0; t < kTwoPi; t += 0.7) {
+        const ZuPoint3d p = full.evalPoint(t);
+        EXPECT_NEAR(dist(p, c), 2.0, 1e-14);
+        EXPECT_NEAR((p - c).dotProduct(n), 0.0, 1e-14);
+    }
+    a.set(ZuPoint3d(), ZuVector3d(0, 0, 2), 3.0);
+    EXPECT_NEAR(a.radius(), 3.0, 1e-15);
+    EXPECT_LT(dist(a.normal(), ZuVector3d(0, 0, 1)), 1e-15);
+    EXPECT_NEAR(a.endAng() - a.startAng(), kTwoPi, 1e-15);
+
+    // Every setter of the 3D circle.
+    a.set(c, n, u, 1.5, 0.0, kPi);
+    EXPECT_LT(dist(a.endPoint(), circlePoint(c, u, v, 1.5, kPi)), 1e-14);
+    a.setCenter(ZuPoint3d(0, 0, 1)).setRadius(2.0).setAngles(kPi / 2, kPi);
+    EXPECT_LT(dist(a.startPoint(), circlePoint(ZuPoint3d(0, 0, 1), u, v, 2.0, kPi / 2)), 1e-14);
+    EXPECT_LT(dist(a.endPoint(), circlePoint(ZuPoint3d(0, 0, 1), u, v, 2.0, kPi)), 1e-14);
+    // New axes: angle 0 along (0, 1, 0), travel about -X, so a quarter turn on lies along -Z.
+    a.setAxes(ZuVector3d(-1, 0, 0), ZuVector3d(0, 2, 0));
+    EXPECT_LT(dist(a.refVec(), ZuVector3d(0, 1, 0)), 1e-15);
+    EXPECT_LT(dist(a.normal(), ZuVector3d(-1, 0, 0)), 1e-15);
+    EXPECT_LT(dist(a.startPoint(), ZuPoint3d(0, 0, -1)), 1e-14);
+    EXPECT_LT(dist(a.endPoint(), ZuPoint3d(0, -2, 1)), 1e-14);
+
+    // The 2D circle: the same circles in the XY plane.
+    ZuCircArc2d b;
+    b.set(ZuPoint2d(2, 1), 3.0);
+    EXPECT_LT(dist(b.startPoint(), ZuPoint2d(5, 1)), 1e-15);
+    EXPECT_NEAR(b.endAng() - b.startAng(), kTwoPi, 1e-15);
+    EXPECT_FALSE(b.isClockWise());
+    for (int cw : {0, 1}) {
+        SCOPED_TRACE(cw);
+        const double turn = cw ? -1.0 : 1.0;
+        b.set(ZuPoint2d(2, 1), 3.0, 0.5, 1.5, ZuVector2d(0, 2), cw);
+        EXPECT_EQ(b.isClockWise(), cw);
+        EXPECT_LT(std::hypot(b.refVec().x, b.refVec().y - 1.0), 1e-15);
+        EXPECT_NEAR(b.startAng(), 0.5, 1e-15);
+        EXPECT_NEAR(b.endAng(), 1.5, 1e-15);
+        // Angle a from (0, 1) in the sense of travel: (-sin a, cos a), the x turned for clockwise.
+        auto at = [&](double t) {
+            return ZuPoint2d(2 - turn * 3 * std::sin(t), 1 + 3 * std::cos(t));
+        };
+        EXPECT_LT(dist(b.startPoint(), at(0.5)), 1e-14);
+        EXPECT_LT(dist(b.endPoint(), at(1.5)), 1e-14);
+        const ZuCircArc2d same(ZuPoint2d(2, 1), 3.0, 0.5, 1.5, ZuVector2d(0, 2), cw);
+        EXPECT_LT(dist(same.endPoint(), at(1.5)), 1e-14);
+        b.setCenter(ZuPoint2d(0, 0)).setAngles(0.0, 1.0);
+        EXPECT_LT(dist(b.endPoint(), at(1.0) - (ZuPoint2d(2, 1) - ZuPoint2d())), 1e-14);
+    }
+}
+
+// The elliptical forms in 3D against the ellipse they describe, and the 2D forms as the 3D ones
+// with z dropped.
+TEST(ZuArcWrappers, EllipticalFormsAgainstTheirEllipses) {
+    const ZuPoint3d c(1, 2, 0);
+    const ZuVector3d u(0.6, 0.8, 0), v(-0.8, 0.6, 0);
+    auto point = [&](double a) { return c + (3.0 * std::cos(a)) * u + (1.5 * std::sin(a)) * v; };
+    ZuEllipArc3d e3(c, 2.0 * u, v, 3.0, 1.5, 0.3, 2.5);
+    ZuEllipArc2d e2(ZuPoint2d(1, 2), ZuVector2d(0.6, 0.8), ZuVector2d(-1.6, 1.2), 3.0, 1.5, 0.3,
+                    2.5);
+    EXPECT_LT(dist(e3.majorAxis(), u), 1e-15);
+    EXPECT_LT(dist(e3.minorAxis(), v), 1e-15);
+    EXPECT_LT(dist(e3.normal(), ZuVector3d(0, 0, 1)), 1e-15);
+    EXPECT_EQ(e3.majorRadius(), 3.0);
+    EXPECT_EQ(e3.minorRadius(), 1.5);
+    EXPECT_LT(dist(e3.startPoint(), point(0.3)), 1e-14);
+    EXPECT_LT(dist(e3.endPoint(), point(2.5)), 1e-14);
+    EXPECT_FALSE(e2.isClockWise());
+
+    // Each 2D answer is the 3D one without z.
+    auto same = [&](const ZuEllipArc2d& a, const ZuEllipArc3d& b) {
+        EXPECT_LT(dist(a.center(), ZuPoint2d(b.center().x, b.center().y)), 1e-15);
+        EXPECT_LT(std::hypot(a.majorAxis().x - b.majorAxis().x, a.majorAxis().y - b.majorAxis().y),
+                  1e-15);
+        EXPECT_LT(std::hypot(a.minorAxis().x - b.minorAxis().x, a.minorAxis().y - b.minorAxis().y),
+                  1e-15);
+        EXPECT_EQ(a.majorRadius(), b.majorRadius());
+        EXPECT_EQ(a.minorRadius(), b.minorRadius());
+        EXPECT_EQ(a.startAng(), b.startAng());
+        EXPECT_EQ(a.endAng(), b.endAng());
+        EXPECT_LT(dist(a.startPoint(), ZuPoint2d(b.startPoint().x, b.startPoint().y)), 1e-15);
+        EXPECT_LT(dist(a.endPoint(), ZuPoint2d(b.endPoint().x, b.endPoint().y)), 1e-15);
+        EXPECT_EQ(a.isCircular(ZuTol()), b.isCircular(ZuTol()));
+    };
+    same(e2, e3);
+
+    // The setters, each in both classes.
+    e3.setCenter(ZuPoint3d(0, 0, 0));
+    e2.setCenter(ZuPoint2d(0, 0));
+    same(e2, e3);
+    e3.setAxes(ZuVector3d(0, 2, 0), ZuVector3d(-1, 0, 0));
+    e2.setAxes(ZuVector2d(0, 2), ZuVector2d(-1, 0));
+    same(e2, e3);
+    EXPECT_LT(dist(e3.startPoint(), ZuPoint3d(-1.5 * std::sin(0.3), 3.0 * std::cos(0.3), 0)),
+              1e-14);
+    e3.setAngles(0.0, kPi / 2);
+    e2.setAngles(0.0, kPi / 2);
+    same(e2, e3);
+    EXPECT_LT(dist(e3.endPoint(), ZuPoint3d(-1.5, 0, 0)), 1e-14);
+    e3.setMinorRadius(3.0);
+    e2.setMinorRadius(3.0);
+    same(e2, e3);
+    EXPECT_TRUE(e3.isCircular(ZuTol()));
+    e3.set(c, u, v, 4.0, 2.0);
+    e2.set(ZuPoint2d(1, 2), ZuVector2d(0.6, 0.8), ZuVector2d(-0.8, 0.6), 4.0, 2.0);
+    same(e2, e3);
+    EXPECT_NEAR(e3.endAng() - e3.startAng(), kTwoPi, 1e-15);
+    e3.set(c, u, v, 4.0, 2.0, 1.0, 2.0);
+    e2.set(ZuPoint2d(1, 2), ZuVector2d(0.6, 0.8), ZuVector2d(-0.8, 0.6), 4.0, 2.0, 1.0, 2.0);
+    same(e2, e3);
+    EXPECT_LT(dist(e3.startPoint(), c + (4.0 * std::cos(1.0)) * u + (2.0 * std::sin(1.0)) * v),
+              1e-14);
+    const ZuEllipArc2d axes5(ZuPoint2d(1, 2), ZuVector2d(0.6, 0.8), ZuVector2d(-0.8, 0.6), 4.0,
+                             2.0);
+    const ZuEllipArc3d axes5in3d(c, u, v, 4.0, 2.0);
+    same(axes5, axes5in3d);
+
+    // A clockwise 2D ellipse: its normal along -Z.
+    const ZuEllipArc2d cw(ZuPoint2d(), ZuVector2d(1, 0), ZuVector2d(0, -1), 2.0, 1.0);
+    EXPECT_TRUE(cw.isClockWise());
+
+    // The ellipse x^2 / 4 + y^2 = 1 against the line x = 1, the plane x = 1 and the plane z = -2.
+    const ZuEllipArc3d flat(ZuPoint3d(), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 2.0, 1.0);
+    const ZuEllipArc2d flat2(ZuPoint2d(), ZuVector2d(1, 0), ZuVector2d(0, 1), 2.0, 1.0);
+    const double y = std::sqrt(0.75);
+    int count = 0;
+    ZuPoint3d p1, p2;
+    flat.intersectWith(ZuLine3d(ZuPoint3d(1, 5, 0), ZuVector3d(0, 1, 0)), count, p1, p2, ZuTol());
+    ASSERT_EQ(count, 2);
+    EXPECT_NEAR(p1.x, 1.0, 1e-14);
+    EXPECT_NEAR(std::fabs(p1.y), y, 1e-14);
+    EXPECT_NEAR(p1.y, -p2.y, 1e-14);
+    ZuPoint2d q1, q2;
+    flat2.intersectWith(ZuLine2d(ZuPoint2d(1, 5), ZuVector2d(0, 1)), count, q1, q2, ZuTol());
+    ASSERT_EQ(count, 2);
+    EXPECT_NEAR(q1.x, 1.0, 1e-14);
+    EXPECT_NEAR(std::fabs(q1.y), y, 1e-14);
+    flat.intersectWith(ZuPlane(ZuPoint3d(1, 0, 0), ZuVector3d(1, 0, 0)), count, p1, p2, ZuTol());
+    ASSERT_EQ(count, 2);
+    EXPECT_NEAR(std::fabs(p2.y), y, 1e-14);
+    ZuPoint3d onPlane;
+    const ZuPoint3d onArc = flat.closestPointToPlane(
+        ZuPlane(ZuPoint3d(0, 0, -2), ZuVector3d(0, 0, 1)), onPlane, ZuTol());
+    EXPECT_NEAR(onArc.z, 0.0, 1e-15);
+    EXPECT_NEAR(onPlane.z, -2.0, 1e-15);
+    ZuPlane plane(ZuPoint3d(5, 5, 5), ZuVector3d(1, 1, 0));
+    flat.getPlane(plane);
+    EXPECT_TRUE(plane.isOn(ZuPoint3d(7, -3, 0), ZuTol()));
+    EXPECT_FALSE(plane.isOn(ZuPoint3d(0, 0, 1), ZuTol()));
+    // Inside: x^2 / 4 + y^2 < 1.
+    EXPECT_TRUE(flat.isInside(ZuPoint3d(1.9, 0.1, 0), ZuTol()));
+    EXPECT_FALSE(flat.isInside(ZuPoint3d(1.0, 0.9, 0), ZuTol()));
+    EXPECT_TRUE(flat2.isInside(ZuPoint2d(1.9, 0.1), ZuTol()));
+    EXPECT_FALSE(flat2.isInside(ZuPoint2d(1.0, 0.9), ZuTol()));
+    EXPECT_FALSE(flat2.isCircular(ZuTol()));
+
+    // The 2D ellipse of a 2D circle: a copy, and the set that folds the offset in.
+    ZuCircArc2d circle(ZuPoint2d(1, 1), 2.0, 0.5, 2.0, ZuVector2d(1, 0), 1);
+    imp(circle).setParamOffset(0.25);
+    const ZuEllipArc2d copied(circle);
+    ZuEllipArc2d folded;
+    folded.set(circle);
+    EXPECT_EQ(imp(copied).paramOffset(), 0.25);
+    EXPECT_EQ(imp(folded).paramOffset(), 0.0);
+    for (const ZuEllipArc2d* e : {&copied, static_cast<const ZuEllipArc2d*>(&folded)}) {
+        EXPECT_LT(dist(e->startPoint(), circle.startPoint()), 1e-15);
+        EXPECT_LT(dist(e->endPoint(), circle.endPoint()), 1e-15);
+        EXPECT_TRUE(e->isClockWise());
+        EXPECT_TRUE(e->isCircular(ZuTol()));
+    }
+}

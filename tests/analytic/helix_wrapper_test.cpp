@@ -109,6 +109,44 @@ TEST(ZuHelixWrapper, CachedSamplesFollowTheSetters) {
         EXPECT_NEAR(std::hypot(points[i].x, points[i].y), 2.0, 1e-12) << i;
 }
 
+// Every setter of the helix: the samples the curve keeps are those of the changed helix, each
+// on the curve as the formula places it.
+TEST(ZuHelixWrapper, CachedSamplesFollowEverySetter) {
+    struct Case {
+        const char* name;
+        void (*change)(ZuHelix&);
+    };
+    const Case cases[] = {
+        {"axis point", [](ZuHelix& h) { h.setAxisPoint(ZuPoint3d(3, -1, 2)); }},
+        {"axis", [](ZuHelix& h) { h.setAxisVec(ZuVector3d(0, 0, -1)); }},
+        {"start", [](ZuHelix& h) { h.setStartVec(ZuVector3d(0, 1, 0)); }},
+        {"sense", [](ZuHelix& h) { h.setIsCounterClockwise(false); }},
+        {"height", [](ZuHelix& h) { h.setHeight(5); }},
+        {"turns", [](ZuHelix& h) { h.setTurns(2); }},
+        {"end radius", [](ZuHelix& h) { h.setEndRadius(3); }},
+        {"set",
+         [](ZuHelix& h) {
+             h.set(ZuPoint3d(1, 1, 1), ZuVector3d(1, 0, 0), ZuVector3d(0, 0, 1), 2, 1, 3, 1, true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZuHelix h;
+        WyArray<ZuPoint3d> points;
+        WyArray<double> params;
+        h.getSamplePoints(0.0, kTwoPi, 0.01, points, params);
+        ASSERT_GT(points.length(), 8);
+        const ZuPoint3d before = points[points.length() / 3];
+        c.change(h);
+        h.getSamplePoints(0.0, kTwoPi, 0.01, points, params);
+        ASSERT_GT(points.length(), 8);
+        ASSERT_EQ(points.length(), params.length());
+        for (int i = 0; i < points.length(); ++i)
+            EXPECT_LT(points[i].distanceTo(imp(h).evalPoint(params[i])), 1e-12) << i;
+        EXPECT_GT(points[points.length() / 3].distanceTo(before), 1e-6);
+    }
+}
+
 TEST(ZuHelixWrapper, EmptyHelix) {
     zutest::CountingHooks hooks;
     hooks.failAt(1);
