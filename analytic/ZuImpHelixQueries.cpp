@@ -3,8 +3,10 @@
 
 #include "ZuImpHelix.h"
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "ZuContext.h"
 #include "ZuCurveIntData.h"
@@ -270,8 +272,8 @@ double ZuImpHelix::closestOnPieces(const ZuPoint3d& p, double lo, double hi,
     };
 
     // In an orthonormal frame the axial distance and the radial one bound the distance of a
-    // piece from p from below: only pieces that may come nearer than the best so far are
-    // searched, the most promising first. In another frame every piece is searched in turn.
+    // piece from p from below: the most promising piece is searched first, then only those that
+    // may come nearer. In another frame every piece is searched in turn.
     const ZuVector3d x = startVec(), y = column(1), z = axisVec();
     const double ortho = 1e-12;
     const bool orthonormal =
@@ -289,9 +291,12 @@ double ZuImpHelix::closestOnPieces(const ZuPoint3d& p, double lo, double hi,
     const double zq = d.dotProduct(z);
     const double rq = (d - zq * z).length();
     auto radius = [&](double t) { return mStartRadius + slope * t; };
+    // The bounds' rounding, and the distance the rounding of a parameter as large as the
+    // bounds moves a point by: nearer than that no two turns can be told apart.
+    const double rMax = std::fmax(std::fabs(radius(lo)), std::fabs(radius(hi)));
     const double margin =
-        1e-10 * (1.0 + rq + std::fabs(zq) + std::fabs(radius(lo)) + std::fabs(radius(hi)) +
-                 std::fabs(axial * lo) + std::fabs(axial * hi));
+        1e-10 * (1.0 + rq + std::fabs(zq) + rMax + std::fabs(axial * lo) + std::fabs(axial * hi)) +
+        DBL_EPSILON * std::fmax(std::fabs(lo), std::fabs(hi)) * (rMax + axial + std::fabs(slope));
     auto lowerBound = [&](double k) {
         const double a = pieceStart(k), b = pieceEnd(k);
         const double ra = radius(a), rb = radius(b);
@@ -306,44 +311,69 @@ double ZuImpHelix::closestOnPieces(const ZuPoint3d& p, double lo, double hi,
         return k < 0.0 ? 0.0 : (k > last ? last : k);
     };
 
-    // The piece at the height of p, or at its distance from the axis on a flat helix.
-    double seedParam = lo;
-    if (axial > 0.0)
-        seedParam = zq / axial;
-    else if (slope != 0.0)
-        seedParam = (rq - mStartRadius) / slope;
-    if (!std::isfinite(seedParam))
-        seedParam = lo;
     // Whole turns of a flat circle are all the same circle: the first one is the earliest.
-    const bool sameTurns = !(axial > 0.0) && slope == 0.0;
-    const double seed = sameTurns ? 0.0 : pieceOf(seedParam);
+    if (!(axial > 0.0) && slope == 0.0) {
+        search(0.0);
+        return bestParam;
+    }
+    // Seen in the half-plane of height and distance from the axis, the curve runs along the
+    // line (axial t, R0 + slope t) (mirrored where the radius is negative), and the bound of a
+    // piece is the distance of p's (zq, rq) from its stretch of that line. The seed is the piece
+    // of the foot of (zq, +-rq) on the line, whichever lies nearer.
+    const double a2 = axial * axial + slope * slope;
+    auto planeDistance = [&](double t) {
+        return std::hypot(axial * t - zq, std::fabs(radius(t)) - rq);
+    };
+    auto clamp = [&](double t) { return t < lo ? lo : (t > hi ? hi : t); };
+    double seedParam = lo;
+    for (double side : {1.0, -1.0}) {
+        const double t = clamp((axial * zq + slope * (side * rq - mStartRadius)) / a2);
+        if (std::isfinite(t) && planeDistance(t) < planeDistance(seedParam))
+            seedParam = t;
+    }
+    const double seed = pieceOf(seedParam);
     search(seed);
-    if (sameTurns && last > 0.0)
-        return bestParam;
 
-    // The parameters where the curve can come within the best distance.
-    double tMin = lo, tMax = hi;
-    const double reach = bestDistance + margin;
-    if (axial > 0.0) {
-        tMin = std::fmax(tMin, (zq - reach) / axial);
-        tMax = std::fmin(tMax, (zq + reach) / axial);
-    }
-    if (slope != 0.0) {
-        const double t1 = (-(rq + reach) - mStartRadius) / slope;
-        const double t2 = (rq + reach - mStartRadius) / slope;
-        tMin = std::fmax(tMin, std::fmin(t1, t2));
-        tMax = std::fmin(tMax, std::fmax(t1, t2));
-    }
-    if (!(tMin <= tMax))
+    // Only a piece that may come nearer than the best by more than the margin is searched: its
+    // stretch of the line reaches into the disc of that radius about (zq, +-rq). A nearer point
+    // within the margin changes the distance by no more than the tolerance, and without this
+    // rule a helix of very many close turns would be searched turn by turn.
+    const double reach = bestDistance - margin;
+    if (!(reach > 0.0))
         return bestParam;
-    const double kFirst = pieceOf(tMin), kLast = pieceOf(tMax);
-    for (double k = kFirst; k <= kLast; k += 1.0) {
-        if (k == seed)
+    double windows[2][2];
+    int count = 0;
+    for (double side : {1.0, -1.0}) {
+        const double b = axial * zq + slope * (side * rq - mStartRadius);
+        const double c =
+            zq * zq + (mStartRadius - side * rq) * (mStartRadius - side * rq) - reach * reach;
+        // a2 t^2 - 2 b t + c <= 0.
+        const double disc = b * b - a2 * c;
+        if (!(disc >= 0.0))
             continue;
-        const double bound = lowerBound(k);
-        if (bound > bestDistance || (bound >= bestDistance && k > bestPiece))
-            continue;
-        search(k);
+        const double w = std::sqrt(disc);
+        const double t1 = std::fmax(lo, (b - w) / a2), t2 = std::fmin(hi, (b + w) / a2);
+        if (t1 <= t2) {
+            windows[count][0] = t1;
+            windows[count][1] = t2;
+            ++count;
+        }
+    }
+    // Each piece once, in order.
+    if (count == 2 && windows[1][0] < windows[0][0]) {
+        std::swap(windows[0][0], windows[1][0]);
+        std::swap(windows[0][1], windows[1][1]);
+    }
+    double next = 0.0;
+    for (int i = 0; i < count; ++i) {
+        double k = std::fmax(next, pieceOf(windows[i][0]));
+        const double kEnd = pieceOf(windows[i][1]);
+        for (; k <= kEnd; k += 1.0) {
+            if (k == seed || lowerBound(k) + 2.0 * margin >= bestDistance)
+                continue;
+            search(k);
+        }
+        next = kEnd + 1.0;
     }
     return bestParam;
 }

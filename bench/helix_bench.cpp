@@ -36,7 +36,7 @@ void BM_HelixLength(benchmark::State& state) {
 }
 BENCHMARK(BM_HelixLength)->ArgName("radii")->Arg(0)->Arg(1)->Arg(2);
 
-// The nearest point of 16 query points scattered about the helix, for 1, 10 and 100 turns.
+// The nearest point of 16 query points scattered about the helix, for 1 to a million turns.
 void BM_HelixClosestPoint(benchmark::State& state) {
     const double turns = static_cast<double>(state.range(0));
     const ZuImpHelix h = helixOf(turns, 0.5);
@@ -56,6 +56,6 @@ void BM_HelixClosestPoint(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long>(queries.size()));
 }
-BENCHMARK(BM_HelixClosestPoint)->ArgName("turns")->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BM_HelixClosestPoint)->ArgName("turns")->Arg(1)->Arg(10)->Arg(100)->Arg(1000000);
 
 } // namespace

@@ -771,6 +771,47 @@ TEST(ZuHelix, ClosestPointsAgainstBruteForce) {
     EXPECT_TRUE(std::isnan(pc.parameter()));
 }
 
+// Helices of very many turns: the search stays on the few turns that can hold the nearest point
+// and ends at once. Seen in the half-plane of height and distance from the axis, the turns of
+// such a helix fill the line from (0, R0) to (H, R1), so the distance is that of the point's
+// (z, r) from the line: for (1, 1, 1) and the line r = 1 + z, sqrt(2) - 1.
+TEST(ZuHelix, ClosestPointsOnHelicesOfManyTurns) {
+    ZuImpPointOnCurve3d pc;
+    // Near a parameter of 4e12 doubles lie 1e-3 apart, so the points of the curve lie about
+    // 1.7e-3 apart along it: the nearest of them is off the true distance by up to
+    // (8.5e-4)^2 / (2 (sqrt(2) - 1)), about 1e-6.
+    const struct { double turns, tol; } rows[] = {{1e8, 1e-12}, {1e12, 1e-6}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.turns);
+        const double turns = r.turns;
+        const ZuImpHelix h(ZuPoint3d(), ZuVector3d(0, 0, 1), ZuVector3d(1, 0, 0), 1, 2, 1, turns,
+                           true);
+        h.getClosestPointTo(ZuPoint3d(1, 1, 1), pc, ZuTol());
+        EXPECT_NEAR(dist(pc.point(), ZuPoint3d(1, 1, 1)), std::sqrt(2.0) - 1, r.tol);
+        EXPECT_GE(pc.parameter(), 0.0);
+        EXPECT_LE(pc.parameter(), kTwoPi * turns);
+    }
+    // Thousands of turns against brute force, a point among the turns and one outside them.
+    const ZuImpHelix many(ZuPoint3d(1, -2, 0.5), ZuVector3d(1, 2, 2), ZuVector3d(2, 1, -2), 1.5, 3,
+                          300, 2000, false);
+    for (const ZuPoint3d& q : {ZuPoint3d(2, -1, 100), ZuPoint3d(-40, 10, 60)}) {
+        many.getClosestPointTo(q, pc, ZuTol());
+        EXPECT_NEAR(dist(pc.point(), q), bruteDistance(many, q, 0, kTwoPi * 2000), 1e-9);
+    }
+    // A spiral whose radius passes through zero: both sides of the axis.
+    const ZuImpHelix spiral(ZuPoint3d(), ZuVector3d(0, 0, 1), ZuVector3d(1, 0, 0), 3, 1, 0, 6,
+                            true);
+    ZuImpEntity3d* e =
+        spiral.exactOffset(2.0, ZuVector3d(0, 0, 1), nullptr, nullptr, Zu::kExtendByArc, ZuTol());
+    ASSERT_NE(e, nullptr);
+    const auto* crossing = static_cast<ZuImpHelix*>(e);
+    for (const ZuPoint3d& q : {ZuPoint3d(0.3, 0.2, 0.1), ZuPoint3d(-0.7, 0.1, -0.5)}) {
+        crossing->getClosestPointTo(q, pc, ZuTol());
+        EXPECT_NEAR(dist(pc.point(), q), bruteDistance(*crossing, q, 0, kTwoPi * 6), 1e-9);
+    }
+    delete e;
+}
+
 TEST(ZuHelix, Splitting) {
     const ZuImpHelix d;
     ZuImpCurve3d *p1 = nullptr, *p2 = nullptr;
