@@ -47,6 +47,11 @@ template <class W> void serve2d(W& w, Zu::EntityId code) {
 Zu::ErrorCondition threePointCondition(const ZuPoint3d& p1, const ZuPoint3d& p2,
                                        const ZuPoint3d& p3) {
     const ZuTol& tol = ZuContext::gTol;
+    // A coordinate that is no finite number passes every comparison below and would leave a
+    // circle of no numbers reported as made: such a point lies out of any circle's reach.
+    for (const ZuPoint3d* p : {&p1, &p2, &p3})
+        if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z))
+            return Zu::kPointTooFar;
     if (p1.isEqualTo(p2, tol))
         return Zu::kPoints1And2Equal;
     if (p1.isEqualTo(p3, tol))

@@ -66,9 +66,9 @@ public:
     ZuCircArc2d& set(const ZuPoint2d& center, double radius, double startAngle, double endAngle,
                      const ZuVector2d& refVec, int isClockWise);
     ZuCircArc2d& set(const ZuPoint2d& point1, const ZuPoint2d& point2, const ZuPoint2d& point3);
-    // As the three-point set, refusing coinciding points (Zu::kPoints1And2Equal,
-    // Zu::kPoints1And3Equal, Zu::kPoints2And3Equal) and collinear ones (Zu::kPointsCollinear)
-    // with the arc unchanged.
+    // As the three-point set, refusing with the arc unchanged a coordinate that is no finite
+    // number (Zu::kPointTooFar), coinciding points (Zu::kPoints1And2Equal,
+    // Zu::kPoints1And3Equal, Zu::kPoints2And3Equal) and collinear ones (Zu::kPointsCollinear).
     ZuCircArc2d& set(const ZuPoint2d& point1, const ZuPoint2d& point2, const ZuPoint2d& point3,
                      Zu::ErrorCondition& err);
     ZuCircArc2d& set(const ZuPoint2d& startPoint, const ZuPoint2d& endPoint, double value,

@@ -71,9 +71,9 @@ public:
     ZuCircArc3d& set(const ZuPoint3d& center, const ZuVector3d& normal, const ZuVector3d& refVec,
                      double radius, double startAngle, double endAngle);
     ZuCircArc3d& set(const ZuPoint3d& point1, const ZuPoint3d& point2, const ZuPoint3d& point3);
-    // As the three-point set, refusing coinciding points (Zu::kPoints1And2Equal,
-    // Zu::kPoints1And3Equal, Zu::kPoints2And3Equal) and collinear ones (Zu::kPointsCollinear)
-    // with the arc unchanged.
+    // As the three-point set, refusing with the arc unchanged a coordinate that is no finite
+    // number (Zu::kPointTooFar), coinciding points (Zu::kPoints1And2Equal,
+    // Zu::kPoints1And3Equal, Zu::kPoints2And3Equal) and collinear ones (Zu::kPointsCollinear).
     ZuCircArc3d& set(const ZuPoint3d& point1, const ZuPoint3d& point2, const ZuPoint3d& point3,
                      Zu::ErrorCondition& err);
     // The fillet of the radius between two coplanar curves, and the circle tangent to three

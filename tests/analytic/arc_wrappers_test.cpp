@@ -122,6 +122,22 @@ TEST(ZuArcWrappers, ThreePointsWithTheirReport) {
     s.set(ZuPoint3d(1, 0, 0), ZuPoint3d(0, 1, 0), ZuPoint3d(0, 0, 1), err);
     EXPECT_EQ(err, Zu::kNoError);
     EXPECT_LT(dist(s.center(), ZuPoint3d(1, 1, 1) / 3.0), 1e-15);
+    // Coordinates that are no finite numbers make no circle: refused, the arc as it was.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double bad : {nan, inf, -inf}) {
+        SCOPED_TRACE(bad);
+        ZuCircArc2d keep(ZuPoint2d(7, 7), 2.0);
+        keep.set(ZuPoint2d(bad, 0), ZuPoint2d(1, 0), ZuPoint2d(0, 1), err);
+        EXPECT_EQ(err, Zu::kPointTooFar);
+        EXPECT_LT(dist(keep.center(), ZuPoint2d(7, 7)), 1e-15);
+        EXPECT_EQ(keep.radius(), 2.0);
+        ZuCircArc3d keep3(ZuPoint3d(1, 1, 1), ZuVector3d(0, 0, 1), 2.0);
+        keep3.set(ZuPoint3d(0, 0, 0), ZuPoint3d(1, 0, bad), ZuPoint3d(0, 1, 0), err);
+        EXPECT_EQ(err, Zu::kPointTooFar);
+        EXPECT_LT(dist(keep3.center(), ZuPoint3d(1, 1, 1)), 1e-15);
+        EXPECT_EQ(keep3.radius(), 2.0);
+    }
     // The form without a report passes collinear points on: the flat arc.
     a.set(ZuPoint2d(0, 0), ZuPoint2d(1, 0), ZuPoint2d(4, 0));
     EXPECT_LT(dist(a.center(), ZuPoint2d(2, 0)), 1e-15);
