@@ -794,9 +794,15 @@ TEST(ZuHelix, ClosestPointsOnHelicesOfManyTurns) {
     // Thousands of turns against brute force, a point among the turns and one outside them.
     const ZuImpHelix many(ZuPoint3d(1, -2, 0.5), ZuVector3d(1, 2, 2), ZuVector3d(2, 1, -2), 1.5, 3,
                           300, 2000, false);
+    // The same with a frame neither unit nor orthogonal any more.
+    ZuImpHelix skewed(many);
+    skewed.setAxisVec(ZuVector3d(0.5, 1, 3));
+    skewed.setStartVec(ZuVector3d(2, 0.5, 0));
     for (const ZuPoint3d& q : {ZuPoint3d(2, -1, 100), ZuPoint3d(-40, 10, 60)}) {
         many.getClosestPointTo(q, pc, ZuTol());
         EXPECT_NEAR(dist(pc.point(), q), bruteDistance(many, q, 0, kTwoPi * 2000), 1e-9);
+        skewed.getClosestPointTo(q, pc, ZuTol());
+        EXPECT_NEAR(dist(pc.point(), q), bruteDistance(skewed, q, 0, kTwoPi * 2000), 1e-9);
     }
     // A spiral whose radius passes through zero: both sides of the axis.
     const ZuImpHelix spiral(ZuPoint3d(), ZuVector3d(0, 0, 1), ZuVector3d(1, 0, 0), 3, 1, 0, 6,
