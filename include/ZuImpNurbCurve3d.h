@@ -393,6 +393,7 @@ protected:
     mutable ZuEvalDataNurbCrv* mEvalData;
 
 private:
+    friend class ZuImpDiscreteSpline3d; // reads the span tables of its source
     friend class ZuImpFitData3d;
     friend class ZuImpSplineEnt3d; // setKnotAt drops the span storage
 
