@@ -9,9 +9,11 @@
 #include "ZuImpSplineEnt3d.h"
 #include "ZuKnotVector.h"
 #include "ZuPoint3d.h"
+#include "ZuVector3d.h"
 
 class ZuImpNurbCurve3d;
 class ZuImpPlanarEnt;
+class ZuMatrix3d;
 class ZuPointOnCurve3dData;
 class ZuTol;
 
@@ -24,7 +26,8 @@ class ZuTol;
 //
 // It keeps no tie to its source. It does not evaluate as a curve: evalPoint gives the origin
 // and evaluate leaves the record alone, so the curve algorithms it inherits learn nothing from
-// it; its grid points are what it is for. Transformations move the knot points only.
+// it; its grid points are what it is for. An affine transformation moves the whole grid; a
+// projective one, and the editing operations of the spline base, move the knot points only.
 //
 // Span indices are checked: a count of a span outside 0 .. numIntervals() - 1 is 0, and a
 // range outside them writes nothing. A source with fewer than two distinct knots has no
@@ -74,6 +77,11 @@ public:
     // null when it cannot be made. tol is not used.
     ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                            const ZuTol& tol) const override;
+    // The knot points by the matrix and, for an affine one, the differences and coefficients
+    // by its linear part (and its translation times their weight terms when rational), so
+    // that the grid is the transformed curve's. The second-derivative bounds stay.
+    ZuImpEntity3d& transformBy(const ZuMatrix3d& m) override;
+    ZuImpEntity3d& translateBy(const ZuVector3d& v) override;
     // No pieces: both outputs stay as they were.
     void getSplitCurves(double t, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
     // The origin for every t.
@@ -135,6 +143,7 @@ private:
     int writeSpan(int span, ZuPoint3d* out) const;
     // Whether first..last, with the knot point after it, is a range this grid has.
     bool isRange(int first, int last) const;
+    void mapTables(const double linear[3][3], const ZuVector3d& shift);
 
     Tables mTables;
 };

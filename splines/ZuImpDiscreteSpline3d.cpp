@@ -399,6 +399,50 @@ ZuImpObject* ZuImpDiscreteSpline3d::copy() const {
     return c;
 }
 
+ZuImpEntity3d& ZuImpDiscreteSpline3d::transformBy(const ZuMatrix3d& m) {
+    if (m(3, 0) == 0.0 && m(3, 1) == 0.0 && m(3, 2) == 0.0 && m(3, 3) == 1.0) {
+        const double linear[3][3] = {
+            {m(0, 0), m(0, 1), m(0, 2)}, {m(1, 0), m(1, 1), m(1, 2)}, {m(2, 0), m(2, 1), m(2, 2)}};
+        mapTables(linear, ZuVector3d(m(0, 3), m(1, 3), m(2, 3)));
+    }
+    return ZuImpSplineEnt3d::transformBy(m);
+}
+
+ZuImpEntity3d& ZuImpDiscreteSpline3d::translateBy(const ZuVector3d& v) {
+    const double identity[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    mapTables(identity, v);
+    return ZuImpSplineEnt3d::translateBy(v);
+}
+
+void ZuImpDiscreteSpline3d::mapTables(const double linear[3][3], const ZuVector3d& shift) {
+    const int p = mTables.degree;
+    const bool rational = isRational();
+    // Every difference and coefficient of the coordinates is a vector of the span polynomial:
+    // the linear part maps it, and a rational one also takes the shift times its weight term.
+    const double t[3] = {shift.x, shift.y, shift.z};
+    auto map = [&](double& x, double& y, double& z, double w) {
+        const double v[3] = {x, y, z};
+        double out[3];
+        for (int r = 0; r < 3; ++r)
+            out[r] = linear[r][0] * v[0] + linear[r][1] * v[1] + linear[r][2] * v[2] +
+                     (rational ? t[r] * w : 0.0);
+        x = out[0];
+        y = out[1];
+        z = out[2];
+    };
+    const int perBlock = p * (p + 1) / 2;
+    for (int i = 0; i < spanCount(); ++i) {
+        for (int k = 0; k < p; ++k) {
+            ZuPoint3d& d = mTables.forwardDiffs[i * p + k];
+            map(d.x, d.y, d.z, rational ? mTables.weightForwardDiffs[i * p + k] : 0.0);
+        }
+        double* block = mTables.coefficients + i * mTables.coefficientsPerSpan();
+        for (int e = 0; e < perBlock; ++e)
+            map(block[e], block[perBlock + e], block[2 * perBlock + e],
+                rational ? block[3 * perBlock + e] : 0.0);
+    }
+}
+
 ZuImpEntity3d* ZuImpDiscreteSpline3d::project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                                               const ZuTol&) const {
     ZuMatrix3d m;

@@ -7,7 +7,9 @@
 
 #include "ZuDiscreteSpline3d.h"
 #include "ZuImpDiscreteSpline3d.h"
+#include "ZuImpPlanarEnt.h"
 #include "ZuImpPolyline3d.h"
+#include "ZuMatrix3d.h"
 #include "ZuNurbCurve3d.h"
 #include "splines/NurbsTestKinds.h"
 #include "support/CountingHooks.h"
@@ -385,5 +387,57 @@ TEST(ZuDiscreteSpline, PolylinesHoldTheGridPoints) {
         const ZuImpPolyline3d none(range.first, range.second, d);
         EXPECT_EQ(none.numFitPoints(), 0);
         EXPECT_EQ(none.numKnots(), 0);
+    }
+}
+
+TEST(ZuDiscreteSpline, TransformationsMoveTheWholeGrid) {
+    std::mt19937 rng(99);
+    const ZuMatrix3d m = ZuMatrix3d::translation(ZuVector3d(1, -2, 3)) *
+                         ZuMatrix3d::rotation(0.7, ZuVector3d(1, 2, 2), ZuPoint3d(0, 1, 0)) *
+                         ZuMatrix3d::scaling(1.5, ZuPoint3d(2, 0, 0));
+    for (bool rational : {false, true}) {
+        SCOPED_TRACE(rational);
+        RefNurbs r = zutest::randomClamped(rng, 3, 8, rational, false);
+        std::unique_ptr<ZuImpNurbCurve3d> c(zutest::makeCurve(r));
+        ZuImpDiscreteSpline3d d(*c, 0.02);
+        const std::vector<double> t = gridParams(d, 0, d.numIntervals() - 1);
+        // The transformed source evaluated at the same parameters.
+        RefNurbs moved = r;
+        for (ZuPoint3d& p : moved.points)
+            p = m * p;
+        d.transformBy(m);
+        WyArray<ZuPoint3d> pts;
+        ASSERT_EQ(d.evalPointArray(pts), static_cast<int>(t.size()));
+        for (size_t i = 0; i < t.size(); ++i)
+            EXPECT_LT((pts[i] - moved.point(t[i])).length(), 1e-10) << i;
+
+        const ZuVector3d v(-4, 0.5, 2);
+        for (ZuPoint3d& p : moved.points)
+            p += v;
+        d.translateBy(v);
+        ASSERT_EQ(d.evalPointArray(pts), static_cast<int>(t.size()));
+        for (size_t i = 0; i < t.size(); ++i)
+            EXPECT_LT((pts[i] - moved.point(t[i])).length(), 1e-10) << i;
+    }
+}
+
+TEST(ZuDiscreteSpline, ProjectionFlattensTheGrid) {
+    const RefNurbs r = zutest::unitCircle();
+    std::unique_ptr<ZuImpNurbCurve3d> c(zutest::makeCurve(r));
+    ZuImpDiscreteSpline3d d(*c, 1e-3);
+    d.transformBy(ZuMatrix3d::rotation(0.5, ZuVector3d(1, 0, 0), ZuPoint3d(0, 0, 0)));
+    WyArray<ZuPoint3d> tilted;
+    const int n = d.evalPointArray(tilted);
+    std::unique_ptr<ZuImpEntity3d> flat(
+        d.project(ZuImpPlanarEnt::kXYPlane, ZuVector3d(0, 0, 1), ZuTol()));
+    ASSERT_NE(flat, nullptr);
+    ASSERT_EQ(flat->type(0), Zu::kDiscreteSpline3d);
+    const ZuImpDiscreteSpline3d& f = static_cast<const ZuImpDiscreteSpline3d&>(*flat);
+    WyArray<ZuPoint3d> pts;
+    ASSERT_EQ(f.evalPointArray(pts), n);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_TRUE(near(pts[i], ZuPoint3d(tilted[i].x, tilted[i].y, 0), 1e-13)) << i;
+        // On the ellipse the tilted circle casts: x^2 + (y / cos 0.5)^2 = 1.
+        EXPECT_NEAR(pts[i].x * pts[i].x + std::pow(pts[i].y / std::cos(0.5), 2), 1.0, 1e-12);
     }
 }
