@@ -30,7 +30,7 @@ public:
     // Regrids when the deviation falls below the present one or above twice it.
     ZuDiscreteSpline3d& setDeviation(double deviation);
     int numIntervals() const;
-    // The grid points of one span with both its ends.
+    // One more than the steps of the span: its points from its start knot point to its end one.
     int numGridPointsAt(int span) const;
     // The grid points of spans first to last and the knot point after last (1 for last =
     // first - 1).

@@ -53,7 +53,7 @@ public:
     ZuImpDiscreteSpline3d& setDeviation(double deviation);
     double deviation() const { return mTables.deviation; }
     int numIntervals() const { return spanCount(); }
-    // g(i) + 1: the grid points of span i with both its ends.
+    // One more than the steps of the span: its points from its start knot point to its end one.
     int numGridPointsAt(int span) const;
     // The grid points of spans first to last and the knot point after last: 1 for last =
     // first - 1 (first up to numIntervals()).
