@@ -53,6 +53,32 @@ template <class T> void releaseBlock(T*& block) {
     block = nullptr;
 }
 
+// The stepping of one span with the differences held in registers: P is the degree, W whether
+// a weight coordinate is stepped too. Writes g - 1 points after the start.
+template <int P, bool W>
+void stepSpan(const ZuPoint3d& start, double weight, const ZuPoint3d* diffs,
+              const double* weightDiffs, int g, ZuPoint3d* out) {
+    double d[4][P];
+    for (int k = 0; k < P; ++k) {
+        d[0][k] = diffs[k].x;
+        d[1][k] = diffs[k].y;
+        d[2][k] = diffs[k].z;
+        d[3][k] = W ? weightDiffs[k] : 0.0;
+    }
+    double h[4] = {start.x * weight, start.y * weight, start.z * weight, weight};
+    for (int step = 1; step < g; ++step) {
+        for (int c = 0; c < (W ? 4 : 3); ++c) {
+            h[c] += d[c][0];
+            for (int k = 0; k + 1 < P; ++k)
+                d[c][k] += d[c][k + 1];
+        }
+        if (W)
+            out[step].set(h[0] / h[3], h[1] / h[3], h[2] / h[3]);
+        else
+            out[step].set(h[0], h[1], h[2]);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -314,6 +340,43 @@ int ZuImpDiscreteSpline3d::writeSpan(int span, ZuPoint3d* out) const {
     out[0] = start;
     if (g < 2)
         return 1;
+    if (p == 0) {
+        // A constant span: every step stays at the start.
+        for (int step = 1; step < g; ++step)
+            out[step] = start;
+        return g;
+    }
+    const ZuPoint3d* diffs = mTables.forwardDiffs + span * p;
+    const double w0 = isRational() ? mTables.knotWeights[span] : 1.0;
+    const double* wd = isRational() ? mTables.weightForwardDiffs + span * p : nullptr;
+    switch (isRational() ? -p : p) {
+    case 1:
+        stepSpan<1, false>(start, w0, diffs, wd, g, out);
+        return g;
+    case 2:
+        stepSpan<2, false>(start, w0, diffs, wd, g, out);
+        return g;
+    case 3:
+        stepSpan<3, false>(start, w0, diffs, wd, g, out);
+        return g;
+    case 4:
+        stepSpan<4, false>(start, w0, diffs, wd, g, out);
+        return g;
+    case -1:
+        stepSpan<1, true>(start, w0, diffs, wd, g, out);
+        return g;
+    case -2:
+        stepSpan<2, true>(start, w0, diffs, wd, g, out);
+        return g;
+    case -3:
+        stepSpan<3, true>(start, w0, diffs, wd, g, out);
+        return g;
+    case -4:
+        stepSpan<4, true>(start, w0, diffs, wd, g, out);
+        return g;
+    default:
+        break;
+    }
     ZuPoint3d* d = mTables.workDiffs;
     std::memcpy(static_cast<void*>(d), mTables.forwardDiffs + span * p,
                 static_cast<std::size_t>(p) * sizeof(ZuPoint3d));

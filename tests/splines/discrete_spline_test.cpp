@@ -441,3 +441,31 @@ TEST(ZuDiscreteSpline, ProjectionFlattensTheGrid) {
         EXPECT_NEAR(pts[i].x * pts[i].x + std::pow(pts[i].y / std::cos(0.5), 2), 1.0, 1e-12);
     }
 }
+
+TEST(ZuDiscreteSpline, EveryDegreeStepsOnTheCurve) {
+    // A NaN deviation asks for the finest grid on every span, also where no bound is known
+    // (degree 0, or above 4), so every stepping path runs its full 1000 steps.
+    std::mt19937 rng(5);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int p : {1, 2, 3, 4, 5, 6}) {
+        for (bool rational : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "degree " << p << " rational " << rational);
+            const RefNurbs r = zutest::randomClamped(rng, p, p + 3, rational, false);
+            std::unique_ptr<ZuImpNurbCurve3d> c(zutest::makeCurve(r));
+            const ZuImpDiscreteSpline3d d(*c, nan);
+            ASSERT_EQ(d.numIntervals(), 3);
+            EXPECT_EQ(d.numGridPoints(), 3001);
+            EXPECT_LT(worstAgainst(d, r), 1e-9);
+        }
+    }
+    const ZuImpDiscreteSpline3d flat(
+        0, knots({0, 1, 2, 3}),
+        points3({ZuPoint3d(1, 0, 0), ZuPoint3d(0, 2, 0), ZuPoint3d(0, 0, 3)}), 0, nan);
+    ASSERT_EQ(flat.degree(), 0);
+    ASSERT_EQ(flat.numIntervals(), 3);
+    WyArray<ZuPoint3d> pts;
+    ASSERT_EQ(flat.evalPointArray(pts), 3001);
+    EXPECT_TRUE(near(pts[500], ZuPoint3d(1, 0, 0), 0.0));
+    EXPECT_TRUE(near(pts[1999], ZuPoint3d(0, 2, 0), 0.0));
+    EXPECT_TRUE(near(pts[2500], ZuPoint3d(0, 0, 3), 0.0));
+}
