@@ -619,3 +619,118 @@ TEST(ZuNurbWrappers, CopiesAndAssignmentKeepTheKind) {
     EXPECT_EQ(a.numFitPoints(), 5);
     EXPECT_NE(ZuImpEntity3d::impEntity3d(a), ZuImpEntity3d::impEntity3d(b));
 }
+
+// The 2D edits, each made on a 2D curve and on its 3D twin at z = 0, leave the two alike.
+TEST(ZuNurbWrappers, TwoDimensionalEditsMatchTheThreeDimensionalOnes) {
+    using Edit = std::function<int(ZuNurbCurve2d&, ZuNurbCurve3d&)>;
+    auto v3 = [](const ZuVector2d& v) { return ZuVector3d(v.x, v.y, 0); };
+    const ZuVector2d t0(2, 0), t1(0, -1);
+    const ZuTol loose = tolOf(1e-3, 1e-6);
+    const std::vector<ZuPoint3d> other = {ZuPoint3d(0, 0, 0), ZuPoint3d(2, 1, 0),
+                                          ZuPoint3d(4, 0, 0), ZuPoint3d(6, 2, 0)};
+    const std::vector<std::pair<const char*, Edit>> edits = {
+        {"setFitPointAt",
+         [](auto& a, auto& b) {
+             return a.setFitPointAt(2, ZuPoint2d(3, 5)) * 10 +
+                    b.setFitPointAt(2, ZuPoint3d(3, 5, 0));
+         }},
+        {"addFitPointAt",
+         [](auto& a, auto& b) {
+             return a.addFitPointAt(1, ZuPoint2d(0.5, 1.5)) * 10 +
+                    b.addFitPointAt(1, ZuPoint3d(0.5, 1.5, 0));
+         }},
+        {"deleteFitPointAt",
+         [](auto& a, auto& b) { return a.deleteFitPointAt(3) * 10 + b.deleteFitPointAt(3); }},
+        {"setFitTolerance",
+         [&](auto& a, auto& b) {
+             return a.setFitTolerance(loose) * 10 + b.setFitTolerance(loose);
+         }},
+        {"setFitTangents",
+         [&](auto& a, auto& b) {
+             return a.setFitTangents(t0, t1) * 10 + b.setFitTangents(v3(t0), v3(t1));
+         }},
+        {"setFitKnotParameterization",
+         [](auto& a, auto& b) {
+             return a.setFitKnotParameterization(Zu::kKnotsBySqrtChord) * 10 +
+                    b.setFitKnotParameterization(Zu::kKnotsBySqrtChord);
+         }},
+        {"setFitData",
+         [&](auto& a, auto& b) {
+             a.setFitData(flat(other), t0, t1, loose);
+             b.setFitData(points3(other), v3(t0), v3(t1), loose);
+             return 0;
+         }},
+        {"setFitData with parameterization",
+         [&](auto& a, auto& b) {
+             a.setFitData(flat(other), t0, t1, Zu::kKnotsUniform, loose);
+             b.setFitData(points3(other), v3(t0), v3(t1), Zu::kKnotsUniform, loose);
+             return 0;
+         }},
+        {"setFitData by knots",
+         [&](auto& a, auto& b) {
+             a.setFitData(knots({0, 1, 3, 4}), flat(other), t0, t1, loose, 0);
+             b.setFitData(knots({0, 1, 3, 4}), points3(other), v3(t0), v3(t1), loose, 0);
+             return 0;
+         }},
+        {"setFitData by degree",
+         [&](auto& a, auto& b) {
+             a.setFitData(3, flat(other), loose);
+             b.setFitData(3, points3(other), loose);
+             return 0;
+         }},
+        {"purgeFitData", [](auto& a, auto& b) { return a.purgeFitData() * 10 + b.purgeFitData(); }},
+        {"deleteControlPointAt",
+         [](auto& a, auto& b) {
+             return a.deleteControlPointAt(2) * 10 + b.deleteControlPointAt(2);
+         }},
+        {"knots",
+         [](auto& a, auto& b) {
+             a.insertKnot(1.3).addKnot(4.1);
+             b.insertKnot(1.3).addKnot(4.1);
+             return 0;
+         }},
+        {"setEvalMode",
+         [](auto& a, auto& b) {
+             return a.setEvalMode(0).evalMode() * 10 + b.setEvalMode(0).evalMode();
+         }},
+        {"forms",
+         [](auto& a, auto& b) {
+             a.makeClosed().makeOpen().makePeriodic().makeNonPeriodic();
+             b.makeClosed().makeOpen().makePeriodic().makeNonPeriodic();
+             return 0;
+         }},
+        {"elevateDegree and hardTrimByParams",
+         [](auto& a, auto& b) {
+             a.elevateDegree(1).hardTrimByParams(1.0, 5.0);
+             b.elevateDegree(1).hardTrimByParams(1.0, 5.0);
+             return 0;
+         }},
+        {"joinWith",
+         [](auto& a, auto& b) {
+             const ZuPoint2d e = a.endPoint();
+             WyArray<ZuPoint2d> next2;
+             std::vector<ZuPoint3d> next3;
+             for (const ZuPoint2d& q : {e, ZuPoint2d(e.x + 1, e.y + 1), ZuPoint2d(e.x + 2, e.y - 1),
+                                        ZuPoint2d(e.x + 3, e.y)}) {
+                 next2.append(q);
+                 next3.emplace_back(q.x, q.y, 0);
+             }
+             const ZuKnotVector k = knots({0, 0, 0, 0, 1, 1, 1, 1});
+             a.joinWith(ZuNurbCurve2d(3, k, next2, 0));
+             b.joinWith(ZuNurbCurve3d(3, k, points3(next3), 0));
+             return 0;
+         }},
+    };
+    const std::vector<ZuPoint3d> pts = fitPoints();
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.first);
+        ZuNurbCurve2d a(flat(pts), ZuVector2d(1, 0), ZuVector2d(1, 1), 1, 1, ZuContext::gTol);
+        ZuNurbCurve3d b(points3(pts), ZuVector3d(1, 0, 0), ZuVector3d(1, 1, 0), 1, 1,
+                        ZuContext::gTol);
+        const std::string before = stateOf(impOf(b));
+        const int r = e.second(a, b);
+        EXPECT_EQ(r / 10, r % 10) << "results differ";
+        EXPECT_EQ(stateOf(impOf(a)), stateOf(impOf(b)));
+        EXPECT_NE(stateOf(impOf(b)), before) << "the edit did nothing to compare";
+    }
+}
