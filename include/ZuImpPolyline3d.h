@@ -11,6 +11,7 @@
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
 
+class ZuImpDiscreteSpline3d;
 class ZuImpPlanarEnt;
 class ZuImpPointOnCurve3d;
 class ZuPointOnCurve3dData;
@@ -37,6 +38,11 @@ public:
     // Chord knots; periodic when the int is 1; interval [0, last knot], bounded, when there is
     // a vertex.
     ZuImpPolyline3d(const WyArray<ZuPoint3d>& points, int periodic);
+    // Through the grid points of the discrete spline (of count spans from span first on),
+    // with chord knots; interval [0, last knot], bounded. A range the spline does not have
+    // gives no vertices.
+    explicit ZuImpPolyline3d(const ZuImpDiscreteSpline3d& grid);
+    ZuImpPolyline3d(int first, int count, const ZuImpDiscreteSpline3d& grid);
     // The curve's stored interval (or range), then set(curve, interval, tol); interval the
     // range of the knots so made.
     ZuImpPolyline3d(const ZuImpCurve3d& curve, double tol);

@@ -92,19 +92,6 @@ void fillBlock(const ZuImpCurve3d& c, W& wrapper, const ZuInterval* range, int o
         block->setEntity3d(&wrapper, Zu::kBoundBlock3d);
 }
 
-// Lifts a 3D array into a 2D one, element by element.
-void toPlane(const WyArray<ZuPoint3d>& from, WyArray<ZuPoint2d>& to) {
-    to.setLogicalLength(0);
-    for (int i = 0; i < from.length(); ++i)
-        to.append(zuiTo2d(from[i]));
-}
-
-void toPlane(const WyArray<ZuVector3d>& from, WyArray<ZuVector2d>& to) {
-    to.setLogicalLength(0);
-    for (int i = 0; i < from.length(); ++i)
-        to.append(zuiTo2d(from[i]));
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -616,7 +603,7 @@ ZuPoint2d ZuCurve2d::evalPoint(double param, int numDeriv, WyArray<ZuVector2d>& 
     return zuiTo2d(Curve::ask(*this, [&](auto& c) {
         WyArray<ZuVector3d> derivs;
         const ZuPoint3d p = c.evalPoint(param, numDeriv, derivs);
-        toPlane(derivs, derivArray);
+        zuiTo2d(derivs, derivArray);
         return p;
     }));
 }
@@ -629,7 +616,7 @@ void ZuCurve2d::getSamplePoints(double fromParam, double toParam, double approxE
         WyArray<ZuPoint3d> points;
         c.getSamplePoints(fromParam, toParam, approxEps, points, paramArray, nullptr, nullptr,
                           false);
-        toPlane(points, pointArray);
+        zuiTo2d(points, pointArray);
     });
 }
 
@@ -638,7 +625,7 @@ void ZuCurve2d::getSamplePoints(int numSample, WyArray<ZuPoint2d>& pointArray) c
     Curve::ask(*this, [&](auto& c) {
         WyArray<ZuPoint3d> points;
         c.getSamplePoints(numSample, points, nullptr);
-        toPlane(points, pointArray);
+        zuiTo2d(points, pointArray);
     });
 }
 

@@ -3,6 +3,7 @@
 // pairs whose tangent cones are narrow enough go to the local refinement, and the others are
 // split in two.
 
+#include <cfloat>
 #include <cmath>
 #include <initializer_list>
 
@@ -35,6 +36,16 @@ const double kTangentialAngle = 0.2;
 const double kRoughAngle = 0.1;
 // A piece whose tangents lie on one side and turn by less than this cannot meet itself.
 const double kNoLoopAngle = 1.0;
+// Pieces that turn and are smaller than kCornerBlock tolerances are tested for being apart as
+// boxes widened by kCornerSlack tolerances.
+const double kCornerBlock = 64.0;
+const double kCornerSlack = 2.0;
+// The pairs found are taken on to this part of the tolerance, by steps of no more than
+// kPolishWindow in either parameter.
+const double kPolishFactor = 1e-3;
+const double kPolishWindow = 1e-6;
+// The part of a block's extent by which the stretch of a line along it is widened.
+const double kAlongSlack = 1e-3;
 // The stand-in ends of an unbounded line in segment mode.
 const double kLineBound = 1e6;
 // The seam of a closed periodic curve searched over one period.
@@ -75,6 +86,66 @@ double middle(const ZuCurveSamplePiece& p) {
 // pi for a piece without a cone.
 double coneAngle(const ZuCurveSamplePiece& p) {
     return p.cone.isCleared() ? kPi : p.cone.angle();
+}
+
+// Whether the piece's cone is too wide or unusable for a refinement from it. A smooth curve's
+// pieces lose this as they shrink; a piece that keeps it down to the tolerance holds a point
+// where the curve's tangent jumps (the vertex of a polyline, the joint of a composite).
+bool turns(const ZuCurveSamplePiece& p) {
+    return !p.coneValid || !(coneAngle(p) < kTangentialAngle);
+}
+
+// Whether the piece has shrunk below the tolerance s: a point, to the search.
+bool isPointLike(const ZuCurveSamplePiece& p, double s) {
+    return s * s > p.block.sizeSquared();
+}
+
+// The box about the block of a small piece (smaller than kCornerBlock s), widened by
+// kCornerSlack s on every side; false, box untouched, for a larger piece, the root, or, unless
+// always, a piece that does not turn.
+bool smallBox(const ZuIntersectionSide& side, double s, bool always, NmBoundBlock& box) {
+    const ZuCurveSamplePiece& P = side.node->piece;
+    const double small = kCornerBlock * s;
+    if ((!always && !turns(P)) || side.node == side.data->tree().root ||
+        !(P.block.sizeSquared() < small * small))
+        return false;
+    const int n = P.block.dim();
+    if (n < 2 || n > 3)
+        return false;
+    double lo[3], hi[3];
+    for (int i = 0; i < n; ++i) {
+        lo[i] = hi[i] = P.block.lower()[i];
+        if (P.block.isBox()) {
+            hi[i] = P.block.upper()[i];
+            continue;
+        }
+        for (int j = 0; j < P.block.edgeCount(); ++j) {
+            const double c = P.block.edge(j)[i];
+            (c < 0.0 ? lo[i] : hi[i]) += c;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        lo[i] -= kCornerSlack * s;
+        hi[i] += kCornerSlack * s;
+    }
+    return box.setMinMax(n, lo, hi) != 0;
+}
+
+// Whether the blocks of the two sides' pieces (or of a's piece and the given block, when b is
+// null) are apart under s. Tests of blocks whose edges are not much longer than the tolerance
+// cannot be trusted: a block that holds a corner of its curve may be taken as apart from one
+// that the corner lies in. A small piece that turns is therefore tested as its widened box, and
+// so is a small piece met by one.
+bool areApart(const ZuIntersectionSide& a, const ZuIntersectionSide* b, const NmBoundBlock& other,
+              double s) {
+    NmBoundBlock boxA, boxB;
+    bool boxedA = smallBox(a, s, false, boxA);
+    bool boxedB = b && smallBox(*b, s, false, boxB);
+    if (boxedA && !boxedB && b)
+        boxedB = smallBox(*b, s, true, boxB);
+    else if (boxedB && !boxedA)
+        boxedA = smallBox(a, s, true, boxA);
+    return (boxedA ? boxA : a.node->piece.block).isDisjoint(boxedB ? boxB : other, s) != 0;
 }
 
 // The side's node becomes its tree's cursor and gets its block and cone; false when the piece
@@ -187,6 +258,37 @@ struct SegmentSearch {
     double tol;
 };
 
+// The fractions [w0, w1] of the segment p0 + w d, w in [0, 1], that lie across the block's
+// extent along d, widened by the tolerance and a little more; false when none does.
+bool alongBlock(const NmBoundBlock& block, const NmVector& p0, const NmVector& d, double tol,
+                double& w0, double& w1) {
+    const double dd = d * d;
+    if (!(dd > 0.0) || block.dim() != d.dim())
+        return true;
+    double lo = (block.lower() - p0) * d, hi = lo;
+    if (block.isBox()) {
+        hi = lo = 0.0;
+        for (int i = 0; i < d.dim(); ++i) {
+            const double a = (block.lower()[i] - p0[i]) * d[i],
+                         b = (block.upper()[i] - p0[i]) * d[i];
+            lo += std::fmin(a, b);
+            hi += std::fmax(a, b);
+        }
+    } else {
+        for (int j = 0; j < block.edgeCount(); ++j) {
+            const double e = block.edge(j) * d;
+            (e < 0.0 ? lo : hi) += e;
+        }
+    }
+    const double length = std::sqrt(dd);
+    // The tolerance, a part of the extent, and the rounding of the products above.
+    const double pad = (tol + kAlongSlack * (hi - lo) / length) / length +
+                       64.0 * DBL_EPSILON * (1.0 + (std::fabs(lo) + std::fabs(hi)) / dd);
+    w0 = std::fmax(0.0, lo / dd - pad);
+    w1 = std::fmin(1.0, hi / dd + pad);
+    return w0 <= w1;
+}
+
 // A curve piece against the line: refined on the line itself, at the line's own parameter,
 // which keeps its precision near the piece. (A point given as a fraction of the segment would
 // be resolved only to the segment's length times the step of the doubles, coarser than the
@@ -211,8 +313,18 @@ bool searchSegment(ZuIntersectionSide& a, SegmentSearch& seg) {
     }
     const double s = seg.tol;
     ZuCurveSamplePiece& A = a.node->piece;
-    if (!ensureBlock(a) || s * s > A.block.sizeSquared() || A.block.isDisjoint(seg.block, s))
+    if (!ensureBlock(a) || areApart(a, nullptr, seg.block, s))
         return true;
+    if (isPointLike(A, s)) {
+        // Split down to the tolerance with its cone still wide, the piece holds a corner of the
+        // curve on the line: each side of the corner is refined from its own end. (A curve
+        // that is no larger than the tolerance as a whole is left out.)
+        if (turns(A) && a.node != a.data->tree().root) {
+            refineOnLine(a, seg, A, A.interval.lowerBound(), false);
+            refineOnLine(a, seg, A, A.interval.upperBound(), false);
+        }
+        return true;
+    }
     const double angle = coneAngle(A);
     const bool along = A.cone.containsLine(&seg.direction[0], s) != 0;
     bool split = false;
@@ -451,6 +563,35 @@ void storePairs(const ZuImpCurve3d& curve1, const ZuImpCurve3d& curve2, ZuImpPoi
     }
 }
 
+// Each pair, met within the tolerance on the pieces that found it, is taken on to a small part
+// of it over the whole ranges; the pair stays as found when that fails or moves it further
+// than a duplicate could lie. Two pieces that end at one crossing may each find it at their
+// ends (a refinement stops at the end of its piece as soon as the curves are within the
+// tolerance), points up to the tolerance over the sine of the angle apart: taken on, they are
+// one point to the duplicate test, and at a corner it is the corner itself.
+void polishPairs(ZuImpPointOnCurve3d& e1, ZuImpPointOnCurve3d& e2, int dimension,
+                 const ZuImpInterval& range1, const ZuImpInterval& range2, WyArray<double>& p1,
+                 WyArray<double>& p2, double tol) {
+    for (int i = 0; i < p1.length() && i < p2.length(); ++i) {
+        NmVector x = pair(p1[i], p2[i]);
+        if (x.dim() != 2 || !(x[0] >= range1.lowerBound() && x[0] <= range1.upperBound()) ||
+            !(x[1] >= range2.lowerBound() && x[1] <= range2.upperBound()))
+            continue;
+        if (zuiRefineTransversal(e1, e2, dimension, 0, kNoSegment, kNoSegment, range1, range2, x,
+                                 tol * kPolishFactor) &&
+            std::fabs(x[0] - p1[i]) < kPolishWindow && std::fabs(x[1] - p2[i]) < kPolishWindow) {
+            p1[i] = x[0];
+            p2[i] = x[1];
+        }
+    }
+}
+
+// The range that the search covers: open ends of a line at the stand-ins.
+ZuImpInterval searchedRange(const ZuImpInterval& range) {
+    return ZuImpInterval(range.isBoundedBelow() ? range.lowerBound() : -kLineBound,
+                         range.isBoundedAbove() ? range.upperBound() : kLineBound);
+}
+
 void release(ZuCurveSampleData* data) {
     if (!data)
         return;
@@ -462,6 +603,48 @@ void release(ZuCurveSampleData* data) {
 
 // ---------------------------------------------------------------------------------------------
 // The recursions
+
+namespace {
+
+// A pair within the tolerance of each other in which a piece has shrunk below it (pointA,
+// pointB). Smooth pieces get there only along a touch, which the refinements above have
+// settled, and are dropped; a piece that still turns there holds a corner of its curve, where
+// the search would otherwise lose a crossing. Against a piece narrow enough for a refinement the
+// corner is refined from both of its ends, each on its own side of the corner; against a wider
+// one that piece is split first; two such points are refined from their middles.
+bool meetAtCorner(ZuIntersectionSide& a, ZuIntersectionSide& b, int dimension, double s,
+                  bool pointA, bool pointB) {
+    ZuCurveSamplePiece& A = a.node->piece;
+    ZuCurveSamplePiece& B = b.node->piece;
+    if (!turns(A) && !turns(B))
+        return true;
+    // A curve no larger than the tolerance as a whole is left out.
+    if ((pointA && a.node == a.data->tree().root) || (pointB && b.node == b.data->tree().root))
+        return true;
+    NmVector starts[2];
+    int count = 0;
+    if (pointA && pointB) {
+        starts[count++] = pair(middle(A), middle(B));
+    } else {
+        ZuIntersectionSide& wide = pointA ? b : a;
+        const ZuCurveSamplePiece& W = wide.node->piece;
+        if (turns(W)) {
+            if (!canSplit(W))
+                return true;
+            return splitSide(wide, [&] { return zuiIntersectPieces(a, b, dimension, s); });
+        }
+        const ZuCurveSamplePiece& P = pointA ? A : B;
+        for (double t : {P.interval.lowerBound(), P.interval.upperBound()})
+            starts[count++] = pointA ? pair(t, middle(B)) : pair(middle(A), t);
+    }
+    for (int k = 0; k < count; ++k)
+        if (zuiRefineTransversal(*a.evaluator, *b.evaluator, dimension, 0, kNoSegment, kNoSegment,
+                                 A.interval, B.interval, starts[k], s))
+            appendPair(a, b, starts[k]);
+    return true;
+}
+
+} // namespace
 
 bool zuiIntersectPieces(ZuIntersectionSide& a, ZuIntersectionSide& b, int dimension, double tol) {
     if (mustStop(a, b)) {
@@ -475,12 +658,11 @@ bool zuiIntersectPieces(ZuIntersectionSide& a, ZuIntersectionSide& b, int dimens
     // Nothing below this width can be resolved; the pair alone is given up, not the search.
     if (!(widthA >= kTinyWidth) || !(widthB >= kTinyWidth))
         return true;
-    if (!ensureBlock(a) || s * s > A.block.sizeSquared())
+    if (!ensureBlock(a) || !ensureBlock(b) || areApart(a, &b, B.block, s))
         return true;
-    if (!ensureBlock(b) || s * s > B.block.sizeSquared())
-        return true;
-    if (A.block.isDisjoint(B.block, s))
-        return true;
+    const bool pointA = isPointLike(A, s), pointB = isPointLike(B, s);
+    if (pointA || pointB)
+        return meetAtCorner(a, b, dimension, s, pointA, pointB);
     const double angleA = coneAngle(A), angleB = coneAngle(B);
 
     bool split = false;
@@ -564,9 +746,20 @@ bool zuiIntersectPiecesWithSegment(ZuIntersectionSide& a, int dimension, ZuImpPo
     NmVector p0 = sampleCoordinates(line.point(range.lowerBound()), dimension);
     const NmVector p1 = sampleCoordinates(line.point(range.upperBound()), dimension);
     seg.direction = p1 - p0;
-    const double* edges[1] = {&seg.direction[0]};
-    if (seg.direction.dim() != dimension ||
-        !seg.block.setParallelepiped(dimension, &p0[0], 1, edges))
+    if (seg.direction.dim() != dimension || !ensureBlock(a))
+        return true;
+    // The block stands for the part of the segment along the curve's block only: the whole
+    // segment of an open line is 2e6 long, and a test against so long a block is out by more
+    // than the tolerance (a corner of the curve on the line would be taken as apart from it).
+    double w0 = 0.0, w1 = 1.0;
+    if (!alongBlock(a.node->piece.block, p0, seg.direction, tol, w0, w1))
+        return true;
+    const double lo = range.lowerBound(), span = range.upperBound() - lo;
+    NmVector q0 = w0 > 0.0 ? sampleCoordinates(line.point(lo + w0 * span), dimension) : p0;
+    const NmVector q1 = w1 < 1.0 ? sampleCoordinates(line.point(lo + w1 * span), dimension) : p1;
+    NmVector edge = q1 - q0;
+    const double* edges[1] = {&edge[0]};
+    if (edge.dim() != dimension || !seg.block.setParallelepiped(dimension, &q0[0], 1, edges))
         return true;
     return searchSegment(a, seg);
 }
@@ -616,8 +809,7 @@ int zuiIntersectCurves(const ZuImpInterval& range1, const ZuImpInterval& range2,
     ZuCurveSampleData* data2 = nullptr;
     if (curve2.isKindOf(Zu::kLinearEnt3d, 0)) {
         // A line is met as the segment between its ends, or its stand-ins for open ones.
-        const ZuImpInterval span(range2.isBoundedBelow() ? range2.lowerBound() : -kLineBound,
-                                 range2.isBoundedAbove() ? range2.upperBound() : kLineBound);
+        const ZuImpInterval span = searchedRange(range2);
         zuiIntersectPiecesWithSegment(side1, dim, e2, span, s);
         for (int i = 0; i < p1.length(); ++i)
             if (p2.append(curve2.paramOf(curve1.evalPoint(p1[i]), tol)) < 0) {
@@ -633,6 +825,7 @@ int zuiIntersectCurves(const ZuImpInterval& range1, const ZuImpInterval& range2,
         ZuIntersectionSide side2{&e2, data2, data2->tree().root, &p2, data2->samples().count};
         zuiIntersectPieces(side1, side2, dim, s);
     }
+    polishPairs(e1, e2, dim, searchedRange(range1), searchedRange(range2), p1, p2, s);
     storePairs(curve1, curve2, e1, e2, p1, p2, coplanar, frame.normal, result, tol, s,
                Seam(curve1, range1, tol), Seam(curve2, range2, tol));
     release(data1);

@@ -1,6 +1,7 @@
 #ifndef ZU_KERNEL_ENTITYLIFT_H
 #define ZU_KERNEL_ENTITYLIFT_H
 
+#include "WyArray.h"
 #include "ZuMatrix2d.h"
 #include "ZuMatrix3d.h"
 #include "ZuPoint2d.h"
@@ -27,6 +28,18 @@ inline ZuPoint2d zuiTo2d(const ZuPoint3d& p) {
 }
 inline ZuVector2d zuiTo2d(const ZuVector3d& v) {
     return ZuVector2d(v.x, v.y);
+}
+// The whole array with z dropped: to ends with as many elements as from (fewer only when its
+// growth is refused).
+inline void zuiTo2d(const WyArray<ZuPoint3d>& from, WyArray<ZuPoint2d>& to) {
+    to.setLogicalLength(0);
+    for (int i = 0; i < from.length(); ++i)
+        to.append(zuiTo2d(from[i]));
+}
+inline void zuiTo2d(const WyArray<ZuVector3d>& from, WyArray<ZuVector2d>& to) {
+    to.setLogicalLength(0);
+    for (int i = 0; i < from.length(); ++i)
+        to.append(zuiTo2d(from[i]));
 }
 
 #endif

@@ -9,21 +9,12 @@
 #include "ZuPolyline3d.h"
 #include "kernel/ZuEntityLift.h"
 #include "kernel/ZuWrapperImp.h"
+#include "splines/ZuSplineLift.h"
 
 namespace {
 
 using Polyline = ZuWrapperImp<ZuImpPolyline3d>;
 using Aug = ZuWrapperImp<ZuImpAugPolyline3d>;
-
-// The 2D points at z = 0; an empty list when they cannot all be held, so that a polyline is
-// never built from part of its points.
-WyArray<ZuPoint3d> lifted(const WyArray<ZuPoint2d>& points) {
-    WyArray<ZuPoint3d> out;
-    ZuImpSplineEnt3d::convertPntArr(points, out);
-    if (out.length() != points.length())
-        out.setLogicalLength(0);
-    return out;
-}
 
 } // namespace
 
@@ -58,12 +49,12 @@ ZuPolyline2d::ZuPolyline2d() : ZuSplineEnt2d(new ZuImpPolyline3d) {
 }
 
 ZuPolyline2d::ZuPolyline2d(const WyArray<ZuPoint2d>& points)
-    : ZuSplineEnt2d(new ZuImpPolyline3d(lifted(points), 0)) {
+    : ZuSplineEnt2d(new ZuImpPolyline3d(zuiLifted(points), 0)) {
     Polyline::apply(*this, [this](auto& p) { p.setEntity2d(this, Zu::kPolyline2d); });
 }
 
 ZuPolyline2d::ZuPolyline2d(const ZuKnotVector& knots, const WyArray<ZuPoint2d>& points)
-    : ZuSplineEnt2d(new ZuImpPolyline3d(knots, lifted(points))) {
+    : ZuSplineEnt2d(new ZuImpPolyline3d(knots, zuiLifted(points))) {
     Polyline::apply(*this, [this](auto& p) { p.setEntity2d(this, Zu::kPolyline2d); });
 }
 

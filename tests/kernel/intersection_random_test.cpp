@@ -275,7 +275,132 @@ void runPairs(unsigned seed, int count, const std::vector<Family>& first,
 const std::vector<Family> kAll = {kWave,    kEllipse, kWobbly,   kParabola, kArc,
                                   kSegment, kLine,    kPolyline, kComposite};
 
+// A line, ray or segment through a corner of the curve (a vertex of a polyline, a joint of a
+// composite) strictly inside its range, in a random direction; false when it has none. The
+// corner lies within the straight piece, at least 0.1 from its ends.
+bool throughCorner(Maker& maker, const Made& cornered, Made& m, ZuPoint3d& corner) {
+    std::vector<double> inner;
+    for (double t : cornered.range.breaks)
+        if (t > cornered.range.lo + 1e-6 && t < cornered.range.hi - 1e-6)
+            inner.push_back(t);
+    if (inner.empty())
+        return false;
+    corner = cornered.curve->evalPoint(inner[maker.integer(0, static_cast<int>(inner.size()) - 1)]);
+    const double turn = maker.uniform(0, kPi);
+    const ZuVector3d d = ZuVector3d(std::cos(turn), std::sin(turn), 0) * maker.uniform(0.5, 2);
+    const int kind = maker.integer(0, 2);
+    const double k =
+        kind == 0 ? maker.uniform(-3, 3) : maker.uniform(0.1, 0.9) * (kind == 1 ? 4 : 1);
+    ZuImpLinearEnt3d* c = new ZuImpLinearEnt3d(corner - d * k, d, kind != 0, kind == 2);
+    m.curve = c;
+    m.what = kind == 0 ? "line" : kind == 1 ? "ray" : "segment";
+    m.range.curve = c;
+    ZuImpInterval iv;
+    c->getInterval(iv, 0, 0);
+    // An open side stretches to 1000 past the corner: the other curve lies within 5 of it.
+    m.range.lo = iv.isBoundedBelow() ? iv.lowerBound() : k - 1000 / d.length();
+    m.range.hi = iv.isBoundedAbove() ? iv.upperBound() : k + 1000 / d.length();
+    return true;
+}
+
+// Lines through corners of polylines and composites, compared with the brute force in both
+// orders: the corner and every other meeting found, each once.
+void runCornerPairs(unsigned seed, int count, Family family) {
+    Maker maker(seed);
+    Tally tally;
+    int corners = 0;
+    for (int k = 0; k < count; ++k) {
+        Made a, b;
+        maker.make(family, a);
+        ZuPoint3d corner;
+        if (!throughCorner(maker, a, b, corner))
+            continue;
+        const int before = tally.pairs - tally.left;
+        comparePair(a, b, tally);
+        comparePair(b, a, tally);
+        if (tally.pairs - tally.left == before + 2) {
+            // Both orders settled: the corner is among the meetings, once.
+            for (int order = 0; order < 2; ++order) {
+                ZuCurveIntData r;
+                (order ? b : a)
+                    .curve->intersectWith(*(order ? a : b).curve, ZuVector3d::kZAxis, r, kTol);
+                int at = 0;
+                for (int i = 0; i < r.numIntPoints(); ++i)
+                    at += r.intPnt(i).distanceTo(corner) < 1e-9 ? 1 : 0;
+                std::ostringstream found;
+                for (int i = 0; i < r.numIntPoints(); ++i) {
+                    double t1 = 0, t2 = 0;
+                    r.getIntParams(i, t1, t2);
+                    found.precision(17);
+                    found << "\n  (" << r.intPnt(i).x << ", " << r.intPnt(i).y << ") at " << t1
+                          << ", " << t2;
+                }
+                EXPECT_EQ(at, 1) << a.what << " with " << b.what << ", order " << order
+                                 << found.str();
+            }
+            ++corners;
+        }
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    EXPECT_LT(tally.left, tally.pairs / 20 + 1);
+    EXPECT_GT(corners, count * 3 / 4);
+}
+
 } // namespace
+
+TEST(IntersectionRandom, LinesThroughPolylineVertices) {
+    runCornerPairs(20260505u, 120, kPolyline);
+}
+
+TEST(IntersectionRandom, LinesThroughCompositeJoints) {
+    runCornerPairs(20260606u, 120, kComposite);
+}
+
+// Lines, rays and segments through a vertex of a random polyline in space, in random
+// directions: they meet it there and nowhere else (any other meeting would need a line that
+// meets a second segment, which random directions do not), once, in both orders.
+TEST(IntersectionRandom, LinesThroughVerticesInSpace) {
+    Maker maker(20260707u);
+    int checked = 0;
+    for (int k = 0; k < 150; ++k) {
+        WyArray<ZuPoint3d> v;
+        const int n = maker.integer(3, 10);
+        for (int i = 0; i < n; ++i)
+            v.append(ZuPoint3d(maker.uniform(-2, 2), maker.uniform(-2, 2), maker.uniform(-2, 2)));
+        Made poly;
+        poly.curve = new ZuImpPolyline3d(v, 0);
+        const int vertex = maker.integer(0, n - 1);
+        double tVertex = 0.0; // chord length up to the vertex
+        for (int i = 0; i < vertex; ++i)
+            tVertex += v[i].distanceTo(v[i + 1]);
+        const ZuVector3d d(maker.uniform(-1, 1), maker.uniform(-1, 1), maker.uniform(-1, 1));
+        if (d.length() < 0.2)
+            continue;
+        const int kind = maker.integer(0, 2);
+        const double at = kind == 0 ? maker.uniform(-3, 3) : maker.uniform(0.1, 0.9);
+        Made line;
+        line.curve = new ZuImpLinearEnt3d(v[vertex] - d * at, d, kind != 0, kind == 2);
+        std::ostringstream what;
+        what << "polyline of " << n << " vertex " << vertex << " kind " << kind;
+        for (int order = 0; order < 2; ++order) {
+            const ZuImpCurve3d& first = order ? *line.curve : *poly.curve;
+            const ZuImpCurve3d& second = order ? *poly.curve : *line.curve;
+            ZuCurveIntData r;
+            first.intersectWith(second, ZuVector3d::kZAxis, r, kTol);
+            ASSERT_EQ(r.numIntPoints(), 1) << what.str() << ", order " << order;
+            double t1 = 0, t2 = 0;
+            r.getIntParams(0, t1, t2);
+            EXPECT_LT(r.intPnt(0).distanceTo(v[vertex]), 1e-10) << what.str();
+            EXPECT_NEAR(order ? t2 : t1, tVertex, 1e-10) << what.str();
+            EXPECT_NEAR(order ? t1 : t2, at, 1e-10 / d.length()) << what.str();
+        }
+        ++checked;
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    EXPECT_GT(checked, 120);
+}
 
 TEST(IntersectionRandom, TestCurves) {
     runPairs(20260101u, 500, {kWave, kEllipse, kWobbly, kParabola},
