@@ -13,6 +13,7 @@ class ZuImpBoundBlock3d;
 class ZuImpPlanarEnt;
 class ZuImpInterval;
 class ZuImpLinearEnt3d;
+class ZuImpPointOnCurve3d;
 class ZuMatrix3d;
 class ZuPointOnCurve3dData;
 class ZuTol;
@@ -38,6 +39,13 @@ public:
     ZuImpEllipArc3d(const ZuPoint3d& center, const ZuVector3d& majorAxis,
                     const ZuVector3d& minorAxis, double majorRadius, double minorRadius,
                     double startAngle, double endAngle);
+    // The arc of the three-point set, the fillet and the circle of the three-curve set below.
+    ZuImpEllipArc3d(const ZuPoint3d& point1, const ZuPoint3d& point2, const ZuPoint3d& point3);
+    ZuImpEllipArc3d(const ZuImpCurve3d& curve1, const ZuImpCurve3d& curve2, double radius,
+                    double& param1, double& param2, int& success);
+    ZuImpEllipArc3d(const ZuImpCurve3d& curve1, const ZuImpCurve3d& curve2,
+                    const ZuImpCurve3d& curve3, double& param1, double& param2, double& param3,
+                    int& success);
     ~ZuImpEllipArc3d() override;
     // The code and the geometry, then the modified event.
     ZuImpEllipArc3d& operator=(const ZuImpEllipArc3d& src);
@@ -211,6 +219,45 @@ public:
     // The parameters shift so that the angles and the points stay; no event.
     ZuImpEllipArc3d& setParamOffset(double offset);
 
+    // Constructions from geometric conditions. Each rewrites the whole record with offset 0
+    // when it succeeds and keeps the stored code; each returns the arc.
+    //
+    // The circular arc from point1 through point2 to point3, normalised to start in [0, 2 pi]
+    // (a half turn is snapped to pi exactly). Collinear or coinciding points give the flat arc
+    // along the chord: radii |point3 - point1| / 2 and 0 about the chord's midpoint, run from
+    // point3 (parameter 0) to point1 (pi). Always the modified event.
+    ZuImpEllipArc3d& set(const ZuPoint3d& point1, const ZuPoint3d& point2, const ZuPoint3d& point3);
+    // The fillet of radius |radius| between two coplanar curves: the circle tangent to both
+    // nearest the points at param1 and param2 (where the curves offset towards each other
+    // meet), and its arc from the tangent point on curve1 to the one on curve2 on the side
+    // facing the meeting point of the two tangents there. success 1 with the tangent points'
+    // parameters in param1 and param2; 0 with the arc unchanged for curves in no common plane,
+    // parallel tangents or offsets that do not meet, and 0 with the arc built (and the modified
+    // event) when it comes out degenerate or closed.
+    ZuImpEllipArc3d& set(const ZuImpCurve3d& curve1, const ZuImpCurve3d& curve2, double radius,
+                         double& param1, double& param2, int& success);
+    // The full circle tangent to three curves of 2D objects, found by moving a point along each
+    // curve from param1, param2 and param3 to the foot of a centre equally far from the three
+    // tangent lines (at most 66 steps); three straight curves take the closed-form circles
+    // instead, the one nearest the points at the given parameters. success 1 with the
+    // parameters of the tangent points in param1 to param3 and the modified event; 0 with the
+    // arc unchanged for a curve of a 3D object or no convergence (the parameters then hold the
+    // last ones tried).
+    ZuImpEllipArc3d& set(const ZuImpCurve3d& curve1, const ZuImpCurve3d& curve2,
+                         const ZuImpCurve3d& curve3, double& param1, double& param2, double& param3,
+                         int& success);
+    // For a circular arc: line becomes the unbounded line through p at right angles to the
+    // radius towards p (the tangent where p lies on the circle), kept a 2D line when it is one,
+    // with the modified event; 1. 0, line unchanged, for p on the axis or off the arc's plane
+    // within tol, or a zero radius.
+    int tangent(const ZuPoint3d& p, ZuImpLinearEnt3d& line, const ZuTol& tol) const;
+    // The points where the tangents from p (projected into the arc's plane) touch the ellipse,
+    // p's projection itself when it lies on the ellipse: those within the arc go to onCurve1
+    // and then onCurve2, each at its parameter in the range; both are bound to this arc in any
+    // case. The number stored: 0 for p projecting inside the ellipse.
+    int tangent(const ZuPoint3d& p, ZuImpPointOnCurve3d& onCurve1, ZuImpPointOnCurve3d& onCurve2,
+                const ZuTol& tol) const;
+
     const ZuPoint3d& center() const { return mCenter; }
     const ZuVector3d& majorAxis() const { return mMajorAxis; }
     const ZuVector3d& minorAxis() const { return mMinorAxis; }
@@ -265,6 +312,17 @@ private:
     void fillRecord(ZuEllipEvalData& cache, int order, ZuPointOnCurve3dData& data) const;
     // The first evaluation of a record: its evaluator data made, then filled.
     void evaluateFirst(int order, ZuPointOnCurve3dData& data) const;
+
+    // The three-curve set for three straight curves of 2D objects: the full circle in the XY
+    // plane chosen among the closed-form tangent circles, the parameters set to the feet of its
+    // centre.
+    ZuImpEllipArc3d& set(const ZuImpLinearEnt3d& line1, const ZuImpLinearEnt3d& line2,
+                         const ZuImpLinearEnt3d& line3, double& param1, double& param2,
+                         double& param3, int& success);
+    // The full circle of centre c and radius r in the XY plane, without an event.
+    void assignCircleXY(const ZuPoint3d& c, double r);
+    // The flat arc along the chord from p1 to p3 about the normal n, without an event.
+    void assignFlat(const ZuPoint3d& p1, const ZuPoint3d& p3, const ZuVector3d& n);
 
     ZuPoint3d mCenter;
     ZuVector3d mMajorAxis;
