@@ -92,6 +92,27 @@ public:
     // gives back; null while the library or its entry is missing.
     void* getExternalEntity() const override;
 
+    // Closest points, in the arc's plane: the component of p along the normal plays no part.
+    //
+    // The nearest point of the arc to p and its parameter: the radial foot of a circle, or the
+    // foot of the nearest normal of the ellipse (its normal equation solved by a bracketed
+    // Newton iteration), else the second normal foot of a point inside the evolute, else the
+    // nearer end (the start on a tie). tol's equalPoint tells a circle and points on an axis;
+    // an unusable one tells nothing of the kind. Nothing is allocated. A point that is not a
+    // number gives no number; an infinite coordinate stands for a point far out that way.
+    using ZuImpCurve3d::closestPointTo;
+    ZuPoint3d closestPointTo(const ZuPoint3d& p, double& param, const ZuTol& tol) const override;
+    ZuPoint3d closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const override;
+    // onThis bound to this arc at that point.
+    using ZuImpCurve3d::getClosestPointTo;
+    void getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
+                           const ZuTol& tol) const override;
+    // A circle's radial foot of p on the arc, the one nearer to onThis's point when both lie on
+    // it: 1 with onThis bound there. 0, onThis as it was, for p off the circle's plane, at its
+    // centre, or with both feet off the arc. Other arcs take the abstract curve's search.
+    int getNormalPoint(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
+                       const ZuTol& tol) const override;
+
     // The abstract curve's pure operations, and the queries the arc answers better itself.
 
     // Same public kind, centres, start and end points equal within tol; then equal normals for

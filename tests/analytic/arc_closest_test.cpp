@@ -1,0 +1,397 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ZuContext.h"
+#include "ZuImpEllipArc3d.h"
+#include "ZuImpPointOnCurve3d.h"
+#include "ZuPoint3d.h"
+#include "ZuTol.h"
+#include "ZuVector3d.h"
+#include "support/CountingHooks.h"
+
+namespace {
+
+const double kPi = 3.141592653589793;
+const double kTwoPi = 6.283185307179586;
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+const ZuVector3d kU = ZuVector3d(2, 1, -2) / 3.0;
+const ZuVector3d kV = ZuVector3d(1, 2, 2) / 3.0;
+const ZuVector3d kN = kU.crossProduct(kV);
+
+ZuTol pointTol(double equalPoint) {
+    ZuTol t;
+    t.setEqualPoint(equalPoint);
+    return t;
+}
+
+// An arc over [start, end] whose parameters are shifted by offset (the points stay those of the
+// angles start + offset ... ), as the arc's setters build it.
+ZuImpEllipArc3d makeArc(const ZuPoint3d& o, const ZuVector3d& u, const ZuVector3d& v, double R,
+                        double r, double start, double end, double offset) {
+    ZuImpEllipArc3d a(o, u, v, R, r, start + offset, end + offset);
+    a.setParamOffset(offset);
+    return a;
+}
+
+double startParam(const ZuImpEllipArc3d& a) {
+    return a.startAngle() - a.paramOffset();
+}
+double endParam(const ZuImpEllipArc3d& a) {
+    return a.endAngle() - a.paramOffset();
+}
+
+// The least distance from p to the arc by brute force: the arc's own points sampled densely,
+// every sampled well (and each end) refined by golden section on its two neighbouring steps.
+double bruteDistance(const ZuImpEllipArc3d& a, const ZuPoint3d& p, int samples = 3000) {
+    const double s = startParam(a), e = endParam(a);
+    const double h = (e - s) / samples;
+    std::vector<double> d(samples + 1);
+    for (int i = 0; i <= samples; ++i)
+        d[i] = p.distanceTo(a.evalPoint(i == samples ? e : s + i * h));
+    double best = std::fmin(d[0], d[samples]);
+    const auto golden = [&](double lo, double hi) {
+        const double g = 0.6180339887498949;
+        double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+        double f1 = p.distanceTo(a.evalPoint(x1)), f2 = p.distanceTo(a.evalPoint(x2));
+        for (int k = 0; k < 90; ++k) {
+            if (f1 < f2) {
+                hi = x2;
+                x2 = x1;
+                f2 = f1;
+                x1 = hi - g * (hi - lo);
+                f1 = p.distanceTo(a.evalPoint(x1));
+            } else {
+                lo = x1;
+                x1 = x2;
+                f1 = f2;
+                x2 = lo + g * (hi - lo);
+                f2 = p.distanceTo(a.evalPoint(x2));
+            }
+        }
+        return std::fmin(f1, f2);
+    };
+    for (int i = 0; i <= samples; ++i) {
+        const bool well = (i == 0 || d[i] <= d[i - 1]) && (i == samples || d[i] <= d[i + 1]);
+        if (well)
+            best = std::fmin(best, golden(s + std::max(0, i - 1) * h,
+                                          std::min(e, s + std::min(samples, i + 1) * h)));
+    }
+    return best;
+}
+
+// A point given by its coordinates in the arc's frame (x along U, y along V, z along U x V).
+ZuPoint3d framePoint(const ZuImpEllipArc3d& a, double x, double y, double z) {
+    return a.center() + x * a.majorAxis() + y * a.minorAxis() + z * a.normal();
+}
+
+struct ArcCase {
+    const char* name;
+    ZuImpEllipArc3d arc;
+};
+
+std::vector<ArcCase> arcCases() {
+    const ZuPoint3d o(1.5, -2.0, 0.75);
+    return {
+        {"full ellipse", makeArc(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 3.0,
+                                 1.0, 0.0, kTwoPi, 0.0)},
+        {"tilted, minor radius larger, offset", makeArc(o, kU, kV, 1.0, 2.5, 0.0, kTwoPi, 0.7)},
+        {"bounded arc", makeArc(o, kU, kV, 4.0, 1.5, 0.3, 2.2, 0.0)},
+        {"arc across a whole turn", makeArc(o, kV, kU, 2.0, 0.6, 5.5, 7.5, -1.1)},
+        {"lower half", makeArc(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 3.0,
+                               1.0, kPi, kTwoPi, 0.0)},
+        {"circular arc", makeArc(o, kU, kV, 1.7, 1.7, 1.0, 4.0, 0.2)},
+        {"nearly a circle", makeArc(o, kU, kV, 1.0, 1.0 - 1e-7, 0.0, kTwoPi, 0.0)},
+        {"flat ellipse", makeArc(o, kU, kV, 5.0, 0.05, 0.0, kTwoPi, 0.3)},
+        {"more than a turn", makeArc(o, kU, kV, 2.0, 1.0, 0.0, 9.0, 0.0)},
+        {"short arc near a vertex", makeArc(o, kU, kV, 3.0, 2.0, -0.2, 0.25, 0.0)},
+    };
+}
+
+// The query points of one arc: seeded random points about it (in and off its plane), the
+// centre, points on both axes, points about the evolute's four cusps and on the evolute.
+std::vector<ZuPoint3d> queryPoints(const ZuImpEllipArc3d& arc, unsigned seed) {
+    const double R = arc.majorRadius(), r = arc.minorRadius();
+    const double big = std::fmax(R, r);
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> box(-2.0 * big, 2.0 * big);
+    std::uniform_real_distribution<double> lift(-1.0, 1.0);
+    std::vector<ZuPoint3d> pts;
+    for (int i = 0; i < 300; ++i)
+        pts.push_back(framePoint(arc, box(gen), box(gen), i % 3 == 0 ? lift(gen) : 0.0));
+    pts.push_back(arc.center());
+    pts.push_back(framePoint(arc, 0, 0, 0.8));
+    for (int i = 0; i < 20; ++i) {
+        const double w = box(gen);
+        pts.push_back(framePoint(arc, w, 0, 0));
+        pts.push_back(framePoint(arc, 0, w, 0));
+        pts.push_back(framePoint(arc, w, 0, lift(gen)));
+        pts.push_back(framePoint(arc, 0, w, lift(gen)));
+    }
+    // The cusps lie on the major axis at (R^2 - r^2) / R and on the minor axis at
+    // (R^2 - r^2) / r (the axes exchanged when r > R).
+    const double cuspU = (R * R - r * r) / R, cuspV = (r * r - R * R) / r;
+    const double shifts[] = {0.0, 1e-12, -1e-12, 1e-9, -1e-9, 1e-6, -1e-6, 1e-3, -1e-3};
+    for (double f : shifts) {
+        for (double side : {1.0, -1.0}) {
+            pts.push_back(framePoint(arc, side * cuspU * (1 + f), 0, 0));
+            pts.push_back(framePoint(arc, 0, side * cuspV * (1 + f), 0));
+            pts.push_back(framePoint(arc, side * cuspU * (1 + f), 1e-7 * big, 0));
+            pts.push_back(framePoint(arc, 1e-7 * big, side * cuspV * (1 + f), 0));
+            pts.push_back(framePoint(arc, side * cuspU + f, f, 0));
+        }
+    }
+    for (int i = 0; i < 40; ++i) {
+        const double t = 0.05 + i * kTwoPi / 40;
+        const double c = std::cos(t), s = std::sin(t);
+        const double f = shifts[i % 9];
+        pts.push_back(
+            framePoint(arc, cuspU * c * c * c * (1 + f), cuspV * s * s * s * (1 - f), 0.0));
+    }
+    return pts;
+}
+
+} // namespace
+
+TEST(ArcClosestPoint, MatchesTheBruteForceMinimumEverywhere) {
+    const ZuTol tol = ZuContext::gTol;
+    unsigned seed = 7;
+    int checked = 0;
+    for (const ArcCase& c : arcCases()) {
+        SCOPED_TRACE(c.name);
+        const double s = startParam(c.arc), e = endParam(c.arc);
+        int missed = 0;
+        int i = 0;
+        for (const ZuPoint3d& p : queryPoints(c.arc, seed++)) {
+            const double brute = bruteDistance(c.arc, p);
+            // Every point under the default tolerance, every third also under a zero one, which
+            // takes points on the axes through the general solution.
+            const ZuTol tols[] = {tol, pointTol(0.0)};
+            for (int k = 0; k < (i % 3 == 0 ? 2 : 1); ++k) {
+                const ZuTol& use = tols[k];
+                double t = kNaN;
+                const ZuPoint3d q = c.arc.closestPointTo(p, t, use);
+                ASSERT_GE(t, s);
+                ASSERT_LE(t, e);
+                EXPECT_LT(q.distanceTo(c.arc.evalPoint(t)), 1e-14);
+                const double got = p.distanceTo(q);
+                if (!(got - brute <= 1e-9)) {
+                    ++missed;
+                    ADD_FAILURE() << "point " << p.x << " " << p.y << " " << p.z << " (tol "
+                                  << use.equalPoint() << "): " << got << " against " << brute;
+                }
+                ++checked;
+            }
+            ++i;
+        }
+        EXPECT_EQ(missed, 0);
+    }
+    EXPECT_GT(checked, 4000);
+}
+
+TEST(ArcClosestPoint, ClosedFormsOnTheAxesAndAtTheCentre) {
+    const ZuImpEllipArc3d full = makeArc(ZuPoint3d(1, 2, 3), kU, kV, 3.0, 1.0, 0, kTwoPi, 0);
+    const ZuTol tol = ZuContext::gTol;
+    double t;
+    // A point on the major axis between the cusps: the foot a^2 X / (a^2 - b^2), upper side.
+    const double X = 1.0;
+    const double m = 9.0 * X / 8.0;
+    ZuPoint3d q = full.closestPointTo(framePoint(full, X, 0, 0), t, tol);
+    EXPECT_LT(q.distanceTo(framePoint(full, m, std::sqrt(1.0 - m * m / 9.0), 0)), 1e-14);
+    EXPECT_GT(t, 0.0);
+    EXPECT_LT(t, kPi);
+    // On the minor axis: the vertex on the point's side.
+    q = full.closestPointTo(framePoint(full, 0, -0.3, 0.5), t, tol);
+    EXPECT_LT(q.distanceTo(framePoint(full, 0, -1, 0)), 1e-14);
+    q = full.closestPointTo(framePoint(full, 0, 0.3, 0), t, tol);
+    EXPECT_LT(q.distanceTo(framePoint(full, 0, 1, 0)), 1e-14);
+    // Beyond the cusp on the major axis: the vertex.
+    q = full.closestPointTo(framePoint(full, -2.8, 0, 0), t, tol);
+    EXPECT_LT(q.distanceTo(framePoint(full, -3, 0, 0)), 1e-14);
+
+    // The centre of a circle: the start, or the end when it is strictly nearer (never here).
+    const ZuImpEllipArc3d circle = makeArc(ZuPoint3d(1, 2, 3), kU, kV, 2.0, 2.0, 0.5, 2.0, 0.0);
+    q = circle.closestPointTo(circle.center(), t, tol);
+    EXPECT_EQ(t, 0.5);
+    q = circle.closestPointTo(framePoint(circle, 0, 0, 4.0), t, tol);
+    EXPECT_EQ(t, 0.5);
+    // Off the arc of the circle: the nearer end.
+    circle.closestPointTo(framePoint(circle, std::cos(2.3), std::sin(2.3), 0), t, tol);
+    EXPECT_EQ(t, 2.0);
+    circle.closestPointTo(framePoint(circle, std::cos(5.5), std::sin(5.5), 1), t, tol);
+    EXPECT_EQ(t, 0.5);
+}
+
+TEST(ArcClosestPoint, TheSecondFootServesWhenTheNearestLiesOffTheArc) {
+    // The lower half of a = 3, b = 1: a point just above the centre has its nearest foot on
+    // the upper half and its second on the lower half, nearer than both ends.
+    const ZuImpEllipArc3d lower = makeArc(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0),
+                                          ZuVector3d(0, 1, 0), 3.0, 1.0, kPi, kTwoPi, 0.0);
+    const ZuPoint3d p(1.0, 0.05, 0);
+    double t;
+    const ZuPoint3d q = lower.closestPointTo(p, t, ZuContext::gTol);
+    EXPECT_LT(q.y, 0.0);
+    EXPECT_GT(t, kPi);
+    EXPECT_LT(t, kTwoPi);
+    EXPECT_LT(p.distanceTo(q), 1.1);
+    EXPECT_LT(p.distanceTo(q) - bruteDistance(lower, p), 1e-12);
+    // A point outside the evolute has no second foot: an end wins.
+    const ZuPoint3d outside(2.5, 4.0, 0);
+    lower.closestPointTo(outside, t, ZuContext::gTol);
+    EXPECT_EQ(t, kTwoPi);
+}
+
+TEST(ArcClosestPoint, AllocatesNothingAndAgreesWithGetClosestPointTo) {
+    const ZuImpEllipArc3d arc = makeArc(ZuPoint3d(1, 2, 3), kU, kV, 3.0, 1.2, 0.2, 5.0, 0.4);
+    const ZuPoint3d pts[] = {ZuPoint3d(0, 0, 0), ZuPoint3d(4, 1, -2), arc.center(),
+                             framePoint(arc, 0.5, 0.01, 0)};
+    for (const ZuPoint3d& p : pts) {
+        double t = kNaN;
+        ZuPoint3d q;
+        {
+            zutest::CountingHooks hooks;
+            q = arc.closestPointTo(p, t, ZuContext::gTol);
+            EXPECT_EQ(hooks.allocations(), 0);
+        }
+        EXPECT_EQ(arc.closestPointTo(p, ZuContext::gTol).distanceTo(q), 0.0);
+        ZuImpPointOnCurve3d onArc;
+        arc.getClosestPointTo(p, onArc, ZuContext::gTol);
+        EXPECT_EQ(onArc.curve(), &arc);
+        EXPECT_EQ(onArc.parameter(), t);
+        EXPECT_EQ(onArc.point().distanceTo(q), 0.0);
+        // The tangent is the arc's own at the parameter, not a value of an earlier one.
+        WyArray<ZuVector3d> d;
+        arc.evalPoint(t, 1, d);
+        EXPECT_LT((onArc.deriv(1) - d[0]).length(), 1e-14);
+        EXPECT_NEAR(arc.distanceTo(p, ZuContext::gTol), p.distanceTo(q), 1e-15);
+    }
+}
+
+TEST(ArcClosestPoint, BadInputEndsWithADefinedAnswer) {
+    const ZuImpEllipArc3d arc = makeArc(ZuPoint3d(1, 2, 3), kU, kV, 3.0, 1.2, 0.2, 5.0, 0.4);
+    const double s = 0.2, e = 5.0;
+    double t = 0.0;
+    // Not a number in, not a number out.
+    ZuPoint3d q = arc.closestPointTo(ZuPoint3d(kNaN, 0, 0), t, ZuContext::gTol);
+    EXPECT_TRUE(std::isnan(t));
+    EXPECT_TRUE(std::isnan(q.x) && std::isnan(q.y) && std::isnan(q.z));
+
+    // Far points: the arc's point farthest along their direction, also for infinities.
+    struct Far {
+        ZuPoint3d p;
+        ZuVector3d dir;
+    };
+    const ZuVector3d w = (2.0 * kU + kV) / std::sqrt(5.0);
+    const Far fars[] = {
+        {arc.center() + 1e200 * w, w},
+        {ZuPoint3d(kInf, 0, 0), ZuVector3d(1, 0, 0)},
+        {ZuPoint3d(0, -kInf, 0), ZuVector3d(0, -1, 0)},
+        {arc.center() + 1e30 * kV, kV},
+    };
+    for (const Far& f : fars) {
+        q = arc.closestPointTo(f.p, t, ZuContext::gTol);
+        ASSERT_GE(t, s);
+        ASSERT_LE(t, e);
+        double best = -kInf;
+        for (int i = 0; i <= 200000; ++i)
+            best = std::fmax(best, f.dir.dotProduct(arc.evalPoint(s + (e - s) * i / 200000.0) -
+                                                    ZuPoint3d::kOrigin));
+        EXPECT_GT(f.dir.dotProduct(q - ZuPoint3d::kOrigin), best - 1e-9);
+    }
+
+    // Tolerances that are zero, not a number or negative recognise no special position; the
+    // answer is the nearest point all the same.
+    const ZuPoint3d pts[] = {arc.center(), framePoint(arc, 1.0, 0, 0), framePoint(arc, 0, 0.5, 0),
+                             framePoint(arc, 2.0, -0.7, 0.3)};
+    for (double eq : {0.0, kNaN, -1.0, 1e-3}) {
+        for (const ZuPoint3d& p : pts) {
+            q = arc.closestPointTo(p, t, pointTol(eq));
+            ASSERT_GE(t, s);
+            ASSERT_LE(t, e);
+            EXPECT_LT(p.distanceTo(q) - bruteDistance(arc, p), 1e-9) << eq;
+        }
+    }
+
+    // Arcs that collapse: a zero radius gives a flat ellipse, two give a point.
+    const ZuImpEllipArc3d flat = makeArc(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0),
+                                         ZuVector3d(0, 1, 0), 2.0, 0.0, 0.0, kTwoPi, 0.0);
+    const ZuImpEllipArc3d point = makeArc(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0),
+                                          ZuVector3d(0, 1, 0), 0.0, 0.0, 1.0, 2.0, 0.0);
+    for (const ZuPoint3d& p :
+         {ZuPoint3d(0.5, 1, 0), ZuPoint3d(-3, 2, 1), ZuPoint3d(0, 0, 0), ZuPoint3d(1.5, 0, 0)}) {
+        q = flat.closestPointTo(p, t, ZuContext::gTol);
+        EXPECT_LT(p.distanceTo(q) - bruteDistance(flat, p), 1e-9);
+        q = point.closestPointTo(p, t, ZuContext::gTol);
+        EXPECT_EQ(t, 1.0);
+        EXPECT_EQ(q.distanceTo(ZuPoint3d(0, 0, 0)), 0.0);
+    }
+
+    // Negative radii (a negative scale) leave every point where the evaluation puts it.
+    ZuImpEllipArc3d scaled = arc;
+    scaled.scaleBy(-1.5, ZuPoint3d(0, 1, 0));
+    ASSERT_LT(scaled.majorRadius(), 0.0);
+    for (const ZuPoint3d& p : pts) {
+        q = scaled.closestPointTo(p, t, ZuContext::gTol);
+        EXPECT_LT(p.distanceTo(q) - bruteDistance(scaled, p), 1e-9);
+    }
+}
+
+TEST(ArcNormalPoint, CircleFeetAndTheGuess) {
+    // In the XY plane about the origin, where the guess at parameter 0 is exactly equidistant
+    // from both feet.
+    const ZuImpEllipArc3d circle = makeArc(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0),
+                                           ZuVector3d(0, 1, 0), 2.0, 2.0, 0.0, kTwoPi, 0.0);
+    const ZuTol tol = ZuContext::gTol;
+    const ZuPoint3d p(0, 0.5, 0);
+    const ZuPoint3d near(0, 2, 0), opposite(0, -2, 0);
+    struct Row {
+        double guess; // parameter of the guess
+        ZuPoint3d want;
+    };
+    const Row rows[] = {
+        {kPi / 2 - 0.1, near},
+        {3 * kPi / 2, opposite},
+        {0.0, opposite}, // equidistant: the foot opposite p
+    };
+    for (const Row& row : rows) {
+        ZuImpPointOnCurve3d on(circle, row.guess);
+        ASSERT_EQ(circle.getNormalPoint(p, on, tol), 1);
+        EXPECT_EQ(on.curve(), &circle);
+        EXPECT_LT(on.point().distanceTo(row.want), 1e-14);
+        EXPECT_LT(circle.evalPoint(on.parameter()).distanceTo(row.want), 1e-14);
+    }
+    // Off the plane, at the centre: 0 and the point unchanged.
+    for (const ZuPoint3d& bad : {ZuPoint3d(0.5, 0, 0.1), circle.center()}) {
+        ZuImpPointOnCurve3d on(circle, 1.0);
+        EXPECT_EQ(circle.getNormalPoint(bad, on, tol), 0);
+        EXPECT_EQ(on.parameter(), 1.0);
+    }
+    // An arc that holds only one foot takes it whatever the guess; one with none answers 0.
+    const ZuImpEllipArc3d upper = makeArc(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0),
+                                          ZuVector3d(0, 1, 0), 1.0, 1.0, 0.2, 2.0, 0.0);
+    ZuImpPointOnCurve3d on(upper, 1.9);
+    ASSERT_EQ(upper.getNormalPoint(ZuPoint3d(0.3, 0.3, 0), on, tol), 1);
+    EXPECT_NEAR(on.parameter(), kPi / 4, 1e-15);
+    ZuImpPointOnCurve3d none(upper, 1.0);
+    EXPECT_EQ(upper.getNormalPoint(ZuPoint3d(1, 0, 0), none, tol), 0);
+    EXPECT_EQ(none.parameter(), 1.0);
+    // An end point counts as on the arc: the foot at angle 2 is the end.
+    ZuImpPointOnCurve3d atEnd(upper, 1.0);
+    EXPECT_EQ(upper.getNormalPoint(ZuPoint3d(std::cos(2.0) * 3, std::sin(2.0) * 3, 0), atEnd, tol),
+              1);
+    EXPECT_NEAR(atEnd.parameter(), 2.0, 1e-15);
+
+    // An ellipse takes the generic search: the foot is a true foot.
+    const ZuImpEllipArc3d ellipse = makeArc(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0),
+                                            ZuVector3d(0, 1, 0), 3.0, 1.0, 0.0, kTwoPi, 0.0);
+    ZuImpPointOnCurve3d onE(ellipse, 0.3);
+    ASSERT_EQ(ellipse.getNormalPoint(ZuPoint3d(4, 1, 0), onE, tol), 1);
+    const ZuVector3d diff = onE.point() - ZuPoint3d(4, 1, 0);
+    EXPECT_NEAR(diff.dotProduct(onE.deriv(1)), 0.0, 1e-9);
+}
