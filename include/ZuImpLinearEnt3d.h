@@ -32,6 +32,12 @@ public:
                      int upperBounded) noexcept;
     // The code, the geometry and the interval's bounds, tolerance and bound bits.
     ZuImpLinearEnt3d(const ZuImpLinearEnt3d& src) noexcept;
+    // From the origin with a zero direction, then the tangent constructions of set below (the
+    // first form drops its success flag).
+    ZuImpLinearEnt3d(const ZuImpCurve3d& curve1, const ZuImpCurve3d& curve2, double& param1,
+                     double& param2);
+    ZuImpLinearEnt3d(const ZuImpCurve3d& curve, const ZuPoint3d& point, double& param,
+                     int& success);
     ~ZuImpLinearEnt3d() override;
 
     // Copies the code, P, D and the interval with its tolerance and bound bits; sends the
@@ -44,6 +50,23 @@ public:
                           int upperBounded);
     // The target becomes the unbounded line through P along D.
     void getLine(ZuImpLinearEnt3d& target) const;
+
+    // The tangent segments, in the XY plane (z plays no part in the conditions). Each makes
+    // this entity a segment at once (the modified event) and reports through success; the
+    // parameters are start values in and the tangent points' parameters out.
+    //
+    // The segment between the two curves that touches both: Newton's method on the tangents'
+    // cross products with the chord, at most 44 steps. Nothing keeps the tangent points
+    // within the curves' intervals.
+    ZuImpLinearEnt3d& set(const ZuImpCurve3d& curve1, const ZuImpCurve3d& curve2, double& param1,
+                          double& param2, int& success);
+    // The segment from point to where it touches the planar curve (point in the curve's
+    // plane), the tangent nearest to param (round the ends of a closed curve): sign changes
+    // of the tangency residual over the curve's flat spans, then a bracketed Newton
+    // iteration. A point on the curve succeeds with a zero direction. On failure the segment
+    // runs from the last curve point tried towards point.
+    ZuImpLinearEnt3d& set(const ZuImpCurve3d& curve, const ZuPoint3d& point, double& param,
+                          int& success);
 
     int isKindOf(Zu::EntityId id, int flag) const override;
     Zu::EntityId type(int flag) const override;
@@ -87,7 +110,15 @@ public:
     double length(double from, double to, double tol) const override;
     int isDegenerate(ZuImpEntity3d*& result, const ZuTol& tol) const override;
     int isDegenerate(Zu::EntityId& kind, const ZuTol& tol) const override;
+    // Two new entities that end and start at t, segments and rays by the bounded sides, with
+    // this entity's 2D sign; both null at or beyond a bounded end or when one cannot be made.
     void getSplitCurves(double t, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
+    // The image along dir on the plane, a new entity for the caller: a straight curve of the
+    // same bounded sides whose point at t is the image of this one's (a 3D code), or a
+    // position when dir runs along this entity. Null when dir runs along the plane (or is
+    // zero), tol's equalVector is unusable, or the block is refused.
+    ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
+                           const ZuTol& tol) const override;
     ZuPoint3d evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const override;
     ZuPoint3d evalPoint(double t) const override;
     // The entity becomes the segment from p to its end (moveStart non-zero) or from its start
@@ -95,6 +126,16 @@ public:
     // bits say. The code becomes the 3D segment's unless it is a segment's already; the
     // modified event; 1.
     int tweak(int moveStart, const ZuPoint3d& p) override;
+    // Takes in a straight curve of the same sense that starts on this bounded piece (within
+    // tol) and lies on its carrier: this entity becomes the segment from its start to the
+    // farther of the two ends. False, nothing changed, for any other curve (one that presents
+    // itself as 2D included), or when the curve would end at this start.
+    bool joinWith(const ZuImpCurve3d& curve, const ZuTol& tol);
+    // A new curve for the caller: the merged segment; or, for a 3D composite whose first member
+    // merges, a new composite of the merged segment and copies of the other members; else the
+    // abstract curve's composite of both. Null unless this entity is a segment and other has
+    // both ends, or when a block is refused.
+    ZuImpCurve3d* join(ZuImpCurve3d* other, const ZuTol& tol) const override;
     // A straight curve never crosses itself. The abstract curve's slot comes with its
     // self-intersection test, where this becomes its override.
     int isSelfIntersecting(const ZuTol& tol) const;
@@ -137,6 +178,8 @@ protected:
     void evaluate(int order, ZuPointOnCurve3dData& data, int flag) const override;
 
 private:
+    // Interval [0, 1] with both bits; the segment's 3D code unless the code is a segment's.
+    void becomeSegment();
     // This implementation's own stored code, as given.
     void storeCode(Zu::EntityId code) {
         setEntityType(*this, code, static_cast<Zu::EntityId>(-code));
