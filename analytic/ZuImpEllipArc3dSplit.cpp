@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "NmTrigPoly.h"
+#include "NmVector.h"
 #include "ZuContext.h"
 #include "ZuImpLinearEnt3d.h"
 #include "ZuImpPosition3d.h"
@@ -112,4 +114,129 @@ void ZuImpEllipArc3d::getSplitCurves(double param, ZuImpCurve3d*& piece1,
     second->mStartParam = t;
     piece1 = first;
     piece2 = second;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sampling and the farthest point
+
+namespace {
+
+// The coarsest angular step of the samples, and the most steps one call takes.
+const double kCoarsestStep = 0.19634954084936207;
+const double kMostSteps = 1500.0;
+const double kFinestAngle = 1e-10;
+const int kStepsAtNoChordHeight = 64;
+
+} // namespace
+
+void ZuImpEllipArc3d::getSamplePoints(double from, double to, double approxEps,
+                                      ZuImpPointOnCurve3d&, WyArray<ZuPoint3d>& points,
+                                      WyArray<double>& params, WyArray<ZuVector3d>* firstDerivs,
+                                      WyArray<ZuVector3d>* secondDerivs) const {
+    WyArray<ZuVector3d>* derivs[2] = {firstDerivs, secondDerivs};
+    auto clear = [&]() {
+        points.setLogicalLength(0);
+        params.setLogicalLength(0);
+        for (WyArray<ZuVector3d>* d : derivs)
+            if (d)
+                d->setLogicalLength(0);
+    };
+    // Bounds that are no finite numbers, or a chord height that is no number, give nothing.
+    if (!std::isfinite(from) || !std::isfinite(to) || std::isnan(approxEps)) {
+        clear();
+        return;
+    }
+    const double r = mMajorRadius;
+    const double h = (approxEps < 0.0 || approxEps > 2.0 * r) ? 0.5 * r : approxEps;
+    // Clamped to [-1, 1]; a quotient that is no number stays one.
+    const double q = (r - h) / r;
+    const double c = q < -1.0 ? -1.0 : (q > 1.0 ? 1.0 : q);
+    const double gamma = 2.0 * std::acos(c);
+    const double span = std::fabs(to - from);
+    // The count is settled in double, capped before it becomes an int; an angle that is no
+    // number (a radius of 0) takes the coarsest step.
+    double count;
+    if (!(gamma <= kCoarsestStep))
+        count = std::fmin(std::floor(span / kCoarsestStep) + 1.0, kMostSteps);
+    else if (gamma < kFinestAngle)
+        count = kStepsAtNoChordHeight;
+    else
+        count = std::fmin(std::floor(span / gamma) + 1.0, kMostSteps);
+    const int n = static_cast<int>(count);
+    points.setLogicalLength(n + 1);
+    params.setLogicalLength(n + 1);
+    bool grown = points.logicalLength() == n + 1 && params.logicalLength() == n + 1;
+    for (WyArray<ZuVector3d>* d : derivs)
+        if (d) {
+            d->setLogicalLength(n + 1);
+            grown = grown && d->logicalLength() == n + 1;
+        }
+    if (!grown) {
+        clear();
+        return;
+    }
+    const double delta = (to - from) / n;
+    const double cd = std::cos(delta), sd = std::sin(delta);
+    const ZuVector3d a = mMajorRadius * mMajorAxis, b = mMinorRadius * mMinorAxis;
+    const double angle = adjustParam(from + mParamOffset);
+    const double ca = std::cos(angle), sa = std::sin(angle);
+    // The offset from the centre and the tangent turn together by delta from sample to sample.
+    ZuVector3d x = ca * a + sa * b, tangent = ca * b - sa * a;
+    double t = from;
+    for (int k = 0; k <= n; ++k) {
+        points[k] = mCenter + x;
+        params[k] = t;
+        if (firstDerivs)
+            (*firstDerivs)[k] = tangent;
+        if (secondDerivs)
+            (*secondDerivs)[k] = -x;
+        const ZuVector3d next = cd * x + sd * tangent;
+        tangent = cd * tangent - sd * x;
+        x = next;
+        t += delta;
+    }
+}
+
+int ZuImpEllipArc3d::getFarthestPoint(const ZuVector3d& dir, double& param) {
+    const ZuTol& gTol = ZuContext::gTol;
+    const ZuVector3d w = dir.normal(gTol);
+    ZuVector3d n = normal().normal(gTol);
+    if (n.dotProduct(w) < 0.0)
+        n.negate();
+    // Along the normal every point is as far as any other.
+    if ((w - n).length() <= gTol.equalVector()) {
+        param = mStartParam;
+        return 1;
+    }
+    const ZuVector3d a = mMajorRadius * mMajorAxis, b = mMinorRadius * mMinorAxis;
+    const NmTrigPoly slope(0.0, 0.0, 0.0, w.dotProduct(b), -w.dotProduct(a), 0.0,
+                           gTol.equalPoint());
+    NmVector cosines, sines;
+    slope.solve(cosines, sines);
+    double t = mStartParam - 1.0; // in the gap until a root says otherwise
+    int roots = 0;
+    double best = 0.0, angle = 0.0;
+    for (int i = 0; i < cosines.dim() && i < sines.dim(); ++i) {
+        if (!std::isfinite(cosines[i]) || !std::isfinite(sines[i]))
+            continue;
+        const double along = w.dotProduct(cosines[i] * a + sines[i] * b);
+        if (roots == 0 || along >= best) {
+            best = along;
+            angle = std::atan2(sines[i], cosines[i]);
+        }
+        ++roots;
+    }
+    // Both stationary points are needed to know the greater; with fewer the ends decide.
+    if (roots >= 2) {
+        t = angle - mParamOffset;
+        zuiTurnsUp(t, mStartParam);
+        zuiTurnsDown(t, mEndParam);
+    }
+    if (!(t >= mStartParam)) {
+        const double ws = w.dotProduct(evalPoint(mStartParam).asVector());
+        const double we = w.dotProduct(evalPoint(mEndParam).asVector());
+        t = ws > we ? mStartParam : mEndParam;
+    }
+    param = t;
+    return 1;
 }

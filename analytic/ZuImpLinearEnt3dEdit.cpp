@@ -17,8 +17,8 @@
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuImpPosition3d.h"
 #include "ZuTol.h"
+#include "analytic/ZuUsableTol.h"
 #include "kernel/ZuCurveChordWalker.h"
-#include "numeric/NmFinite.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ void ZuImpLinearEnt3d::getSplitCurves(double t, ZuImpCurve3d*& piece1,
 
 ZuImpEntity3d* ZuImpLinearEnt3d::project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                                          const ZuTol& tol) const {
-    if (!nmi::usableTol(tol.equalVector()))
+    if (!zuiUsableTol(tol))
         return nullptr;
     const ZuVector3d n = plane.normal();
     const double vn = dir.dotProduct(n);

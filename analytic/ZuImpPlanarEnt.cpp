@@ -14,6 +14,7 @@
 #include "ZuPointOnSurfaceData.h"
 #include "ZuTol.h"
 #include "analytic/ZuPlaneEvalData.h"
+#include "analytic/ZuUsableTol.h"
 #include "kernel/ZuExternalBridge.h"
 
 namespace {
@@ -512,7 +513,7 @@ int ZuImpPlanarEnt::isCoplanarTo(const ZuImpPlanarEnt& other, const ZuTol& tol) 
 
 int ZuImpPlanarEnt::intersectWith(const ZuImpLinearEnt3d& line, ZuPoint3d& p,
                                   const ZuTol& tol) const {
-    if (isParallelTo(line, tol))
+    if (!zuiUsableTol(tol) || isParallelTo(line, tol))
         return 0;
     const ZuVector3d d = line.direction();
     const ZuVector3d n = mUAxis.crossProduct(mVAxis);
@@ -524,44 +525,4 @@ int ZuImpPlanarEnt::intersectWith(const ZuImpLinearEnt3d& line, ZuPoint3d& p,
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
         return 0;
     return line.isOn(line.paramOf(p, tol), tol) && isWithinBounds(p, tol) ? 1 : 0;
-}
-
-ZuPoint3d ZuImpPlanarEnt::closestPointToLinearEnt(const ZuImpLinearEnt3d& line,
-                                                  ZuPoint3d& linePoint, const ZuTol& tol) const {
-    ZuPoint3d hit;
-    if (intersectWith(line, hit, tol)) {
-        linePoint = hit;
-        return hit;
-    }
-    const ZuVector3d n = normal();
-    ZuImpInterval range;
-    line.getInterval(range, 0, 0);
-    if (range.isUnBounded()) {
-        // Parallel to the plane: the base point and its foot.
-        linePoint = line.pointOnLine();
-        return linePoint - signedDistanceTo(linePoint) * n;
-    }
-    // The bounded ends are the candidates; the first one is taken whatever its distance.
-    ZuPoint3d result;
-    bool found = false;
-    double best = 0.0;
-    const struct {
-        bool present;
-        double t;
-    } ends[2] = {{range.isBoundedBelow() != 0, range.lowerBound()},
-                 {range.isBoundedAbove() != 0, range.upperBound()}};
-    for (const auto& e : ends) {
-        if (!e.present)
-            continue;
-        const ZuPoint3d end = line.evalPoint(e.t);
-        const ZuPoint3d foot = end - signedDistanceTo(end) * n;
-        const double d = foot.distanceTo(end);
-        if ((!found || d < best) && isWithinBounds(foot, tol)) {
-            result = foot;
-            linePoint = end;
-            best = d;
-            found = true;
-        }
-    }
-    return result;
 }

@@ -95,6 +95,17 @@ struct ZU_EXPORT Zu {
     // Where a point lies against a closed curve, as the curve's containment test answers.
     enum PointContainment { kPointInside = 0, kPointOutside = 1, kPointOnCurve = 2 };
 
+    // How the knots of fit data follow from its fit points: the step from one point to the next
+    // is the chord, its square root or 1; kKnotsAsGiven keeps the knots as they are, and
+    // kKnotsUndetermined is what a classification answers that recognised none of these.
+    enum KnotParameterization : int {
+        kKnotsByChord = 0,
+        kKnotsBySqrtChord = 1,
+        kKnotsUniform = 2,
+        kKnotsAsGiven = 15,
+        kKnotsUndetermined = 16
+    };
+
     // Held for the host; the library never reads it.
     static ZuLibVersion gLibVersion;
 };

@@ -260,6 +260,12 @@ protected:
     // Caches block for interval on this curve (kLinkBoundBlockCache): the cache lives as long as
     // the link. Nothing is cached when the cache cannot be allocated or linked.
     void linkBoundBlock(const ZuImpBoundBlock3d& block, const ZuImpInterval& interval) const;
+
+    // The nearest of the pairs (bounded end of one curve, its closest point on the other),
+    // this curve's ends first, start before end; a later pair wins only when strictly closer.
+    // 1 with the pair and its parameters; 0, nothing written, when neither curve has an end.
+    int boundaryClosestPoints(const ZuImpCurve3d& other, ZuPoint3d& onThis, ZuPoint3d& onOther,
+                              double& paramThis, double& paramOther, const ZuTol& tol) const;
 };
 
 #endif

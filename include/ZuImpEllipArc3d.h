@@ -9,6 +9,8 @@
 #include "ZuVector3d.h"
 
 class ZuEllipEvalData;
+class ZuImpBoundBlock3d;
+class ZuImpPlanarEnt;
 class ZuImpInterval;
 class ZuImpLinearEnt3d;
 class ZuMatrix3d;
@@ -80,6 +82,46 @@ public:
     double paramOf(const ZuPoint3d& p, const ZuTol& tol) const override;
     // An arc is never a line; the line is left as it is.
     int isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const override;
+    // Always 1, with the arc's plane (getPlane).
+    int isPlanar(ZuImpPlanarEnt& plane, const ZuTol& tol) const override;
+    int isPlanar(const ZuTol& tol) const;
+    // A circle's parameter at a signed distance from the datum, brought to the range (the
+    // datum itself for radius 0); other arcs integrate.
+    double paramAtLength(double datum, double length, int positiveDirection,
+                         double tol) const override;
+    // Strictly inside the full ellipse, in its plane: not within tol of the ellipse, whatever
+    // the range.
+    int isInside(const ZuPoint3d& p, const ZuTol& tol) const;
+    using ZuImpCurve3d::boundBlock;
+    // The block of the arc over range (its bounds taken whatever its bits): the box of the
+    // ends and of the extremes the arc passes, or (oriented) the rectangle in its plane along
+    // the chord up to the farthest point, the rectangle round the full ellipse for a closed
+    // range or one of a turn or more. Swelled by 1e-8. The arc takes the range for the call
+    // and hears the interval event twice; the dimension plays no part.
+    ZuImpBoundBlock3d boundBlock(int dimension, const ZuImpInterval& range,
+                                 int oriented) const override;
+    // The points where the plane (within its envelope) cuts the arc (within its range): count
+    // 0, 1 or 2, with tangent set where the plane touches the ellipse within tol, counted
+    // once. An arc in or parallel to the plane has no cut.
+    int intersectWithPlane(const ZuImpPlanarEnt& plane, int& count, ZuPoint3d& p1, ZuPoint3d& p2,
+                           int& tangent, const ZuTol& tol) const;
+    // The points of the arc on the straight curve, through the cut of a plane that holds the
+    // line; tangent as for the plane. In the XY plane the points count within at least 1e-9.
+    int intersectWithLine(const ZuImpLinearEnt3d& line, int& count, ZuPoint3d& p1, ZuPoint3d& p2,
+                          int& tangent, const ZuTol& tol) const;
+    // The plane the arc lies in, unbounded: O as its origin, U and V as its axes.
+    void getPlane(ZuImpPlanarEnt& plane) const;
+    // The image along dir on the plane, a new entity for the caller: an arc (kind 17, or 11
+    // for a circle of an arc with a public object) whose point at t is the image of this arc's
+    // point at t; a segment when the arc is seen edge-on; a point or the image of the
+    // segment for a degenerate arc. Null when dir runs along the plane or a block is refused.
+    ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
+                           const ZuTol& tol) const override;
+    // onThis, bound to this arc, at the parameter whose image along dir on the plane is the
+    // point of onProjection (the abstract curve's slot comes later; this becomes its
+    // override). onThis is left as it was when the image has no angle to offer.
+    void reverseProject(const ZuImpPointOnCurve3d& onProjection, const ZuImpPlanarEnt& plane,
+                        const ZuVector3d& dir, ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
 
     // The area cut off by the chord of the arc from `from` to `to`: (d - sin d) R r / 2 with
     // d = to - from, negative when d is. 0, value untouched, when |d| exceeds 2 pi or is NaN.
@@ -149,6 +191,19 @@ public:
     // R U equal to -distance (n x V) within ten times tol's point tolerance, n the normal made
     // unit. Only meaningful for a circular arc.
     bool offsetCollapses(double distance, const ZuVector3d& normal, const ZuTol& tol) const;
+    using ZuImpCurve3d::getSamplePoints;
+    // Samples of [from, to] at one angular step, with their tangents and second derivatives
+    // when asked: the step whose chords stand at most approxEps off a circle of the major
+    // radius (R / 2 for a height below 0 or above 2 R), never coarser than pi / 16; 64 steps
+    // for a height of 0, at most 1500. Bounds that are no finite numbers, a height that is no
+    // number, or arrays that cannot grow give none. onThis plays no part.
+    void getSamplePoints(double from, double to, double approxEps, ZuImpPointOnCurve3d& onThis,
+                         WyArray<ZuPoint3d>& points, WyArray<double>& params,
+                         WyArray<ZuVector3d>* firstDerivs,
+                         WyArray<ZuVector3d>* secondDerivs) const override;
+    // Always 1: the parameter of the arc's point farthest along dir, the start when dir runs
+    // along the normal, the farther end when that point lies outside the range.
+    int getFarthestPoint(const ZuVector3d& dir, double& param) override;
 
     // Setters return the arc and send the modified event, except setAngles (the interval event,
     // with notify) and setParamOffset (none). An axis longer than ZuContext::gTol.equalVector() is
@@ -195,6 +250,17 @@ private:
 
     void evaluate(int order, ZuPointOnCurve3dData& data, int all) const override;
 
+    // The cut of the plane with two more points: a near touch within tol gives the touching
+    // point (twice, in the first pair) and the two crossings it stands for in extra1 and
+    // extra2, which the line tests when the touching point fails them.
+    int intersectWithPlane(const ZuImpPlanarEnt& plane, int& count, ZuPoint3d& p1, ZuPoint3d& p2,
+                           int& extraCount, ZuPoint3d& extra1, ZuPoint3d& extra2, int& tangent,
+                           const ZuTol& tol) const;
+    // onThis bound to this arc at the parameter whose point m maps onto q: 1 when it does,
+    // 0 when it does not or when the image of the arc has no angle to find (its axes collapse
+    // or stand parallel), onThis then untouched.
+    int reverseMap(const ZuPoint3d& q, const ZuMatrix3d& m, ZuImpPointOnCurve3d& onThis,
+                   const ZuTol& tol) const;
     // The angle x reduced to [-0.1, 2 pi - 0.1) for cosine and sine.
     static double adjustParam(double x);
     // atan2(y / r, x / R) - off for the point's coordinates x, y along U and V.

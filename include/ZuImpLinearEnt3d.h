@@ -116,11 +116,26 @@ public:
     // The image along dir on the plane, a new entity for the caller: a straight curve of the
     // same bounded sides whose point at t is the image of this one's (a 3D code), or a
     // position when dir runs along this entity. Null when dir runs along the plane (or is
-    // zero), tol's equalVector is unusable, or the block is refused.
+    // zero), tol is unusable, or the block is refused.
     ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                            const ZuTol& tol) const override;
+    // Always 1: the plane through P whose normal the orthogonal-vector hook gives for D (a
+    // zero D included).
+    int isPlanar(ZuImpPlanarEnt& plane, const ZuTol& tol) const override;
+    // The parameter at a signed distance along D (the datum for a zero D): the bounds and tol
+    // play no part.
+    double paramAtLength(double datum, double length, int positiveDirection,
+                         double tol) const override;
     ZuPoint3d evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const override;
     ZuPoint3d evalPoint(double t) const override;
+    using ZuImpCurve3d::boundBlock;
+    // The block of K over the interval, an open side standing in at 1e12, swelled by 1e-8: the
+    // box of the two ends, or (oriented) the flat block along the piece. The first argument
+    // plays no part.
+    ZuImpBoundBlock3d boundBlock(int dimension, const ZuImpInterval& interval,
+                                 int oriented) const override;
+    // The bound, of a segment only, that lies farther along dir (the upper one on a tie).
+    int getFarthestPoint(const ZuVector3d& dir, double& param) override;
     // The entity becomes the segment from p to its end (moveStart non-zero) or from its start
     // to p, over [0, 1]; start and end are the points at the stored bounds, whatever the bound
     // bits say. The code becomes the 3D segment's unless it is a segment's already; the
@@ -139,6 +154,48 @@ public:
     // A straight curve never crosses itself. The abstract curve's slot comes with its
     // self-intersection test, where this becomes its override.
     int isSelfIntersecting(const ZuTol& tol) const;
+
+    // onThis, bound to this entity by the caller, at the foot of p: 1 when p - foot is zero or
+    // at right angles to D, 0 when the foot had to move onto a bound.
+    int getNormalPoint(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
+                       const ZuTol& tol) const override;
+    // A straight piece encloses nothing with its chord: 0, and success.
+    int area(double from, double to, double& value, const ZuTol& tol) const override;
+
+    // The answers of slots that the abstract curve gains later; they become the overrides
+    // then.
+    //
+    // onThis at the point of this entity nearest to p as seen along dir: nearest to the line
+    // through p along dir.
+    void getProjClosestPointTo(const ZuPoint3d& p, const ZuVector3d& dir,
+                               ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
+    // onThis bound to this entity at the parameter of onProjection: a projection along a
+    // direction keeps the parameters of a straight curve.
+    void reverseProject(const ZuImpPointOnCurve3d& onProjection, const ZuImpPlanarEnt& plane,
+                        const ZuVector3d& dir, ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
+    // Whether p's foot parameter lies within the bounds, or p is a bounded end within tol; the
+    // distance of p from the line plays no part.
+    int isWithinBounds(const ZuPoint3d& p, const ZuTol& tol) const;
+
+    // The closest points of two straight curves: the feet of the common perpendicular when
+    // both lie within the bounds (taken under ZuContext::gTol), else the nearest pair of ends
+    // and partners; a zero direction counts as its base point. Returns this entity's point.
+    ZuPoint3d closestPointToLine(const ZuImpLinearEnt3d& other, ZuPoint3d& otherPoint,
+                                 const ZuTol& tol) const;
+    int isPerpendicularTo(const ZuImpLinearEnt3d& other, const ZuTol& tol) const;
+    // The unit direction and the plane's normal agree up to sign within tol's equalVector.
+    int isPerpendicularTo(const ZuImpPlanarEnt& plane, const ZuTol& tol) const;
+    // The crossing of two entities whose directions the caller knows are not parallel: 1 when
+    // the candidate on the other's carrier lies within both entities (in space: on this one
+    // within tol), the candidate in point either way. A zero direction meets the other where
+    // its base point lies on it.
+    int intersectNonParallel(const ZuImpLinearEnt3d& other, ZuPoint3d& point,
+                             const ZuTol& tol) const;
+    // The plane's intersectWith with this entity.
+    int intersectWithPlane(const ZuImpPlanarEnt& plane, ZuPoint3d& point, const ZuTol& tol) const;
+    // The plane through p at right angles to D; the one through the middle of the bounds.
+    void getPerpPlane(const ZuPoint3d& p, ZuImpPlanarEnt& plane) const;
+    void getBisector(ZuImpPlanarEnt& plane) const;
 
     // The parameter of the foot of p, clamped to the bounded sides, with the foot out; 0 for a
     // direction that is zero within tol.
@@ -180,6 +237,11 @@ protected:
 private:
     // Interval [0, 1] with both bits; the segment's 3D code unless the code is a segment's.
     void becomeSegment();
+    // onThis and onOther bound to the two entities at their closest pair, each holding its
+    // point and the parameter paramOf gives it.
+    void getClosestPointToLine(const ZuImpLinearEnt3d& other, ZuImpPointOnCurve3d& onThis,
+                               ZuImpPointOnCurve3d& onOther, const ZuTol& tol) const;
+
     // This implementation's own stored code, as given.
     void storeCode(Zu::EntityId code) {
         setEntityType(*this, code, static_cast<Zu::EntityId>(-code));

@@ -11,8 +11,11 @@
 #include "ZuVector3d.h"
 
 class ZuImpCurve3d;
+class ZuImpEllipArc3d;
 class ZuImpInterval;
 class ZuImpLinearEnt3d;
+class ZuImpPointOnCurve3d;
+class ZuImpPointOnSurface;
 class ZuMatrix3d;
 class ZuPointOnSurfaceData;
 class ZuTol;
@@ -121,6 +124,36 @@ public:
     // entity's bounds; the point of the carrier line on the plane is written whenever the line
     // is not parallel.
     int intersectWith(const ZuImpLinearEnt3d& line, ZuPoint3d& p, const ZuTol& tol) const;
+    // The points of the arc on this entity (the arc's cut by the crossing of the two planes,
+    // kept within the envelope): count 0, 1 or 2; 0 for an arc in or parallel to the plane.
+    int intersectWith(const ZuImpEllipArc3d& arc, int& count, ZuPoint3d& p1, ZuPoint3d& p2,
+                      const ZuTol& tol) const;
+    // The unit direction runs along the normal (either sense) within tol's equalVector.
+    int isPerpendicularTo(const ZuImpLinearEnt3d& line, const ZuTol& tol) const;
+    // The normals are at right angles within tol's equalVector.
+    int isPerpendicularTo(const ZuImpPlanarEnt& other, const ZuTol& tol) const;
+
+    // The nearest point of the boundary lines, the origin when there are none.
+    ZuPoint3d closestPointToBoundary(const ZuPoint3d& p, const ZuTol& tol) const override;
+    // Straight curves in closed form: their crossing, else the nearest of the pair through the
+    // boundary and the curve's ends whose feet lie within the envelope; arcs against an
+    // unbounded entity likewise. Other pairs get the surface's answer.
+    ZuPoint3d closestPointTo(const ZuImpCurve3d& curve, ZuPoint3d& curvePoint,
+                             const ZuTol& tol) const override;
+    // onThis at the closest point, onCurve bound to the curve at the parameter of its point
+    // (found under ZuContext::gTol); for straight curves only.
+    void getClosestPointTo(const ZuImpCurve3d& curve, ZuImpPointOnCurve3d& onCurve,
+                           ZuImpPointOnSurface& onThis, const ZuTol& tol) const override;
+    // Planar entities through closestPntPlanarEnt; other surfaces get the surface's answer.
+    ZuPoint3d closestPointTo(const ZuImpSurface& other, ZuPoint3d& otherPoint,
+                             const ZuTol& tol) const override;
+    void getClosestPointTo(const ZuImpSurface& other, ZuImpPointOnSurface& onThis,
+                           ZuImpPointOnSurface& onOther, const ZuTol& tol) const override;
+    // The closest points of two planar entities: a point of their crossing line, the nearest
+    // pair through the boundary of the bounded ones, or, for parallel ones, a point within one
+    // envelope and its nearest point on the other.
+    ZuPoint3d closestPntPlanarEnt(const ZuImpPlanarEnt& other, ZuPoint3d& otherPoint,
+                                  const ZuTol& tol) const;
 
     // The static twins of the coordinate planes, never linked and never released before
     // unload.
@@ -134,8 +167,8 @@ protected:
     void evaluate(int order, ZuPointOnSurfaceData& data, int all) const override;
     void evalNormal(ZuPointOnSurfaceData& data) const override;
 
-    // The closest pair of this entity, which has no envelope bits, and a linear entity: the
-    // point on the plane is returned and the line's point goes out.
+    // The closest pair of this entity and a linear entity: the point on the plane is returned
+    // and the line's point goes out.
     ZuPoint3d closestPointToLinearEnt(const ZuImpLinearEnt3d& line, ZuPoint3d& linePoint,
                                       const ZuTol& tol) const;
 
@@ -145,6 +178,23 @@ private:
     }
     void setEnvelopeBits(int bounded);
     int isBounded() const { return (mEnvelope & 0xF) != 0; }
+    // The point at the lower (else the upper) bound of each bounded direction, at 0 along an
+    // open one: a point of the entity whatever its envelope.
+    ZuPoint3d pointWithinEnvelope() const;
+    // The pair of the boundary and the line nearest to each other, the boundary's point
+    // returned; the first side on equal distances, and a side the line touches ends the search.
+    ZuPoint3d closestLineToBoundary(const ZuImpLinearEnt3d& line, ZuPoint3d& linePoint,
+                                    const ZuTol& tol) const;
+    // The closest pair of this entity, which has no envelope bits, and an arc: a crossing,
+    // else the point of the arc least far off the plane (its stationary points and ends) with
+    // its foot. The arc's point goes out.
+    ZuPoint3d closestPointToArc(const ZuImpEllipArc3d& arc, ZuPoint3d& arcPoint,
+                                const ZuTol& tol) const;
+    // The crossing of the two planes taken without envelopes, which the caller knows are not
+    // parallel: the unbounded line along nThis x nOther. 0, the line unchanged, when no point
+    // of it can be found.
+    int intersectUnbounded(const ZuImpPlanarEnt& other, ZuImpLinearEnt3d& line,
+                           const ZuTol& tol) const;
     int isReversed() const { return (mSurfaceFlags & kSurfaceNormalReversed) != 0; }
 
     std::uint16_t mEnvelope;

@@ -45,7 +45,8 @@ public:
     const ZuKnotVector& knots() const { return mKnots; }
     int numControlPoints() const { return mControlPoints.length(); }
     double knotAt(int i) const;
-    // Knot i := value, then the modified event; the cached answers are kept.
+    // Knot i := value, then the modified event; the cached answers are kept. A NURBS curve
+    // drops its span storage first.
     ZuImpSplineEnt3d& setKnotAt(int i, double value);
     int isRational() const { return (mFlags & kSplineRational) ? 1 : 0; }
     bool isPeriodic() const { return (mFlags & kSplinePeriodic) != 0; }
@@ -108,7 +109,8 @@ public:
     using ZuImpCurve3d::getSamplePoints;
 
     // The curve base's block; for an axis-aligned request (oriented 0) that box swelled by a
-    // further 1e-8 and cut by the box of the control points, which hull the curve.
+    // further 1e-8 and cut by the box of the Cartesian control points (controlPointAt), which
+    // hull the curve: the stored points of a rational curve are weighted and need not.
     ZuImpBoundBlock3d boundBlock(int dimension, const ZuImpInterval& range,
                                  int oriented) const override;
     using ZuImpCurve3d::boundBlock;

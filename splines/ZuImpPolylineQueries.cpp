@@ -13,11 +13,10 @@
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuImpPolyline3d.h"
 #include "ZuMatrix3d.h"
-#include "ZuPlane.h"
 #include "ZuTol.h"
 #include "ZuVector3d.h"
+#include "analytic/ZuPlaneProjection.h"
 #include "kernel/ZuCurvePointDistance.h"
-#include "kernel/ZuStatics.h"
 
 // Each candidate must be strictly nearer than the best so far, which fixes the tie rules: an
 // earlier segment wins over a later one, and within a segment its end vertex, then its start
@@ -126,34 +125,10 @@ int ZuImpPolyline3d::isOn(const ZuPoint3d& p, const ZuTol& tol) const {
     return isOn(p, segment, s, tol);
 }
 
-namespace {
-
-// The parallel projection along dir onto the plane, through the plane's public face. A library
-// constant gets no face made on demand: it is seen through a plane of the call's own with the
-// same origin and axes. False when no face can be had.
-bool projectionOnto(const ZuImpPlanarEnt& plane, const ZuVector3d& dir, ZuMatrix3d& m) {
-    if (const ZuEntity3d* face = plane.entity3d(1)) {
-        m.setToProjection(*static_cast<const ZuPlane*>(face), dir);
-        return true;
-    }
-    if (!zuiIsLibraryConstant(plane))
-        return false;
-    ZuPoint3d origin;
-    ZuVector3d u, v;
-    plane.get(origin, u, v);
-    const ZuPlane own(origin, u, v);
-    if (!ZuImpEntity3d::impEntity3d(own))
-        return false;
-    m.setToProjection(own, dir);
-    return true;
-}
-
-} // namespace
-
 ZuImpEntity3d* ZuImpPolyline3d::project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                                         const ZuTol&) const {
     ZuMatrix3d m;
-    if (!projectionOnto(plane, dir, m))
+    if (!zuiProjectionOnto(plane, dir, m))
         return nullptr;
     ZuImpPolyline3d* projected = static_cast<ZuImpPolyline3d*>(copy());
     if (!projected)

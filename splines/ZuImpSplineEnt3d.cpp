@@ -7,6 +7,7 @@
 
 #include "ZuContext.h"
 #include "ZuEvaluatorDataCurve.h"
+#include "ZuImpNurbCurve3d.h"
 #include "ZuImpPosition3d.h"
 #include "ZuMatrix3d.h"
 #include "ZuPointOnCurve3dData.h"
@@ -122,6 +123,9 @@ double ZuImpSplineEnt3d::knotAt(int i) const {
 ZuImpSplineEnt3d& ZuImpSplineEnt3d::setKnotAt(int i, double value) {
     if (!mKnots.isValid(i))
         return *this;
+    // A NURBS curve's loaded span keeps the old knot in its interval and its power basis.
+    if (isKindOf(Zu::kNurbCurve3d, 0))
+        static_cast<ZuImpNurbCurve3d*>(this)->freeCurrentStorage();
     mKnots[i] = value;
     notifyModified();
     return *this;

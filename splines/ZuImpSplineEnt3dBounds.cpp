@@ -10,12 +10,13 @@ ZuImpBoundBlock3d ZuImpSplineEnt3d::boundBlock(int dimension, const ZuImpInterva
     const int n = mControlPoints.length();
     if (oriented || n == 0)
         return result;
-    // The curve lies in the hull of its control points: their box cuts the curve's.
-    ZuPoint3d lo = mControlPoints[0];
+    // The curve lies in the hull of its Cartesian control points: their box cuts the curve's.
+    ZuPoint3d lo = controlPointAt(0);
     ZuPoint3d hi = lo;
     for (int i = 1; i < n; ++i) {
+        const ZuPoint3d q = controlPointAt(i);
         for (unsigned c = 0; c < 3; ++c) {
-            const double x = mControlPoints[i][c];
+            const double x = q[c];
             if (x < lo[c])
                 lo[c] = x;
             if (x > hi[c])

@@ -14,6 +14,7 @@
 #include "ZuImpBoundBlock3d.h"
 #include "ZuImpInterval.h"
 #include "ZuImpLinearEnt3d.h"
+#include "ZuImpNurbCurve3d.h"
 #include "ZuImpPlanarEnt.h"
 #include "ZuImpPolyline3d.h"
 #include "ZuLine2d.h"
@@ -191,7 +192,9 @@ TEST(ConstantQueries, BoundBlocksOfAConstantAreComputedForTheCallOnly) {
                         EXPECT_EQ(c.curve->firstLink(), nullptr);
                         ZuImpLinearEnt3d own(*c.curve);
                         const ZuImpBoundBlock3d ref = own.boundBlock(dimension, iv, oriented);
-                        EXPECT_EQ(own.numMembers(kLinkBoundBlockCache), 1);
+                        // A straight curve's block is closed-form: an own line keeps no
+                        // cache either.
+                        EXPECT_EQ(own.numMembers(kLinkBoundBlockCache), 0);
                         EXPECT_EQ(got.isEqualTo(ref, exact), 1) << dimension << oriented;
                         // The segment of the axis lies in the oriented block in space.
                         const ZuVector3d dir = c.curve->direction();
@@ -263,8 +266,10 @@ TEST(ConstantQueries, WrappersAndCopiesOfAConstantRecordNothingInIt) {
     EXPECT_EQ(hooks.live(), 0);
 }
 
-TEST(ConstantQueries, APolylineProjectsOntoATwinPlaneWithoutGivingItAFace) {
+TEST(ConstantQueries, CurvesProjectOntoATwinPlaneWithoutGivingItAFace) {
     // Along d onto a coordinate plane through the origin with normal n: p - d (n . p) / (n . d).
+    // A parallel projection is affine, so a polyline's vertices and a Bezier curve's control
+    // points go there too.
     const struct {
         const ZuImpPlanarEnt& plane;
         ZuVector3d normal;
@@ -279,19 +284,23 @@ TEST(ConstantQueries, APolylineProjectsOntoATwinPlaneWithoutGivingItAFace) {
     zutest::CountingHooks hooks;
     {
         const ZuImpPolyline3d polyline(vertices, 0);
-        for (const auto& c : planes) {
-            ZuImpEntity3d* projected = polyline.project(c.plane, dir, ZuContext::gTol);
-            ASSERT_NE(projected, nullptr);
-            const ZuImpPolyline3d& p = *static_cast<const ZuImpPolyline3d*>(projected);
-            ASSERT_EQ(p.numFitPoints(), 3);
-            for (int i = 0; i < 3; ++i) {
-                const ZuPoint3d& v = vertices[i];
-                const ZuPoint3d expected =
-                    v - dir * (c.normal.dotProduct(v.asVector()) / c.normal.dotProduct(dir));
-                EXPECT_LT(p.fitPointAt(i).distanceTo(expected), 1e-14) << i;
+        const ZuImpNurbCurve3d bezier(vertices);
+        const ZuImpSplineEnt3d* curves[] = {&polyline, &bezier};
+        for (const ZuImpSplineEnt3d* curve : curves) {
+            for (const auto& c : planes) {
+                ZuImpEntity3d* projected = curve->project(c.plane, dir, ZuContext::gTol);
+                ASSERT_NE(projected, nullptr);
+                const ZuImpSplineEnt3d& p = *static_cast<const ZuImpSplineEnt3d*>(projected);
+                ASSERT_EQ(p.numControlPoints(), 3);
+                for (int i = 0; i < 3; ++i) {
+                    const ZuPoint3d& v = vertices[i];
+                    const ZuPoint3d expected =
+                        v - dir * (c.normal.dotProduct(v.asVector()) / c.normal.dotProduct(dir));
+                    EXPECT_LT(p.controlPointAt(i).distanceTo(expected), 1e-14) << i;
+                }
+                delete projected;
+                EXPECT_EQ(c.plane.entity3d(0), nullptr);
             }
-            delete projected;
-            EXPECT_EQ(c.plane.entity3d(0), nullptr);
         }
     }
     EXPECT_EQ(hooks.live(), 0);

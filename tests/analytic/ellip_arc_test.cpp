@@ -16,6 +16,7 @@
 #include "ZuMatrix3d.h"
 #include "ZuPointOnCurve3dData.h"
 #include "ZuTol.h"
+#include "analytic/EllipArcTestAccess.h"
 #include "analytic/ZuAngleTurns.h"
 #include "analytic/ZuEllipEvalData.h"
 #include "support/CountingHooks.h"
@@ -24,24 +25,6 @@
 using zutest::CountingHooks;
 using zutest::HeardEvent;
 using zutest::TestObject;
-
-// The private steps of the arc, as its own operations reach them.
-struct ZuEllipArcTestAccess {
-    static double adjust(double x) { return ZuImpEllipArc3d::adjustParam(x); }
-    static double normalized(const ZuImpEllipArc3d& a, double t) {
-        a.normalizeParam(t);
-        return t;
-    }
-    static void normalizeAngles(ZuImpEllipArc3d& a) { a.normalizeAngles(); }
-    static int within(const ZuImpEllipArc3d& a, const ZuPoint3d& p, const ZuTol& tol) {
-        return a.isWithinBounds(p, tol);
-    }
-    static void evaluate(const ZuImpEllipArc3d& a, int order, ZuPointOnCurve3dData& d) {
-        a.evaluate(order, d, 0);
-    }
-    static double s(const ZuImpEllipArc3d& a) { return a.mStartParam; }
-    static double e(const ZuImpEllipArc3d& a) { return a.mEndParam; }
-};
 
 using Access = ZuEllipArcTestAccess;
 

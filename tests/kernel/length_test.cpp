@@ -256,6 +256,8 @@ TEST(CurveLength, AnUnusableToleranceGivesTheFailureResult) {
     // With a usable tolerance the arc of one radian has length 2 and is reached at 1.
     EXPECT_NEAR(circle.length(0.0, 1.0, 1e-10), 2.0, 1e-10);
     EXPECT_NEAR(circle.paramAtLength(0.25, 2.0, 1, 1e-11), 1.25, 1e-9);
-    EXPECT_NEAR(circle.paramAtLength(0.25, 2.0, 0, 1e-11), -0.75, 1e-9);
+    // Backwards past the start of [0, 2 pi]: the circle's closed form brings the parameter
+    // into the range by a whole turn.
+    EXPECT_NEAR(circle.paramAtLength(0.25, 2.0, 0, 1e-11), 2 * kPi - 0.75, 1e-9);
     EXPECT_NEAR(ellipse.length(0.0, 2 * kPi, 1e-12), ellipsePerimeter(4.0, 1.5), 1e-9);
 }

@@ -1,0 +1,26 @@
+#ifndef ZU_SPLINES_ZUNURBCURVEUTIL_H
+#define ZU_SPLINES_ZUNURBCURVEUTIL_H
+
+// Helpers of the NURBS curve's definition setters and fit-data forms, not exported.
+
+#include "WyArray.h"
+#include "ZuKnotVector.h"
+#include "ZuPoint3d.h"
+#include "ZuVector3d.h"
+
+// At least 2 * degree + 2 knots, the first and the last one each at least degree + 1 times.
+bool zuiIsClampedKnotVector(int degree, const ZuKnotVector& knots);
+
+// Fit points that close with exactly two equal, non-zero end tangents (under ZuContext::gTol),
+// not all at one point.
+bool zuiIsClosedFitData(const WyArray<ZuPoint3d>& points, const WyArray<ZuVector3d>& tangents);
+
+// The distinct knot values and the count of each, consecutive knots whose difference is at
+// most the knot tolerance counting as one value. False when the arrays cannot be held.
+bool zuiGetDistinctKnotsAndMultiplicities(const ZuKnotVector& knots, WyArray<double>& values,
+                                          WyArray<int>& multiplicities);
+
+// The switch zuiSetPeriodicSplineVersion writes.
+bool zuiPeriodicSplineSwitch();
+
+#endif
