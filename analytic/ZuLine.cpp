@@ -1,18 +1,69 @@
-// The public line classes: forwarding members over ZuImpLinearEnt3d.
+// The public straight curves' roots and lines: forwarding members over ZuImpLinearEnt3d.
 
 #include "ZuImpLinearEnt3d.h"
+#include "ZuImpPlanarEnt.h"
 #include "ZuLine2d.h"
 #include "ZuLine3d.h"
 #include "ZuLinearEnt2d.h"
 #include "ZuLinearEnt3d.h"
+#include "ZuPlanarEnt.h"
+#include "ZuPlane.h"
+#include "analytic/ZuLinePerpendicular.h"
 #include "kernel/ZuEntityLift.h"
 #include "kernel/ZuWrapperImp.h"
 
 namespace {
 
 using Line = ZuWrapperImp<ZuImpLinearEnt3d>;
+using Plane = ZuWrapperImp<ZuImpPlanarEnt>;
+
+// op(this implementation, the argument's) when both wrappers hold one, else 0.
+template <class W, class A, class Op> int withBoth(const W& w, const A& arg, Op&& op) {
+    const auto* other = Line::of(arg);
+    return other ? Line::ask(w, [&](auto& l) { return op(l, *other); }) : 0;
+}
+
+template <class W, class A, class Op> int withPlane(const W& w, const A& arg, Op&& op) {
+    const ZuImpPlanarEnt* plane = Plane::of(arg);
+    return plane ? Line::ask(w, [&](auto& l) { return op(l, *plane); }) : 0;
+}
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// ZuLinearEnt3d
+
+int ZuLinearEnt3d::intersectWith(const ZuPlanarEnt& plane, ZuPoint3d& p, const ZuTol& tol) const {
+    return withPlane(*this, plane, [&](auto& l, auto& pl) { return pl.intersectWith(l, p, tol); });
+}
+
+int ZuLinearEnt3d::isParallelTo(const ZuLinearEnt3d& line, const ZuTol& tol) const {
+    return withBoth(*this, line, [&](auto& l, auto& o) { return l.isParallelTo(o, tol); });
+}
+
+int ZuLinearEnt3d::isParallelTo(const ZuPlanarEnt& plane, const ZuTol& tol) const {
+    return withPlane(*this, plane, [&](auto& l, auto& pl) { return l.isParallelTo(pl, tol); });
+}
+
+int ZuLinearEnt3d::isPerpendicularTo(const ZuLinearEnt3d& line, const ZuTol& tol) const {
+    return withBoth(*this, line, [&](auto& l, auto& o) { return l.isPerpendicularTo(o, tol); });
+}
+
+int ZuLinearEnt3d::isPerpendicularTo(const ZuPlanarEnt& plane, const ZuTol& tol) const {
+    return withPlane(*this, plane, [&](auto& l, auto& pl) { return l.isPerpendicularTo(pl, tol); });
+}
+
+int ZuLinearEnt3d::isColinearTo(const ZuLinearEnt3d& line, const ZuTol& tol) const {
+    return withBoth(*this, line, [&](auto& l, auto& o) { return l.isColinearTo(o, tol); });
+}
+
+int ZuLinearEnt3d::isOn(const ZuPlanarEnt& plane, const ZuTol& tol) const {
+    return withPlane(*this, plane, [&](auto& l, auto& pl) { return l.isOn(pl, tol); });
+}
+
+int ZuLinearEnt3d::isOn(double param, const ZuTol& tol) const {
+    return Line::ask(*this, [&](auto& l) { return l.isOn(param, tol); });
+}
 
 ZuPoint3d ZuLinearEnt3d::pointOnLine() const {
     return Line::ask(*this, [](auto& l) { return l.pointOnLine(); });
@@ -22,6 +73,31 @@ ZuVector3d ZuLinearEnt3d::direction() const {
     return Line::ask(*this, [](auto& l) { return l.direction(); });
 }
 
+void ZuLinearEnt3d::getLine(ZuLine3d& line) const {
+    if (ZuImpLinearEnt3d* target = Line::of(line))
+        Line::ask(*this, [&](auto& l) { l.getLine(*target); });
+}
+
+void ZuLinearEnt3d::getPerpPlane(const ZuPoint3d& p, ZuPlane& plane) const {
+    if (ZuImpPlanarEnt* target = Plane::of(plane))
+        Line::ask(*this, [&](auto& l) { l.getPerpPlane(p, *target); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// ZuLinearEnt2d
+
+int ZuLinearEnt2d::isParallelTo(const ZuLinearEnt2d& line, const ZuTol& tol) const {
+    return withBoth(*this, line, [&](auto& l, auto& o) { return l.isParallelTo(o, tol); });
+}
+
+int ZuLinearEnt2d::isPerpendicularTo(const ZuLinearEnt2d& line, const ZuTol& tol) const {
+    return withBoth(*this, line, [&](auto& l, auto& o) { return l.isPerpendicularTo(o, tol); });
+}
+
+int ZuLinearEnt2d::isColinearTo(const ZuLinearEnt2d& line, const ZuTol& tol) const {
+    return withBoth(*this, line, [&](auto& l, auto& o) { return l.isColinearTo(o, tol); });
+}
+
 ZuPoint2d ZuLinearEnt2d::pointOnLine() const {
     return zuiTo2d(Line::ask(*this, [](auto& l) { return l.pointOnLine(); }));
 }
@@ -29,6 +105,21 @@ ZuPoint2d ZuLinearEnt2d::pointOnLine() const {
 ZuVector2d ZuLinearEnt2d::direction() const {
     return zuiTo2d(Line::ask(*this, [](auto& l) { return l.direction(); }));
 }
+
+void ZuLinearEnt2d::getLine(ZuLine2d& line) const {
+    if (ZuImpLinearEnt3d* target = Line::of(line))
+        Line::ask(*this, [&](auto& l) { l.getLine(*target); });
+}
+
+void ZuLinearEnt2d::getPerpLine(const ZuPoint2d& p, ZuLine2d& line) const {
+    if (ZuImpLinearEnt3d* target = Line::of(line))
+        Line::ask(*this, [&](auto& l) { zuiSetPerpendicularLine(l, zuiTo3d(p), *target); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// ZuLine3d and ZuLine2d
+
+ZuLine3d::ZuLine3d() : ZuLinearEnt3d(new ZuImpLinearEnt3d()) {}
 
 ZuLine3d::ZuLine3d(const ZuPoint3d& p, const ZuVector3d& d)
     : ZuLinearEnt3d(new ZuImpLinearEnt3d(p, d, 0, 0)) {}
@@ -44,6 +135,10 @@ ZuLine3d& ZuLine3d::set(const ZuPoint3d& p, const ZuVector3d& d) {
 
 ZuLine3d& ZuLine3d::set(const ZuPoint3d& p, const ZuPoint3d& q) {
     return Line::apply(*this, [&](auto& l) { l.set(p, q, 0, 0); });
+}
+
+ZuLine2d::ZuLine2d() : ZuLinearEnt2d(new ZuImpLinearEnt3d()) {
+    Line::apply(*this, [this](auto& l) { l.setEntity2d(this, Zu::kLine2d); });
 }
 
 ZuLine2d::ZuLine2d(const ZuPoint2d& p, const ZuVector2d& d)

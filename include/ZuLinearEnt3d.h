@@ -7,15 +7,42 @@
 #include "ZuVector3d.h"
 
 class ZuImpEntity3d;
+class ZuLine3d;
+class ZuPlanarEnt;
+class ZuPlane;
+class ZuTol;
 
 // The root of the 3D lines, rays and segments: a point and a direction over one linear
-// implementation.
+// implementation. A straight curve or plane given without its implementation meets, parallels
+// or contains nothing.
 class ZU_EXPORT ZuLinearEnt3d : public ZuCurve3d {
 public:
+    // Where the planar entity (within its envelope) meets this curve (within its bounds): 1
+    // with the point. The point of the carrier on the plane is written whenever the two are
+    // not parallel.
+    int intersectWith(const ZuPlanarEnt& plane, ZuPoint3d& p, const ZuTol& tol) const;
+
+    // Directions compared up to sense within tol's equalVector, with no relative rule.
+    int isParallelTo(const ZuLinearEnt3d& line, const ZuTol& tol) const;
+    int isParallelTo(const ZuPlanarEnt& plane, const ZuTol& tol) const;
+    int isPerpendicularTo(const ZuLinearEnt3d& line, const ZuTol& tol) const;
+    int isPerpendicularTo(const ZuPlanarEnt& plane, const ZuTol& tol) const;
+    // Parallel, with line's base point on this curve's carrier.
+    int isColinearTo(const ZuLinearEnt3d& line, const ZuTol& tol) const;
+    // The curve lies in the plane within tol; the envelope plays no part.
+    int isOn(const ZuPlanarEnt& plane, const ZuTol& tol) const;
+    // Within the bounds, or at a bounded end's point within tol.
+    int isOn(double param, const ZuTol& tol) const;
+    using ZuCurve3d::isOn;
+
     // The stored point, the point at parameter 0.
     ZuPoint3d pointOnLine() const;
     // The stored direction made unit when longer than the default tolerance's equalVector.
     ZuVector3d direction() const;
+    // line becomes the unbounded line through the stored point along the stored direction.
+    void getLine(ZuLine3d& line) const;
+    // plane becomes the unbounded plane through p at right angles to the direction.
+    void getPerpPlane(const ZuPoint3d& p, ZuPlane& plane) const;
 
 protected:
     ZuLinearEnt3d() noexcept {}

@@ -101,7 +101,7 @@ TEST(LinearEdit, ProjectionKeepsTheParameterOfEveryPoint) {
         delete image;
         EXPECT_EQ(hooks.live(), 0);
     }
-    // The stated case: the segment from (0, 0, 1) to (1, 0, 2) onto XY along z.
+    // A sloping segment dropped straight down onto XY keeps its parameters.
     ZuImpEntity3d* image = rows[0].line.project(xy, ZuVector3d(0, 0, 1), ZuContext::gTol);
     const ZuImpLinearEnt3d& l = static_cast<const ZuImpLinearEnt3d&>(*image);
     EXPECT_EQ(dist(l.pointOnLine(), ZuPoint3d(0, 0, 0)), 0.0);
