@@ -151,37 +151,53 @@ void ZuImpEllipArc3d::prepareScaled(ZuImpEllipArc3d& out, const ZuMatrix3d* m) c
     out.mMinorAxis *= out.mMinorRadius;
 }
 
-void ZuImpEllipArc3d::fillRecord(ZuEllipEvalData& cache, int order,
-                                 ZuPointOnCurve3dData& data) const {
+// Fills what the order asks of the record and is not there yet, reusing the cosine and sine of
+// the point's angle for the derivatives. Inline in evaluate: a point moved along the arc asks for
+// the point and each derivative in turn, one call apiece.
+__attribute__((always_inline)) inline void
+ZuImpEllipArc3d::fillRecord(ZuEllipEvalData& cache, int order, ZuPointOnCurve3dData& data) const {
     const ZuImpEllipArc3d& e = cache.arc;
     const double angle = mParamOffset + data.parameter;
-    const bool pointKnown = data.pointIsComputed() != 0;
-    // A point stored without this evaluation leaves the cached values of another angle.
-    if (!pointKnown || (order > 0 && !(cache.angle == angle))) {
+    const unsigned mask = data.computedMask;
+    if (!(mask & ZuPointOnCurve3dData::kCurveDataPoint)) {
         const double a = adjustParam(angle);
         cache.cosine = std::cos(a);
         cache.sine = std::sin(a);
         cache.angle = angle;
-    }
-    if (!pointKnown)
         data.setPoint(e.mCenter + cache.cosine * e.mMajorAxis + cache.sine * e.mMinorAxis);
-    if (order <= 0)
-        return;
-    if (!data.derivIsComputed(1))
+        if (order <= 0)
+            return;
+    } else {
+        if (order <= 0)
+            return;
+        // A point stored without this evaluation leaves the cached values of another angle.
+        if (!(cache.angle == angle)) {
+            const double a = adjustParam(angle);
+            cache.cosine = std::cos(a);
+            cache.sine = std::sin(a);
+            cache.angle = angle;
+        }
+    }
+    if (!(mask & ZuPointOnCurve3dData::kCurveDataDeriv1))
         data.setDeriv(1, cache.cosine * e.mMinorAxis - cache.sine * e.mMajorAxis);
-    if (order > 1 && !data.derivIsComputed(2))
-        data.setDeriv(2, e.mCenter - data.point());
-    if (order > 2 && !data.derivIsComputed(3))
-        data.setDeriv(3, -data.deriv(1));
+    if (order > 1 && !(mask & ZuPointOnCurve3dData::kCurveDataDeriv2))
+        data.setDeriv(2, e.mCenter - data.pointValue);
+    if (order > 2 && !(mask & ZuPointOnCurve3dData::kCurveDataDeriv3))
+        data.setDeriv(3, -data.derivValues[1]);
 }
 
 void ZuImpEllipArc3d::evaluate(int order, ZuPointOnCurve3dData& data, int) const {
     ZuEllipEvalData* cache = static_cast<ZuEllipEvalData*>(data.evaluatorData);
-    if (cache) {
+    if (cache)
         fillRecord(*cache, order, data);
-        return;
-    }
-    cache = new ZuEllipEvalData;
+    else
+        evaluateFirst(order, data);
+}
+
+// Out of line: the frame of the local cache stays off the path of every later evaluation.
+__attribute__((noinline)) void ZuImpEllipArc3d::evaluateFirst(int order,
+                                                              ZuPointOnCurve3dData& data) const {
+    ZuEllipEvalData* cache = new ZuEllipEvalData;
     if (!cache) {
         // Without room for the cache the record is filled from a copy made for this call only.
         ZuEllipEvalData local;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "NmFunc.h"
 #include "ZuContext.h"
 #include "ZuImpBoundBlock3d.h"
 #include "ZuImpInterval.h"
@@ -13,11 +14,20 @@
 #include "ZuTol.h"
 #include "analytic/ZuAngleTurns.h"
 #include "analytic/ZuUsableTol.h"
+#include "numeric/NmFinite.h"
 
 namespace {
 
 // Three quarters of a turn: a shorter range never closes, whatever its end points.
 const double kClosedSpan = 4.71238898038469;
+
+// What the speed of an elliptical arc reads: the offset and the axes multiplied by the radii,
+// as a point on the arc without a pending matrix holds them in its evaluator data.
+struct ArcSpeed {
+    double offset;
+    ZuVector3d major; // U R
+    ZuVector3d minor; // V r
+};
 
 } // namespace
 
@@ -61,11 +71,36 @@ int ZuImpEllipArc3d::isPeriodic(double& period, int flag) const {
     return isClosed(ZuContext::gTol);
 }
 
+int ZuImpEllipArc3d::isCircular(const ZuTol& tol) const {
+    if (entityType() == Zu::kCircArc3d)
+        return 1;
+    return (mCenter + mMajorRadius * mMajorAxis).isEqualTo(mCenter + mMinorRadius * mMajorAxis, tol)
+               ? 1
+               : 0;
+}
+
 double ZuImpEllipArc3d::length(double from, double to, double tol) const {
-    if (!isCircular(ZuContext::gTol))
-        return ZuImpCurve3d::length(from, to, tol);
+    if (!isCircular(ZuContext::gTol)) {
+        // No length is known within a tolerance that is negative or not a number.
+        if (!nmi::usableTol(tol))
+            return std::numeric_limits<double>::quiet_NaN();
+        ArcSpeed h{mParamOffset, mMajorAxis, mMinorAxis};
+        h.major *= mMajorRadius;
+        h.minor *= mMinorRadius;
+        const NmFunc speed(&h, [](void* handle, double t) {
+            const ArcSpeed& arc = *static_cast<const ArcSpeed*>(handle);
+            const double a = adjustParam(arc.offset + t);
+            const ZuVector3d d1 = std::cos(a) * arc.minor - std::sin(a) * arc.major;
+            return d1.length();
+        });
+        double result, error, failX;
+        speed.quadra(from, to, result, tol, error, failX);
+        return result;
+    }
+    // The closed form needs no tolerance. Bounds that are not numbers answer what the
+    // quadrature answers for them.
     if (!std::isfinite(from) || !std::isfinite(to))
-        return std::numeric_limits<double>::quiet_NaN();
+        return 0.0;
     if (evalPoint(from).isEqualTo(evalPoint(to), ZuContext::gTol))
         return std::fabs(from - to) > kZuPi ? kZuTwoPi * mMajorRadius : 0.0;
     // Each brought into [0, 2 pi) by whole turns, as at most one subtraction or addition per
@@ -78,14 +113,6 @@ double ZuImpEllipArc3d::length(double from, double to, double tol) const {
     };
     const double a = reduce(from), b = reduce(to);
     return (b >= a ? b - a : kZuTwoPi - a + b) * mMajorRadius;
-}
-
-int ZuImpEllipArc3d::isCircular(const ZuTol& tol) const {
-    if (entityType() == Zu::kCircArc3d)
-        return 1;
-    return (mCenter + mMajorRadius * mMajorAxis).isEqualTo(mCenter + mMinorRadius * mMajorAxis, tol)
-               ? 1
-               : 0;
 }
 
 bool ZuImpEllipArc3d::offsetCollapses(double distance, const ZuVector3d& normal,

@@ -172,9 +172,6 @@ int ZuInterval::isSingleton() const {
 int ZuInterval::isDisjoint(const ZuInterval& o) const {
     return imp().isDisjoint(o.imp());
 }
-int ZuInterval::contains(double x) const {
-    return imp().contains(x);
-}
 int ZuInterval::contains(const ZuInterval& o) const {
     return imp().contains(o.imp());
 }

@@ -5,6 +5,7 @@
 #include "NmMatrix.h"
 #include "ZuQuaternion.h"
 #include "foundation/ZuMatrixOps.h"
+#include "numeric/NmMatrixLU.h"
 
 const ZuMatrix3d ZuMatrix3d::kIdentity;
 
@@ -132,8 +133,11 @@ int ZuMatrix3d::inverse(ZuMatrix3d& result, double tol) const {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             m(i, j) = mEntry[i][j];
-    bool ok = true;
-    m.invertLUs(tol, ok);
+    // The scaled LU inverse of NmMatrix::invertLUs on its entries, with its work arrays here:
+    // the entry array is the one block this form takes.
+    double factors[16];
+    int perm[4];
+    const bool ok = zuiInvertLUs4(&m(0, 0), factors, perm, tol);
     if (!ok)
         return 0;
     // result may be this matrix: every entry has been read already.

@@ -66,6 +66,14 @@ public:
 // the first logicalLength are in use. The buffer comes from ZuContext::gAllocMem and goes back
 // through ZuContext::gFreeMem. Indices are the caller's to keep in range (checked only by debug
 // assertions). An operation whose allocation fails leaves the array as it was.
+//
+// Growth doubles a small array but adds at most 64 KiB worth of slots per step (and at least
+// growLength) to a large one, and every step copies the whole buffer: appending one element at
+// a time past that size costs time quadratic in the count (a million 3D points, about 370 steps
+// copying up to 24 MB each). A caller that knows how many elements will come gives the array
+// room for them first (setPhysicalLength, or setLogicalLength and assignment by index), or
+// appends another array in one step; one that does not know can raise growLength to a share of
+// the expected size.
 template <class T, class R = WyArrayMemCopyReallocator<T>> class WyArray {
 public:
     WyArray() : mBuffer(nullptr), mPhysicalLength(0), mLogicalLength(0), mGrowLength(8) {}

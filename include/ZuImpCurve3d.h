@@ -9,6 +9,7 @@
 #include "ZuVector3d.h"
 
 class ZuEvaluatorDataCurve;
+class ZuImpAugPolyline3d;
 class ZuImpBoundBlock3d;
 class ZuImpInterval;
 class ZuImpLinearEnt3d;
@@ -261,6 +262,16 @@ protected:
     // the link. Nothing is cached when the cache cannot be allocated or linked.
     void linkBoundBlock(const ZuImpBoundBlock3d& block, const ZuImpInterval& interval) const;
 
+    // The sample cache of [from, to] (within 1e-10 at both ends) linked on this curve, the most
+    // recently used first, and its link when link is given; null when there is none.
+    ZuImpAugPolyline3d* linkedSampleCache(double from, double to, ZuLink** link = nullptr) const;
+    // The sample cache that the cached getSamplePoints reads: the linked one when it serves
+    // (not rebuild, sampled no coarser than approxEps), then marked as used, else a new one with
+    // derivatives (0 to 2) filled on demand, linked when the link can be made and the curve is
+    // not one of the library's constants (linked tells; an unlinked cache is the caller's to
+    // delete). Null when it cannot be allocated.
+    ZuImpAugPolyline3d* sampleCache(double from, double to, double approxEps, int derivatives,
+                                    bool rebuild, bool& linked) const;
     // The nearest of the pairs (bounded end of one curve, its closest point on the other),
     // this curve's ends first, start before end; a later pair wins only when strictly closer.
     // 1 with the pair and its parameters; 0, nothing written, when neither curve has an end.

@@ -181,12 +181,13 @@ public:
     // Two copies, ending and starting at the parameter; both null when the parameter lies in
     // the gap outside the arc, at an end point, or a copy cannot be allocated.
     void getSplitCurves(double param, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
-    // A circle's length runs forwards from `from` to `to` round at most one turn (a whole turn
-    // when their points coincide more than half a turn apart); tol is not used. Other arcs take
-    // the quadrature of the abstract curve.
-    double length(double from, double to, double tol) const override;
     // A circular public class, or radii equal within tol.
     int isCircular(const ZuTol& tol) const;
+    // A circle's length in closed form, forwards from `from` to `to` round at most one turn (a
+    // whole turn when their points coincide more than half a turn apart); tol is not used.
+    // Otherwise the quadrature of the speed that the abstract curve integrates, the same to the
+    // last bit, with the speed taken straight from the arc's scaled axes.
+    double length(double from, double to, double tol) const override;
     // Whether the circle's offset by distance along normal x tangent shrinks onto its centre:
     // R U equal to -distance (n x V) within ten times tol's point tolerance, n the normal made
     // unit. Only meaningful for a circular arc.
@@ -279,6 +280,8 @@ private:
     void prepareScaled(ZuImpEllipArc3d& out, const ZuMatrix3d* m) const;
     // The steps of evaluate after the evaluator data is there.
     void fillRecord(ZuEllipEvalData& cache, int order, ZuPointOnCurve3dData& data) const;
+    // The first evaluation of a record: its evaluator data made, then filled.
+    void evaluateFirst(int order, ZuPointOnCurve3dData& data) const;
 
     ZuPoint3d mCenter;
     ZuVector3d mMajorAxis;

@@ -66,11 +66,16 @@ public:
 
     // Send the event to the ends that depend on this object, newest link first. 1 when it was
     // sent (also when nobody listens), 0 when the dispatch list could not be allocated; then
-    // nobody hears it.
-    int notifyModified() const;
-    int notifyDeleted() const;
-    int notifyTransformed(const ZuMatrix3d& m) const;
-    int notifySetInterval() const;
+    // nobody hears it. An object that no link ties a dependant to answers here at once: a point
+    // moved along its curve sends an event at every step.
+    int notifyModified() const { return mayHaveDependants() ? notify(kModified, nullptr) : 1; }
+    int notifyDeleted() const { return mayHaveDependants() ? notify(kDeleted, nullptr) : 1; }
+    int notifyTransformed(const ZuMatrix3d& m) const {
+        return mayHaveDependants() ? notify(kTransformed, &m) : 1;
+    }
+    int notifySetInterval() const {
+        return mayHaveDependants() ? notify(kSetInterval, nullptr) : 1;
+    }
 
     // 1: the object is gone. 0 when it cannot go yet: the deletion is left pending while
     // another object depends on it or the link machinery is still at work on it; or when it
@@ -98,13 +103,19 @@ private:
         kHeapBlock = 1,      // a block of the allocation hook, the library may release it
         kDying = 2,          // the destructor has begun
         kDeleteWhenFree = 4, // deletion asked while an operation on the object ran
-        kNotHeapBlock = 8    // stack or static storage: never released
+        kNotHeapBlock = 8,   // stack or static storage: never released
+        kDependants = 16     // a link made since the last notification that found none ties a
+                             // dependant to this object
     };
+
+    bool mayHaveDependants() const { return (mState & kDependants) != 0; }
 
     enum Event { kModified, kDeleted, kTransformed, kSetInterval };
 
     void removeLink(ZuLink* link, int flag) const;
     int notify(Event event, const ZuMatrix3d* m) const;
+    // The event to the count dependants of this object.
+    int dispatch(Event event, const ZuMatrix3d* m, int count) const;
     int removeLinks(ZuLinkName name, bool allNames) const;
     int dependsOnThis(const ZuLink& link) const;
     void unchain(ZuLink* link) const;

@@ -3,6 +3,7 @@
 
 #include "Zu.h"
 #include "ZuExport.h"
+#include "ZuImpCurve3d.h"
 #include "ZuImpPointEnt3d.h"
 #include "ZuLinkName.h"
 #include "ZuPoint3d.h"
@@ -54,7 +55,13 @@ public:
     int isEqualTo(const ZuImpEntity3d& other, const ZuTol& tol) const override;
     // pending := m x pending; the cache goes; the dependants hear the transformation.
     ZuImpEntity3d& transformBy(const ZuMatrix3d& m) override;
-    ZuPoint3d point() const override;
+    // The entry's bit is tested here, so a query the record answers costs no call; the curve
+    // evaluates only when the bit is clear.
+    ZuPoint3d point() const final {
+        if (!mData.pointIsComputed() && mCurve)
+            mCurve->evaluate(0, mData, 0);
+        return mData.pointValue;
+    }
 
     // Null once the curve has gone.
     const ZuImpCurve3d* curve() const { return mCurve; }
@@ -63,7 +70,11 @@ public:
     ZuPoint3d point(double t);
     ZuPoint3d point(const ZuImpCurve3d& c, double t);
     // The derivative of order k, 1 to 3; other orders give the zero vector.
-    ZuVector3d deriv(int k) const;
+    ZuVector3d deriv(int k) const {
+        if (k >= 1 && k <= 3 && !mData.derivIsComputed(k) && mCurve)
+            mCurve->evaluate(k, mData, 0);
+        return mData.deriv(k);
+    }
     ZuVector3d deriv(int k, double t);
     ZuVector3d deriv(int k, const ZuImpCurve3d& c, double t);
     // Whether the first derivative is the zero vector within tol.
@@ -79,14 +90,23 @@ public:
     // Binds the curve: a link to it, no pending matrix, no evaluator data, then the modified
     // event. Nothing at all when c already is the curve.
     ZuImpPointOnCurve3d& setCurve(const ZuImpCurve3d& c);
-    // Drops the cached entries, keeps the evaluator data, then the modified event.
-    ZuImpPointOnCurve3d& setParameter(double t);
+    // Drops the cached entries, keeps the evaluator data, then the modified event. Inline: the
+    // generic algorithms move a point along its curve at every evaluation.
+    ZuImpPointOnCurve3d& setParameter(double t) {
+        mData.clearComputed();
+        mData.parameter = t;
+        notifyModified();
+        return *this;
+    }
 
 private:
     friend class ZuImpCurve3d;
     friend class ZuImpSurface;
     friend class ZuPointOnCurve2d;
     friend class ZuPointOnCurve3d;
+    // The handle of the closest-point search, which lends this point's evaluator data to its
+    // copy (kernel/ZuCurvePointDistance.h).
+    friend struct ZuCurvePointDistance;
     // The binding to the curve, one path with the point on a surface (kernel/ZuPointBinding.h).
     template <class, class, ZuLinkName> friend class ZuPointBinding;
 
@@ -99,10 +119,6 @@ private:
 
     // Binds one of the library's constant curves without a link.
     void referToConstant(const ZuImpCurve3d& c);
-    // Makes the entry of the order valid.
-    void ensurePoint() const;
-    void ensureDeriv(int k) const;
-
     void setPoint(double t, const ZuPoint3d& p);
 
     const ZuImpCurve3d* mCurve;

@@ -53,7 +53,9 @@ public:
     int isUnBounded() const;
     int isSingleton() const;
     int isDisjoint(const ZuInterval& o) const;
-    int contains(double x) const;
+    // Inline, as the record's own test is: hosts call it in their inner loops. A wrapper without
+    // a record answers as the default interval, which is unbounded.
+    int contains(double x) const { return mImp ? mImp->contains(x) : 1; }
     int contains(const ZuInterval& o) const;
     int isContinuousAtUpper(const ZuInterval& o) const;
     int isOverlapAtUpper(const ZuInterval& o, ZuInterval& overlap) const;

@@ -50,6 +50,13 @@ public:
     ZuVector3d derivValues[4]; // the derivative of order k at index k; index 0 unused
     std::uint16_t computedMask;
 
+    // Every entry invalid, in the record and in its evaluator data's flags, which stays.
+    void clearComputed() {
+        computedMask = 0;
+        if (evaluatorData)
+            evaluatorData->flags = 0;
+    }
+
 private:
     void markComputed(std::uint16_t bit) {
         computedMask = static_cast<std::uint16_t>(computedMask | bit);

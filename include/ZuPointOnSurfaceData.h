@@ -81,6 +81,13 @@ public:
     ZuVector3d normalValue;
     std::uint16_t computedMask;
 
+    // Every entry invalid, in the record and in its evaluator data's flags, which stays.
+    void clearComputed() {
+        computedMask = 0;
+        if (evaluatorData)
+            evaluatorData->flags = 0;
+    }
+
 private:
     void markComputed(std::uint16_t bit) {
         computedMask = static_cast<std::uint16_t>(computedMask | bit);

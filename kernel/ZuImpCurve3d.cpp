@@ -94,13 +94,17 @@ int ZuImpCurve3d::explode(WyArray<void*>& curves, WyArray<int>& isNew, const ZuI
 ZuPoint3d ZuImpCurve3d::evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const {
     ZuImpPointOnCurve3d p(ZuImpPointOnCurve3d::kScratchPoint, this);
     p.setParameter(t);
+    // The record holds derivatives up to the third. The array takes its length at once; one that
+    // cannot grow is left empty.
+    const int count = numDeriv < 0 ? 0 : (numDeriv < 3 ? numDeriv : 3);
     derivs.setLogicalLength(0);
-    // The record holds derivatives up to the third.
-    const int count = numDeriv < 3 ? numDeriv : 3;
+    derivs.setLogicalLength(count);
+    const bool room = derivs.logicalLength() == count;
     for (int k = 1; k <= count; ++k) {
         if (!p.mData.derivIsComputed(k))
             evaluate(k, p.mData, 0);
-        derivs.append(p.mData.deriv(k));
+        if (room)
+            derivs[k - 1] = p.mData.deriv(k);
     }
     if (!p.mData.pointIsComputed())
         evaluate(0, p.mData, 0);

@@ -6,6 +6,7 @@
 
 #include "NmVector.h"
 #include "ZuContext.h"
+#include "ZuImpAugPolyline3d.h"
 #include "ZuImpCurve3d.h"
 #include "ZuImpInterval.h"
 #include "ZuImpPointOnCurve3d.h"
@@ -14,6 +15,8 @@
 #include "ZuTol.h"
 #include "ZuVector3d.h"
 #include "kernel/ZuCurvePointDistance.h"
+#include "kernel/ZuIntervalCaches.h"
+#include "kernel/ZuStatics.h"
 #include "numeric/NmFuncC1.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -88,14 +91,38 @@ bool isEverywhereStationary(ZuCurvePointDistance& h, double lo, double hi) {
     return true;
 }
 
-// Samples per piece of the scan for wells that the root search missed.
+// Samples per piece of the fresh scan, made when the curve has no sample cache to scan.
 const int kScanPerPiece = 8;
+// The chord tolerance of the sample cache that the scan reads, relative to the size of the
+// curve (the diagonal of the box of its points): its spans are then flat enough that each holds
+// at most one well of the distance at the scale of its samples.
+const double kScanChordTol = 1e-3;
+// Points whose box gives the size of a curve before it has a sample cache.
+const int kSizeSamples = 9;
+// Samples whose squared distances the scan keeps on the stack; a longer cache is scanned in
+// place of a fresh scan only up to this count.
+const int kScanStack = 2048;
+// Roots whose squared distances are kept for the scan; later ones are evaluated again.
+const int kKeptRoots = 32;
+// A cache sampled by another caller serves while its chord tolerance is within this factor of
+// the scan's own.
+const double kCoarseSlack = 2.0;
 
 // The nearest candidate so far: its parameter, squared distance and point.
 struct Nearest {
     double t;
     double d2;
     ZuPoint3d point;
+};
+
+// The roots of the slope with the squared distances of the first kKeptRoots of them.
+struct ListedRoots {
+    const NmVector& t;
+    double d2[kKeptRoots];
+
+    double distance(ZuCurvePointDistance& h, int i) const {
+        return i < kKeptRoots ? d2[i] : zuiSquaredDistanceToPoint(&h, t[i]);
+    }
 };
 
 // Refines the well of the squared distance within [a, b] from x and keeps the bottom when it is
@@ -106,7 +133,7 @@ void refineWell(ZuCurvePointDistance& h, double a, double x, double b, Nearest& 
     double fx;
     squared.minimum(a, x, b, fx, 1e-16 * (1.0 + best.d2));
     const double d2 = zuiSquaredDistanceToPoint(&h, x);
-    if (!(d2 < best.d2))
+    if (!zuiIsNearer(h.onCurve.point(), d2, best.point, best.d2, h.target))
         return;
     const double d = std::sqrt(d2), dBest = std::sqrt(best.d2);
     if (dBest - d > 1e-12 * (1.0 + dBest)) {
@@ -118,41 +145,55 @@ void refineWell(ZuCurvePointDistance& h, double a, double x, double b, Nearest& 
 
 // Whether a listed root from index first on, up to b, lies at least as deep as a sample of the
 // well: the root search has found this well's bottom already.
-bool hasListedBottom(ZuCurvePointDistance& h, const NmVector& roots, int first, double b,
+bool hasListedBottom(ZuCurvePointDistance& h, const ListedRoots& roots, int first, double b,
                      double d2) {
-    for (int i = first; i < roots.dim() && roots[i] <= b; ++i)
-        if (zuiSquaredDistanceToPoint(&h, roots[i]) <= d2)
+    for (int i = first; i < roots.t.dim() && roots.t[i] <= b; ++i)
+        if (roots.distance(h, i) <= d2)
             return true;
     return false;
 }
 
+// How far below its middle sample the parabola through three samples of the squared distance
+// reaches; 0 when it opens downwards.
+double parabolaDrop(double t0, double f0, double t1, double f1, double t2, double f2) {
+    const double h1 = t1 - t0, h2 = t2 - t1;
+    if (!(h1 > 0.0) || !(h2 > 0.0))
+        return 0.0;
+    const double d01 = (f1 - f0) / h1, d12 = (f2 - f1) / h2;
+    const double a = (d12 - d01) / (h1 + h2);
+    if (!(a > 0.0))
+        return 0.0;
+    const double slope = d01 + a * h1; // at t1
+    return slope * slope / (4.0 * a);
+}
+
 // The root search isolates a single root where the slope changes sign across a piece, and its
 // tangent test passes over pairs of roots, so on a wavy curve it can miss the nearest foot. A
-// scan of the squared distance at kScanPerPiece points per piece finds the wells: a sample no
-// higher than its neighbours whose well, as the parabola through the three samples predicts
-// it with a margin, may reach below the best candidate is refined; so is a well inside the
-// first or last scan step, where the distance falls from the end into the curve.
-void scanForMissedWells(ZuCurvePointDistance& h, double lo, double hi, const NmVector& roots,
-                        Nearest& best) {
-    const int m = kClosestPieces * kScanPerPiece;
-    if (!(hi > lo))
+// scan of the squared distance at samples of the curve finds the wells: a sample no higher than
+// its neighbours whose well, as the parabola through the three samples predicts it with a
+// margin, may reach below the best candidate is refined; so is a well inside the first or last
+// step, where the distance falls from the end into the curve. sample(i, t, d2) gives sample i
+// of m + 1, ascending from lo to hi.
+template <class Sample>
+void scanForMissedWells(ZuCurvePointDistance& h, int m, const Sample& sample,
+                        const ListedRoots& roots, Nearest& best) {
+    if (m < 2)
         return;
-    const double step = (hi - lo) / m;
-    const auto at = [&](int i) { return i == m ? hi : lo + i * step; };
     int next = 0;
-    double tPrev = lo, dPrev = zuiSquaredDistanceToPoint(&h, lo);
-    double tCur = at(1), dCur = zuiSquaredDistanceToPoint(&h, tCur);
+    double tPrev, dPrev, tCur, dCur;
+    sample(0, tPrev, dPrev);
+    sample(1, tCur, dCur);
+    const double lo = tPrev;
     if (dPrev <= dCur && zuiSquaredDistanceSlope(&h, lo) < 0.0)
         refineWell(h, lo, 0.5 * (lo + tCur), tCur, best);
     for (int i = 1; i < m; ++i) {
-        const double tNext = at(i + 1), dNext = zuiSquaredDistanceToPoint(&h, tNext);
+        double tNext, dNext;
+        sample(i + 1, tNext, dNext);
         // The roots below this well's bracket are passed.
-        while (next < roots.dim() && roots[next] < tPrev)
+        while (next < roots.t.dim() && roots.t[next] < tPrev)
             ++next;
         if (dCur <= dPrev && dCur <= dNext) {
-            const double curve = dNext - 2.0 * dCur + dPrev;
-            const double drop =
-                curve > 0.0 ? (dNext - dPrev) * (dNext - dPrev) / (8.0 * curve) : 0.0;
+            const double drop = parabolaDrop(tPrev, dPrev, tCur, dCur, tNext, dNext);
             if (dCur - 2.0 * drop < best.d2 && !hasListedBottom(h, roots, next, tNext, dCur))
                 refineWell(h, tPrev, tCur, tNext, best);
         }
@@ -161,8 +202,83 @@ void scanForMissedWells(ZuCurvePointDistance& h, double lo, double hi, const NmV
         tCur = tNext;
         dCur = dNext;
     }
-    if (dCur <= dPrev && zuiSquaredDistanceSlope(&h, hi) > 0.0)
-        refineWell(h, tPrev, 0.5 * (tPrev + hi), hi, best);
+    if (dCur <= dPrev && zuiSquaredDistanceSlope(&h, tCur) > 0.0)
+        refineWell(h, tPrev, 0.5 * (tPrev + tCur), tCur, best);
+}
+
+// The fresh scan: kScanPerPiece evaluations per piece of the root search.
+void scanFresh(ZuCurvePointDistance& h, double lo, double hi, const ListedRoots& roots,
+               Nearest& best) {
+    const int m = kClosestPieces * kScanPerPiece;
+    const double step = (hi - lo) / m;
+    scanForMissedWells(
+        h, m,
+        [&](int i, double& t, double& d2) {
+            t = i == m ? hi : lo + i * step;
+            d2 = zuiSquaredDistanceToPoint(&h, t);
+        },
+        roots, best);
+}
+
+// The scan over cached samples of the curve: count points at ascending parameters from lo to
+// hi. false, nothing done, when they are too many for the stack, are not numbers, or were
+// sampled coarser than kScanChordTol times the size of the box they span.
+bool scanCachedSamples(ZuCurvePointDistance& h, const ZuPoint3d* points, const double* params,
+                       int count, double chordTol, const ListedRoots& roots, Nearest& best) {
+    if (count < 3 || count > kScanStack)
+        return false;
+    // The size of the curve from up to kSizeSamples of its samples, spread along it: enough to
+    // judge the chord tolerance, which has a factor of slack.
+    ZuPoint3d low = points[0], high = points[0];
+    const int stride = count / kSizeSamples + 1;
+    for (int i = stride; i < count + stride; i += stride) {
+        const ZuPoint3d& p = points[i < count ? i : count - 1];
+        for (unsigned k = 0; k < 3; ++k) {
+            if (p[k] < low[k])
+                low[k] = p[k];
+            if (p[k] > high[k])
+                high[k] = p[k];
+        }
+    }
+    const double size = (high - low).length();
+    if (!std::isfinite(size) || !(chordTol <= kScanChordTol * size * kCoarseSlack))
+        return false;
+    double d2[kScanStack];
+    bool numbers = true;
+    for (int i = 0; i < count; ++i) {
+        const double d = (points[i] - h.target).lengthSqrd();
+        d2[i] = d;
+        numbers = numbers && d == d;
+    }
+    if (!numbers)
+        return false;
+    scanForMissedWells(
+        h, count - 1,
+        [&](int i, double& t, double& d) {
+            t = params[i];
+            d = d2[i];
+        },
+        roots, best);
+    return true;
+}
+
+// The size of the curve for the chord tolerance of a new sample cache: the diagonal of the box
+// of kSizeSamples of its points over [lo, hi]; not finite or 0 when it has none.
+double curveSize(ZuCurvePointDistance& h, double lo, double hi) {
+    ZuPoint3d low, high;
+    for (int i = 0; i < kSizeSamples; ++i) {
+        zuiMoveTo(h.onCurve, i == kSizeSamples - 1 ? hi : lo + (hi - lo) * i / (kSizeSamples - 1));
+        const ZuPoint3d p = h.onCurve.point();
+        if (i == 0) {
+            low = high = p;
+            continue;
+        }
+        for (unsigned k = 0; k < 3; ++k) {
+            low[k] = std::fmin(low[k], p[k]);
+            high[k] = std::fmax(high[k], p[k]);
+        }
+    }
+    return (high - low).length();
 }
 
 } // namespace
@@ -212,18 +328,56 @@ void ZuImpCurve3d::getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& on
     // the one kept, so among equal distances the earliest wins. Far points, whose squares
     // overflow or cannot be told apart, are compared exactly.
     const int n = roots.dim();
+    ListedRoots listed{roots, {}};
     Nearest best{lower, 0.0, ZuPoint3d()};
     for (int i = 0; i < n + 2; ++i) {
         const double t = i < n ? roots[i] : (i == n ? lower : upper);
         const double d2 = zuiSquaredDistanceToPoint(&distance, t);
+        if (i < n && i < kKeptRoots)
+            listed.d2[i] = d2;
         if (i == 0 || zuiIsNearer(distance.onCurve.point(), d2, best.point, best.d2, target)) {
             best.t = t;
             best.d2 = d2;
             best.point = distance.onCurve.point();
         }
     }
-    if (std::isfinite(best.d2))
-        scanForMissedWells(distance, lo, hi, roots, best);
+    if (std::isfinite(best.d2) && hi > lo) {
+        // The scan reads the curve's sample cache of [lo, hi], made by the first query at a chord
+        // tolerance of kScanChordTol times the curve's size and kept on the curve among its
+        // bounded interval caches (a cache read counts as used). A point on the curve that carries
+        // a transformation, a library constant, or a curve without a cache scans afresh.
+        bool scanned = false;
+        if (!onThis.mData.pendingMatrix) {
+            const auto scanCache = [&](const ZuImpAugPolyline3d& cache) {
+                const int count = cache.mControlPoints.length() < cache.knots().length()
+                                      ? cache.mControlPoints.length()
+                                      : cache.knots().length();
+                return scanCachedSamples(distance, cache.mControlPoints.asArrayPtr(),
+                                         cache.knots().asArrayPtr(), count, cache.approxTol(),
+                                         listed, best);
+            };
+            ZuLink* link = nullptr;
+            const ZuImpAugPolyline3d* cached = linkedSampleCache(lo, hi, &link);
+            scanned = cached && scanCache(*cached);
+            if (scanned)
+                ZuIntervalCaches::markUsed(*this, link);
+            // The library's constants are shared by every thread: nothing is cached on them.
+            if (!scanned && !zuiIsLibraryConstant(*this)) {
+                const double eps = kScanChordTol * curveSize(distance, lo, hi);
+                bool linked = false;
+                ZuImpAugPolyline3d* cache = eps > 0.0 && std::isfinite(eps)
+                                                ? sampleCache(lo, hi, eps, 0, false, linked)
+                                                : nullptr;
+                if (cache) {
+                    scanned = scanCache(*cache);
+                    if (!linked)
+                        delete cache;
+                }
+            }
+        }
+        if (!scanned)
+            scanFresh(distance, lo, hi, listed, best);
+    }
     // The winner's point is known already: the caller reads it without a new evaluation.
     setPoint(onThis, best.t, best.point);
 }

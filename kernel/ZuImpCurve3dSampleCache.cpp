@@ -57,6 +57,52 @@ void copyResults(const ZuImpAugPolyline3d& cache, WyArray<ZuPoint3d>& points,
 
 } // namespace
 
+ZuImpAugPolyline3d* ZuImpCurve3d::linkedSampleCache(double from, double to, ZuLink** link) const {
+    for (ZuLink* l = firstLink(kLinkSampleCache); l; l = nextLink(l, kLinkSampleCache)) {
+        if (l->owner() != this)
+            continue;
+        ZuImpAugPolyline3d* candidate = static_cast<ZuImpAugPolyline3d*>(l->member());
+        ZuImpInterval interval;
+        candidate->getInterval(interval, 0, 0);
+        if (std::fabs(interval.lowerBound() - from) < kCacheIntervalTol &&
+            std::fabs(interval.upperBound() - to) < kCacheIntervalTol) {
+            if (link)
+                *link = l;
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+ZuImpAugPolyline3d* ZuImpCurve3d::sampleCache(double from, double to, double approxEps,
+                                              int derivatives, bool rebuild, bool& linked) const {
+    linked = false;
+    ZuLink* link = nullptr;
+    ZuImpAugPolyline3d* cache = linkedSampleCache(from, to, &link);
+    if (cache && (rebuild || cache->approxTol() > approxEps)) {
+        delete cache;
+        cache = nullptr;
+    }
+    if (cache) {
+        ZuIntervalCaches::markUsed(*this, link);
+        linked = true;
+        return cache;
+    }
+    cache = new ZuImpAugPolyline3d(*this, from, to, approxEps, derivatives);
+    if (!cache)
+        return nullptr;
+    const ZuImpInterval interval(from, to);
+    cache->setInterval(interval, 1);
+    // A constant is shared by every thread: nothing is linked to it, and its samples stay the
+    // caller's.
+    if (!zuiIsLibraryConstant(*this) && createLink(*cache, kLinkSampleCache)) {
+        cache->deleteIfNotUsed();
+        ZuIntervalCaches::trim(*this, kLinkSampleCache);
+        linked = true;
+    }
+    return cache;
+}
+
 void ZuImpCurve3d::getSamplePoints(double from, double to, double approxEps,
                                    WyArray<ZuPoint3d>& points, WyArray<double>& params,
                                    WyArray<ZuVector3d>* firstDerivs,
@@ -73,43 +119,14 @@ void ZuImpCurve3d::getSamplePoints(double from, double to, double approxEps,
         copyResults(samples, points, params, firstDerivs, secondDerivs);
         return;
     }
-    ZuImpAugPolyline3d* cache = nullptr;
-    ZuLink* cacheLink = nullptr;
-    for (ZuLink* l = firstLink(kLinkSampleCache); l; l = nextLink(l, kLinkSampleCache)) {
-        if (l->owner() != this)
-            continue;
-        ZuImpAugPolyline3d* candidate = static_cast<ZuImpAugPolyline3d*>(l->member());
-        ZuImpInterval interval;
-        candidate->getInterval(interval, 0, 0);
-        if (std::fabs(interval.lowerBound() - from) < kCacheIntervalTol &&
-            std::fabs(interval.upperBound() - to) < kCacheIntervalTol) {
-            cache = candidate;
-            cacheLink = l;
-            break;
-        }
-    }
-    if (cache && (rebuild || cache->approxTol() > approxEps)) {
-        delete cache;
-        cache = nullptr;
-    }
-    if (cache) {
-        ZuIntervalCaches::markUsed(*this, cacheLink);
-    } else {
-        cache = new ZuImpAugPolyline3d(*this, from, to, approxEps, derivatives);
-        if (!cache) {
-            clearResults(points, params, firstDerivs, secondDerivs);
-            return;
-        }
-        const ZuImpInterval interval(from, to);
-        cache->setInterval(interval, 1);
-        if (!createLink(*cache, kLinkSampleCache)) {
-            // Nothing holds the samples: they are handed out and go with the polyline.
-            copyResults(*cache, points, params, firstDerivs, secondDerivs);
-            delete cache;
-            return;
-        }
-        cache->deleteIfNotUsed();
-        ZuIntervalCaches::trim(*this, kLinkSampleCache);
+    bool linked;
+    ZuImpAugPolyline3d* cache = sampleCache(from, to, approxEps, derivatives, rebuild, linked);
+    if (!cache) {
+        clearResults(points, params, firstDerivs, secondDerivs);
+        return;
     }
     copyResults(*cache, points, params, firstDerivs, secondDerivs);
+    // Nothing holds an unlinked cache: its samples are handed out and it goes.
+    if (!linked)
+        delete cache;
 }

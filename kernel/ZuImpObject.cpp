@@ -188,6 +188,10 @@ int ZuImpObject::createLink(const ZuImpObject& other, ZuLinkName name) const {
     if (head)
         (head->mOwner == member ? head->mOwnerPrev : head->mMemberPrev) = link;
     memberHeader->mFirstLink = link;
+    if (type->memberDependsOnOwner())
+        mState = static_cast<std::uint16_t>(mState | kDependants);
+    if (type->ownerDependsOnMember())
+        other.mState = static_cast<std::uint16_t>(other.mState | kDependants);
     return 1;
 }
 
@@ -386,15 +390,22 @@ int ZuImpObject::dependsOnThis(const ZuLink& link) const {
 }
 
 int ZuImpObject::notify(Event event, const ZuMatrix3d* m) const {
-    if (!mLinkHeader)
-        return 1;
     int count = 0;
-    for (ZuLink* l = firstLink(); l; l = nextLink(l))
-        if (dependsOnThis(*l))
-            ++count;
-    if (count == 0)
+    if (mLinkHeader)
+        for (ZuLink* l = firstLink(); l; l = nextLink(l))
+            if (dependsOnThis(*l))
+                ++count;
+    if (count == 0) {
+        // The dependants have gone with their links: later events answer at once.
+        mState = static_cast<std::uint16_t>(mState & ~kDependants);
         return 1;
+    }
+    return dispatch(event, m, count);
+}
 
+// Out of line: notify stays small where nobody listens.
+__attribute__((noinline)) int ZuImpObject::dispatch(Event event, const ZuMatrix3d* m,
+                                                    int count) const {
     ZuKeepAlive keep(this);
     {
         ZuNotifyList list;
@@ -434,22 +445,6 @@ int ZuImpObject::notify(Event event, const ZuMatrix3d* m) const {
     // A deletion of this object that a handler asked for is carried out now.
     keep.release();
     return 1;
-}
-
-int ZuImpObject::notifyModified() const {
-    return notify(kModified, nullptr);
-}
-
-int ZuImpObject::notifyDeleted() const {
-    return notify(kDeleted, nullptr);
-}
-
-int ZuImpObject::notifyTransformed(const ZuMatrix3d& m) const {
-    return notify(kTransformed, &m);
-}
-
-int ZuImpObject::notifySetInterval() const {
-    return notify(kSetInterval, nullptr);
 }
 
 void ZuImpObject::removeNotifyList(ZuLink* link) const {

@@ -61,13 +61,6 @@ ZuImpPointOnCurve3d& ZuImpPointOnCurve3d::setCurve(const ZuImpCurve3d& c) {
     return *this;
 }
 
-ZuImpPointOnCurve3d& ZuImpPointOnCurve3d::setParameter(double t) {
-    Binding(*this, mCurve).resetComputedData();
-    mData.parameter = t;
-    notifyModified();
-    return *this;
-}
-
 void ZuImpPointOnCurve3d::setPoint(double t, const ZuPoint3d& p) {
     setParameter(t);
     mData.setPoint(p);
@@ -104,21 +97,6 @@ void ZuImpPointOnCurve3d::eventDeleted(const ZuLink& link) {
 // ---------------------------------------------------------------------------------------------
 // Queries
 
-void ZuImpPointOnCurve3d::ensurePoint() const {
-    if (!mData.pointIsComputed() && mCurve)
-        mCurve->evaluate(0, mData, 0);
-}
-
-void ZuImpPointOnCurve3d::ensureDeriv(int k) const {
-    if (k >= 1 && k <= 3 && !mData.derivIsComputed(k) && mCurve)
-        mCurve->evaluate(k, mData, 0);
-}
-
-ZuPoint3d ZuImpPointOnCurve3d::point() const {
-    ensurePoint();
-    return mData.point();
-}
-
 ZuPoint3d ZuImpPointOnCurve3d::point(double t) {
     setParameter(t);
     return point();
@@ -127,11 +105,6 @@ ZuPoint3d ZuImpPointOnCurve3d::point(double t) {
 ZuPoint3d ZuImpPointOnCurve3d::point(const ZuImpCurve3d& c, double t) {
     setCurve(c);
     return point(t);
-}
-
-ZuVector3d ZuImpPointOnCurve3d::deriv(int k) const {
-    ensureDeriv(k);
-    return mData.deriv(k);
 }
 
 ZuVector3d ZuImpPointOnCurve3d::deriv(int k, double t) {

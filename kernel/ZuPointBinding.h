@@ -162,11 +162,7 @@ public:
     }
 
     // Drops the cached entries, keeps the evaluator data.
-    void resetComputedData() {
-        mPoint.mData.computedMask = 0;
-        if (mPoint.mData.evaluatorData)
-            mPoint.mData.evaluatorData->flags = 0;
-    }
+    void resetComputedData() { mPoint.mData.clearComputed(); }
 
     // A new copy of src; null when it cannot be allocated. A refused link or matrix leaves the
     // copy unbound and empty: that is no copy either.

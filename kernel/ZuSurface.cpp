@@ -90,12 +90,17 @@ ZuPoint3d ZuSurface::evalPoint(const ZuPoint2d& uv, int numDeriv, WyArray<ZuVect
     ZuPointOnSurfaceData record;
     record.parameter = uv;
     imp->evaluate(order, record, 1);
-    for (int k = 1; k <= order; ++k)
-        derivatives.append(record.uDeriv(k));
-    for (int k = 1; k <= order; ++k)
-        derivatives.append(record.vDeriv(k));
-    if (order == 2)
-        derivatives.append(record.mixedPartial());
+    // The array takes its length at once; one that cannot grow is left empty.
+    const int count = 2 * order + (order == 2 ? 1 : 0);
+    derivatives.setLogicalLength(count);
+    if (derivatives.logicalLength() == count) {
+        for (int k = 1; k <= order; ++k) {
+            derivatives[k - 1] = record.uDeriv(k);
+            derivatives[order + k - 1] = record.vDeriv(k);
+        }
+        if (order == 2)
+            derivatives[4] = record.mixedPartial();
+    }
     imp->evalNormal(record);
     normal = record.normal();
     delete record.evaluatorData;

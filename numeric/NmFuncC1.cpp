@@ -74,12 +74,21 @@ int NmFuncC1::root(double& x, double a, double b, double tol) const {
 
 namespace {
 
+// Step ratio from which Newton counts as no longer converging faster than linearly.
+const double kSlowStepRatio = 0.5;
+
 // Newton kept inside [a, b].
 int newtonInBracket(const NmFuncC1& f, double& x, double a, double b, double tol) {
+    double best = x, fBest = std::numeric_limits<double>::infinity();
+    double lastStep = 0.0;
     for (int pass = 0; pass < kNewtonCap; ++pass) {
         const double fx = f.compute(x);
         if (std::fabs(fx) < tol)
             return 1;
+        if (std::fabs(fx) < fBest) {
+            best = x;
+            fBest = std::fabs(fx);
+        }
         const double d = f.slope(x);
         if (std::fabs(d) * (b - a) < tol)
             return 0;
@@ -90,6 +99,20 @@ int newtonInBracket(const NmFuncC1& f, double& x, double a, double b, double tol
         // tolerance of scale * 2^-52 on the values may never see.
         if (x + step == x)
             return 1;
+        // Steps that stop shrinking fast: the rounding of f has been reached (the iterates swing
+        // among neighbouring doubles about the root and would do so to the iteration cap), or a
+        // multiple root is approached linearly. Once the way still to go, as the ratio of the
+        // steps extrapolates it, is within the width the bracketed fallback settles for, the
+        // iterate with the smallest value is the root.
+        const double size = std::fabs(step), ratio = size / lastStep;
+        lastStep = size;
+        if (pass > 0 && ratio >= kSlowStepRatio) {
+            const double ahead = ratio < 1.0 ? size * ratio / (1.0 - ratio) : size;
+            if (ahead <= kRootWidth * std::fmax(1.0, std::fabs(x))) {
+                x = best;
+                return 1;
+            }
+        }
         x = x + step;
         if (x < a)
             x = a;

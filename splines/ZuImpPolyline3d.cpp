@@ -341,39 +341,46 @@ void ZuImpPolyline3d::getSplitCurves(double t, ZuImpCurve3d*& piece1, ZuImpCurve
 
 namespace {
 
-// The record filled from segment i of the vertices v (the polyline's own, or their image under
-// the pending matrix); the knots are the polyline's own, count of them in use. With after given,
-// v are the untransformed vertices and the results are mapped by it.
-void fillRecord(ZuPointOnCurve3dData& data, const ZuPoint3d* v, int vertexCount,
-                const double* knots, int count, int i, const ZuMatrix3d* after) {
-    const double t = data.parameter;
-    ZuPoint3d point = ZuPoint3d::kOrigin;
-    ZuVector3d d1;
+// The point and first derivative at t on segment i of the vertices v (the polyline's own, or
+// their image under the pending matrix); the knots are the polyline's own, count of them in use.
+void segmentPoint(const ZuPoint3d* v, int vertexCount, const double* knots, int count, int i,
+                  double t, ZuPoint3d& point, ZuVector3d& d1) {
+    point = ZuPoint3d::kOrigin;
+    d1 = ZuVector3d();
     if (i < 0) {
         // Fewer than two vertices: the one there is, standing still.
         if (vertexCount > 0)
             point = v[0];
-    } else {
-        const double dk = knots[i + 1] - knots[i];
-        if (dk != 0.0) {
-            point = v[i] + (v[i + 1] - v[i]) * ((t - knots[i]) / dk);
-            d1 = (v[i + 1] - v[i]) / dk;
-        } else {
-            // A segment without parameter length: its start, moving as the nearest segment
-            // that has one does.
-            point = v[i];
-            for (int j = i - 1, k = i + 1; j >= 0 || k < count - 1; --j, ++k) {
-                if (j >= 0 && knots[j + 1] != knots[j]) {
-                    d1 = (v[j + 1] - v[j]) / (knots[j + 1] - knots[j]);
-                    break;
-                }
-                if (k < count - 1 && knots[k + 1] != knots[k]) {
-                    d1 = (v[k + 1] - v[k]) / (knots[k + 1] - knots[k]);
-                    break;
-                }
-            }
+        return;
+    }
+    const double dk = knots[i + 1] - knots[i];
+    if (dk != 0.0) {
+        point = v[i] + (v[i + 1] - v[i]) * ((t - knots[i]) / dk);
+        d1 = (v[i + 1] - v[i]) / dk;
+        return;
+    }
+    // A segment without parameter length: its start, moving as the nearest segment that has
+    // one does.
+    point = v[i];
+    for (int j = i - 1, k = i + 1; j >= 0 || k < count - 1; --j, ++k) {
+        if (j >= 0 && knots[j + 1] != knots[j]) {
+            d1 = (v[j + 1] - v[j]) / (knots[j + 1] - knots[j]);
+            return;
+        }
+        if (k < count - 1 && knots[k + 1] != knots[k]) {
+            d1 = (v[k + 1] - v[k]) / (knots[k + 1] - knots[k]);
+            return;
         }
     }
+}
+
+// The record filled from segment i; with after given, v are the untransformed vertices and the
+// results are mapped by it.
+void fillRecord(ZuPointOnCurve3dData& data, const ZuPoint3d* v, int vertexCount,
+                const double* knots, int count, int i, const ZuMatrix3d* after) {
+    ZuPoint3d point;
+    ZuVector3d d1;
+    segmentPoint(v, vertexCount, knots, count, i, data.parameter, point, d1);
     if (after) {
         point = *after * point;
         d1.transformBy(*after);
@@ -411,16 +418,19 @@ void ZuImpPolyline3d::evaluate(int, ZuPointOnCurve3dData& data, int) const {
 }
 
 ZuPoint3d ZuImpPolyline3d::evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const {
-    ZuPolylineEvalData local;
-    local.target = this;
-    ZuPointOnCurve3dData record;
-    record.parameter = t;
-    record.evaluatorData = &local;
-    evaluate(0, record, 0);
-    record.evaluatorData = nullptr;
+    // Straight from the vertices: no evaluation cache or record is built per call.
+    ZuImpInterval spanRecord;
+    ZuInterval span(spanRecord, 0);
+    ZuPoint3d point;
+    ZuVector3d d1;
+    segmentPoint(mControlPoints.asArrayPtr(), mControlPoints.length(), mKnots.asArrayPtr(),
+                 usableCount(), segmentAt(t, span), t, point, d1);
     const int n = numDeriv < 0 ? 0 : (numDeriv > 3 ? 3 : numDeriv);
     derivs.setLogicalLength(0);
-    for (int k = 1; k <= n; ++k)
-        derivs.append(record.deriv(k));
-    return record.point();
+    derivs.setLogicalLength(n);
+    // An array that could not grow is left empty.
+    if (derivs.logicalLength() == n)
+        for (int k = 0; k < n; ++k)
+            derivs[k] = k == 0 ? d1 : ZuVector3d::kIdentity;
+    return point;
 }

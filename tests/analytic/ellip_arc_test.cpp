@@ -1307,3 +1307,54 @@ TEST(ZuAngleTurns, HugeAndNonFiniteValues) {
     EXPECT_EQ(zuiWrapAngleToRange(0, 0.1, 1, a), 1);
     EXPECT_EQ(a, 1.05);
 }
+
+// A circle's length in closed form: forwards from `from` to `to` within one turn, a whole turn
+// when the points coincide more than half a turn apart.
+TEST(ZuEllipArc, CircularLengthIsClosedForm) {
+    const ZuImpEllipArc3d circle(ZuPoint3d(1, -1, 2), ZuVector3d(0, 0, 1), 2.0);
+    const double pi = kZuPi;
+    struct Case {
+        double from, to, length;
+    } cases[] = {
+        {0.0, 2 * pi, 4 * pi},
+        {3.0, 1.0, (2 * pi - 3 + 1) * 2},
+        {0.0, 4 * pi, 4 * pi},
+        {1.0, 1.0, 0.0},
+        {0.5, 2.0, 3.0},
+        {-1.0, 0.5, 3.0},
+        {2 * pi + 0.5, 2.0 + 4 * pi, 3.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(circle.length(c.from, c.to, 1e-10), c.length, 1e-12) << c.from << " " << c.to;
+    EXPECT_EQ(circle.length(std::numeric_limits<double>::quiet_NaN(), 1.0, 1e-10), 0.0);
+}
+
+// An elliptical arc integrates its speed as the abstract curve does, with the same integrand
+// values: the two lengths agree to the last bit, and the perimeter is right to the tolerance.
+TEST(ZuEllipArc, EllipticalLengthIsTheGenericQuadrature) {
+    const ZuImpEllipArc3d arcs[] = {
+        ZuImpEllipArc3d(ZuPoint3d(1, 2, 3), ZuVector3d(2, 1, -2) / 3.0, ZuVector3d(1, 2, 2) / 3.0,
+                        3.0, 1.25, 0.0, 2 * kZuPi),
+        ZuImpEllipArc3d(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 5.0, 0.5, 0.4,
+                        5.5),
+    };
+    for (const ZuImpEllipArc3d& arc : arcs) {
+        for (double from : {-1.0, 0.0, 0.7, 3.0})
+            for (double to : {0.2, 2.0, 6.0, 200.0}) {
+                for (double tol : {1e-6, 1e-10}) {
+                    const double own = arc.length(from, to, tol);
+                    const double generic = arc.ZuImpCurve3d::length(from, to, tol);
+                    EXPECT_EQ(own, generic) << from << " " << to << " " << tol;
+                }
+            }
+    }
+    // The perimeter of the ellipse with semi-axes 3 and 1.25 by the trapezoid rule, which
+    // converges geometrically for a smooth periodic integrand: 4000 nodes give it to rounding.
+    double perimeter = 0.0;
+    for (int i = 0; i < 4000; ++i) {
+        const double t = 2 * kZuPi * i / 4000;
+        perimeter += std::hypot(3.0 * std::sin(t), 1.25 * std::cos(t));
+    }
+    perimeter *= 2 * kZuPi / 4000;
+    EXPECT_NEAR(arcs[0].length(0.0, 2 * kZuPi, 1e-12), perimeter, 1e-9);
+}

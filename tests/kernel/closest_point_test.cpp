@@ -24,6 +24,7 @@
 #include "ZuPoint3d.h"
 #include "ZuPolyline2d.h"
 #include "ZuTol.h"
+#include "kernel/ZuIntervalCaches.h"
 #include "support/CountingHooks.h"
 #include "support/TestCurves.h"
 
@@ -433,6 +434,121 @@ TEST(CurveClosestPoint, PolylinesAnswerThroughTheirOwnSearch) {
                                                                                ZuContext::gTol);
             EXPECT_EQ(generic.parameter(), own.parameter());
             EXPECT_NEAR(generic.point().distanceTo(p), best, 1e-12);
+        }
+    }
+}
+
+// The scan for wells reads the curve's sample cache, which the first query makes and links to
+// the curve; a cache that another caller sampled too coarsely for the scan is not read as it is.
+TEST(CurveClosestPoint, ScansTheSampleCacheOfTheCurve) {
+    const double b = 2 * kPi;
+    for (const double coarse : {0.0, 1.0}) {
+        SCOPED_TRACE(coarse);
+        TestCurve sinusoid(zutest::makeSinusoid(0.3, 12.0), ZuImpInterval(0.0, b));
+        const BruteForce brute(sinusoid, 0.0, b, 8000);
+        if (coarse > 0.0) {
+            WyArray<ZuPoint3d> points;
+            WyArray<double> params;
+            sinusoid.getSamplePoints(0.0, b, coarse, points, params, nullptr, nullptr, false);
+            ASSERT_EQ(sinusoid.numMembers(kLinkSampleCache), 1);
+        }
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<double> u(-0.5, 7.0), v(-1.0, 1.0);
+        int worse = 0;
+        int evaluations[2] = {0, 0};
+        for (int q = 0; q < 400; ++q) {
+            const ZuPoint3d p(u(rng), v(rng), 0.2 * v(rng));
+            const int before = sinusoid.evaluateCalls();
+            double t;
+            const ZuPoint3d found = sinusoid.closestPointTo(p, t, ZuContext::gTol);
+            if (q < 2)
+                evaluations[q] = sinusoid.evaluateCalls() - before;
+            if (found.distanceTo(p) > brute.distance(p) + 1e-9)
+                ++worse;
+            EXPECT_EQ(sinusoid.numMembers(kLinkSampleCache), 1);
+        }
+        EXPECT_EQ(worse, 0);
+        // The first query samples the curve for the cache; the next one reads it.
+        EXPECT_LT(evaluations[1], evaluations[0]);
+    }
+}
+
+// The scan's sample caches are interval caches like any other: a curve queried over ever new
+// intervals keeps the most recently used kPerKind of them, and a cache the scan reads counts as
+// used. The interval asked every fiftieth query keeps its cache (its queries sample nothing
+// again), memory stops growing at the bound, and every answer stays global.
+TEST(CurveClosestPoint, TheScanKeepsToTheBoundOfIntervalCaches) {
+    const int bound = ZuIntervalCaches::kPerKind;
+    const ZuImpInterval hot(0.0, 2 * kPi);
+    const ZuPoint3d p(0.3, -0.2, 0.1);
+    zutest::CountingHooks hooks;
+    {
+        TestCurve curve(zutest::makeSinusoid(0.3, 12.0), hot);
+        const auto askOver = [&](const ZuImpInterval& iv) {
+            curve.setInterval(iv, 0);
+            curve.resetCounts();
+            double t;
+            const ZuPoint3d found = curve.closestPointTo(p, t, ZuContext::gTol);
+            const BruteForce brute(curve, iv.lowerBound(), iv.upperBound(), 2000);
+            EXPECT_LE(found.distanceTo(p), brute.distance(p) + 1e-9) << iv.lowerBound();
+            return curve.evaluateCalls();
+        };
+        const int first = askOver(hot);
+        long liveAtBound = -1;
+        for (int k = 0; k < bound + 60; ++k) {
+            const double a = 0.01 * (k + 1);
+            askOver(ZuImpInterval(a, a + 1.0));
+            if (k % 50 == 0) {
+                EXPECT_LT(askOver(hot), first) << k;
+            }
+            if (k == bound + 5)
+                liveAtBound = hooks.live();
+            EXPECT_LE(curve.numMembers(kLinkSampleCache), bound) << k;
+        }
+        EXPECT_EQ(curve.numMembers(kLinkSampleCache), bound);
+        EXPECT_EQ(hooks.live(), liveAtBound);
+        EXPECT_LT(askOver(hot), first);
+    }
+    EXPECT_EQ(hooks.live(), 0);
+}
+
+// The search borrows the evaluator data of the caller's point and gives it back: afterwards
+// that point answers at the parameter found as a fresh evaluation would, and one that already
+// had evaluator data takes no new block for it per query.
+TEST(CurveClosestPoint, TheCallersPointAnswersAfterTheSearch) {
+    const ZuImpEllipArc3d arc(ZuPoint3d(1, 2, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 3.0,
+                              1.0, 0.3, 5.0);
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<double> u(-4.0, 4.0);
+    ZuImpPointOnCurve3d warm(arc);
+    arc.ZuImpCurve3d::getClosestPointTo(ZuPoint3d(0, 0, 0), warm, ZuContext::gTol);
+    for (int q = 0; q < 50; ++q) {
+        const ZuPoint3d p(u(rng), u(rng), u(rng));
+        ZuImpPointOnCurve3d cold(arc);
+        long coldBlocks, warmBlocks;
+        {
+            zutest::CountingHooks hooks;
+            arc.ZuImpCurve3d::getClosestPointTo(p, cold, ZuContext::gTol);
+            coldBlocks = hooks.allocations();
+        }
+        {
+            zutest::CountingHooks hooks;
+            arc.ZuImpCurve3d::getClosestPointTo(p, warm, ZuContext::gTol);
+            warmBlocks = hooks.allocations();
+        }
+        EXPECT_LT(warmBlocks, coldBlocks);
+        EXPECT_EQ(warm.parameter(), cold.parameter());
+        for (ZuImpPointOnCurve3d* on : {&warm, &cold}) {
+            const double t = on->parameter();
+            WyArray<ZuVector3d> d;
+            const ZuPoint3d exact = arc.evalPoint(t, 2, d);
+            EXPECT_LT(on->point().distanceTo(exact), 1e-12);
+            EXPECT_LT((on->deriv(1) - d[0]).length(), 1e-12);
+            EXPECT_LT((on->deriv(2) - d[1]).length(), 1e-12);
+            // Moved on, the point evaluates where it is.
+            on->setParameter(t + 0.25);
+            EXPECT_LT(on->point().distanceTo(arc.evalPoint(t + 0.25)), 1e-12);
+            EXPECT_LT((on->deriv(1) - (arc.evalPoint(t + 0.25, 1, d), d[0])).length(), 1e-12);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "ZuImpInterval.h"
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuTol.h"
+#include "support/CountingHooks.h"
 #include "support/TestCurves.h"
 #include "support/TestObjects.h"
 
@@ -402,4 +403,24 @@ TEST(CurveBasePoint, PointFormsForwardThroughTheKindsOperations) {
     EXPECT_EQ(curve.ZuImpCurve3d::isOn(ZuPoint3d(7, 7, 7), tol), 1);
     EXPECT_EQ(c.isOnCalls, 1);
     EXPECT_EQ(c.placeCalls, 3);
+}
+
+// The derivative array takes its length at once; one that cannot grow is left empty, and the
+// point is still the curve's.
+TEST(CurveBaseEvaluation, DerivativeArrayThatCannotGrowIsLeftEmpty) {
+    TestCurve helix(zutest::makeHelix(), ZuImpInterval());
+    WyArray<ZuVector3d> d;
+    d.append(ZuVector3d(5, 5, 5));
+    d.setPhysicalLength(1);
+    ZuPoint3d p;
+    {
+        // The array grows before the curve evaluates: only its block is refused.
+        zutest::CountingHooks hooks;
+        hooks.failAt(1);
+        p = helix.evalPoint(0.7, 3, d);
+        EXPECT_EQ(hooks.failures(), 1);
+    }
+    EXPECT_EQ(d.length(), 0);
+    expectNear(p, helix.exactPoint(0.7), 1e-15);
+    EXPECT_EQ(zutest::TestCurveEvalData::live(), 0);
 }

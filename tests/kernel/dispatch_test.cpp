@@ -4,6 +4,7 @@
 
 #include "ZuImpObject.h"
 #include "ZuLink.h"
+#include "ZuMatrix3d.h"
 #include "support/CountingHooks.h"
 #include "support/TestObjects.h"
 
@@ -217,4 +218,32 @@ TEST_F(ZuDispatch, RemoveNotifyListSkipsALinkWithoutRemovingIt) {
     EXPECT_EQ(sender.notifyModified(), 1);
     EXPECT_EQ(heard().size(), 2u);
     sender.removeAllLinks();
+}
+
+// An object answers an event at once while no link ties a dependant to it; a dependant linked
+// later, also after an event that found none, hears the next one, in both roles of the link.
+TEST_F(ZuDispatch, DependantsLinkedAfterAQuietEventHearTheNextOne) {
+    TestObject curve(1), point(2), cache(3), other(4);
+    EXPECT_EQ(curve.notifyModified(), 1);
+    ASSERT_EQ(curve.createLink(other, kLinkG1Junction), 1); // nobody hears anybody
+    EXPECT_EQ(curve.notifyModified(), 1);
+    EXPECT_TRUE(heard().empty());
+
+    ASSERT_EQ(point.createLink(curve, kLinkPointOnCurve), 1); // the owner hears its member
+    EXPECT_EQ(curve.notifyTransformed(ZuMatrix3d::kIdentity), 1);
+    EXPECT_EQ(heard(), (std::vector<HeardEvent>{{2, 't', 1}}));
+    heard().clear();
+
+    // The dependant goes: the next event finds nobody, and one linked after it hears again.
+    ASSERT_EQ(point.removeLink(curve, kLinkPointOnCurve), 1);
+    EXPECT_EQ(curve.notifyModified(), 1);
+    EXPECT_TRUE(heard().empty());
+    ASSERT_EQ(curve.createLink(cache, kLinkSampleCache), 1); // the member hears its owner
+    EXPECT_EQ(curve.notifySetInterval(), 1);
+    EXPECT_EQ(heard(), (std::vector<HeardEvent>{{3, 'i', 1}}));
+    heard().clear();
+    // The point never had a dependant: its events reach nobody.
+    EXPECT_EQ(point.notifyModified(), 1);
+    EXPECT_TRUE(heard().empty());
+    curve.removeAllLinks();
 }

@@ -544,3 +544,29 @@ TEST(SurfacePublic, OrthogonalProjectionOfACurveIsAlongThePlaneNormal) {
     EXPECT_EQ(plain.orthoProject(plane, ZuTol()), nullptr);
     EXPECT_EQ(plain.project(plane, ZuVector3d(0, 0, 1), ZuTol()), nullptr);
 }
+
+// The vectors' array takes its length at once; one that cannot grow is left empty, the point
+// and the normal still answered.
+TEST(SurfacePublic, EvalPointIntoAnArrayThatCannotGrow) {
+    TestSurface* imp =
+        new TestSurface(zutest::makeSaddleSurface(), ZuImpInterval(), ZuImpInterval());
+    zutest::TestSurfaceWrapper saddle(imp);
+    const ZuPoint2d uv(0.5, -0.25);
+    WyArray<ZuVector3d> d;
+    d.append(ZuVector3d(7, 7, 7));
+    d.setPhysicalLength(1);
+    ZuVector3d normal;
+    ZuPoint3d p;
+    {
+        // The surface evaluates (its evaluator data the first block), then the array grows: only
+        // the array's block is refused.
+        zutest::CountingHooks hooks;
+        hooks.failAt(2);
+        p = saddle.evalPoint(uv, 2, d, normal);
+        EXPECT_EQ(hooks.failures(), 1);
+    }
+    EXPECT_EQ(d.length(), 0);
+    EXPECT_EQ(p, ZuPoint3d(0.5, -0.25, 0.25 - 0.0625 - 0.125));
+    const ZuVector3d su(1, 0, 2 * 0.5 - 0.25), sv(0, 1, 0.5 + 0.5);
+    expectNear(normal, su.crossProduct(sv).normal(ZuTol()));
+}

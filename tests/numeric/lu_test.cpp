@@ -573,3 +573,111 @@ TEST(NmMatrixLUTest, RefusedAllocationsAreReportedAndLeakNothing) {
               }),
               0);
 }
+
+namespace {
+
+// The Crout elimination written plainly, one entry at a time in the order of the algorithm: the
+// entry less its products in ascending index, the upper ones divided by the pivot of their
+// row, the first strictly largest candidate as pivot. perm from the failing column on stays -1.
+bool plainCrout(std::vector<double>& a, int n, std::vector<int>& perm, double tol) {
+    perm.assign(n, -1);
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < j; ++i) {
+            double s = a[i * n + j];
+            for (int k = 0; k < i; ++k)
+                s -= a[i * n + k] * a[k * n + j];
+            a[i * n + j] = s / a[i * n + i];
+        }
+        int p = j;
+        double best = 0.0;
+        for (int i = j; i < n; ++i) {
+            double s = a[i * n + j];
+            for (int k = 0; k < j; ++k)
+                s -= a[i * n + k] * a[k * n + j];
+            a[i * n + j] = s;
+            if (std::fabs(s) > best) {
+                best = std::fabs(s);
+                p = i;
+            }
+        }
+        if (tol > best || !(best > 0.0))
+            return false;
+        perm[j] = p;
+        if (p > j)
+            for (int k = 0; k < n; ++k)
+                std::swap(a[p * n + k], a[j * n + k]);
+    }
+    return true;
+}
+
+// Forward with the interchanges, then backward with the unit upper factor.
+void plainSolve(const std::vector<double>& a, int n, const std::vector<int>& perm,
+                std::vector<double>& b) {
+    for (int i = 0; i < n; ++i) {
+        double s = b[perm[i]];
+        b[perm[i]] = b[i];
+        for (int k = 0; k < i; ++k)
+            s -= a[i * n + k] * b[k];
+        b[i] = s / a[i * n + i];
+    }
+    for (int i = n - 2; i >= 0; --i)
+        for (int k = i + 1; k < n; ++k)
+            b[i] -= a[i * n + k] * b[k];
+}
+
+} // namespace
+
+// The kernels run several sums side by side (and eliminate orders above 256 in place); every
+// sum keeps its order, so factors, permutation and solution are the plain algorithm's to the last
+// bit, and a failing column leaves the same partial state.
+TEST(NmMatrixLUTest, FactorsAndSolutionsAreThePlainAlgorithmsBitForBit) {
+    std::mt19937 rng(31337u);
+    for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 50, 64, 257, 260}) {
+        SCOPED_TRACE(n);
+        const NmMatrix a0 = randomSystem(n, rng);
+        const NmVector b0 = randomVector(n, rng, 10.0);
+        std::vector<double> ref(n * n), rb(n);
+        for (int i = 0; i < n; ++i) {
+            rb[i] = b0[i];
+            for (int j = 0; j < n; ++j)
+                ref[i * n + j] = a0(i, j);
+        }
+        std::vector<int> rperm;
+        ASSERT_TRUE(plainCrout(ref, n, rperm, 1e-12));
+        plainSolve(ref, n, rperm, rb);
+
+        NmMatrix m(a0);
+        NmIntVec perm(n);
+        ASSERT_EQ(m.decomposeLU(perm, 1e-12), 1);
+        NmVector b(b0);
+        m.solveLU(perm, b);
+        int differ = 0;
+        for (int i = 0; i < n; ++i) {
+            differ += perm.entries[i] != rperm[i] || b[i] != rb[i];
+            for (int j = 0; j < n; ++j)
+                differ += m(i, j) != ref[i * n + j];
+        }
+        EXPECT_EQ(differ, 0);
+    }
+    // A column that fails the pivot test stops both at the same place with the same entries.
+    const int n = 12;
+    NmMatrix a0 = randomSystem(n, rng);
+    for (int i = 0; i < n; ++i)
+        a0(i, 7) = a0(i, 2) * 3.0; // column 7 depends on column 2
+    std::vector<double> ref(n * n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            ref[i * n + j] = a0(i, j);
+    std::vector<int> rperm;
+    EXPECT_FALSE(plainCrout(ref, n, rperm, 1e-9));
+    NmMatrix m(a0);
+    NmIntVec perm(n);
+    EXPECT_EQ(m.decomposeLU(perm, 1e-9), 0);
+    int differ = 0;
+    for (int i = 0; i < n; ++i) {
+        differ += perm.entries[i] != rperm[i];
+        for (int j = 0; j < n; ++j)
+            differ += m(i, j) != ref[i * n + j];
+    }
+    EXPECT_EQ(differ, 0);
+}

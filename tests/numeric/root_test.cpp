@@ -382,6 +382,25 @@ TEST(NmFuncRootTest, AllRootsOfAFunctionHoveringAtZeroStaysBudgeted) {
         EXPECT_LE(found[i - 1], found[i]);
 }
 
+// Newton's iterates can swing between two points about a root for good: here f jumps by a
+// rounding-sized 2e-15 across its sign change at c, so every step lands c -+ 1e-15 on the other
+// side. Such a root is settled as soon as the steps stop shrinking: at one of the two points, far
+// closer than the width the bracketed fallback settles for (2.2e-13), and in a few calls where the
+// swing to the iteration cap and the fallback after it took about two hundred.
+TEST(NmFuncRootTest, AllRootsSettlesANewtonSwingAtOnce) {
+    const double c = 0.3, jump = 1e-15;
+    Fn swing{[=](double t) { return (t - c) + (t < c ? -jump : (t > c ? jump : 0.0)); },
+             [](double) { return 1.0; }};
+    Fn line = withRoots({c});
+    allRoots(line, 0, 1, 18, 1.0);
+    int ok = -1;
+    const std::vector<double> found = allRoots(swing, 0, 1, 18, 1.0, &ok);
+    EXPECT_EQ(ok, 1);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_LE(std::fabs(found[0] - c), 2 * jump);
+    EXPECT_LT(swing.calls, line.calls + 12) << "the plain root took " << line.calls;
+}
+
 TEST(NmFuncRootTest, CollectRootsAppendsAndGrowsByTen) {
     Fn fn = withRoots({0.1, 0.2, 0.3});
     NmFuncC1 f(&fn, value, slope, 0, 1);

@@ -547,3 +547,34 @@ TEST(ZuPolylineImp, RepeatedEvaluationTakesNoBlocks) {
     }
     EXPECT_EQ(hooks.allocations(), 0);
 }
+
+// Evaluated directly, a polyline answers what a point on it answers, to the last bit, over the
+// segments, at the vertices and outside the knots; a derivative array that cannot grow is left
+// empty, the point still answered.
+TEST(ZuPolylineImp, DirectEvaluationMatchesThePointOnIt) {
+    const ZuImpPolyline3d p(points3({ZuPoint3d(0, 0, 0), ZuPoint3d(3, 4, 0), ZuPoint3d(3, 4, 12),
+                                     ZuPoint3d(-1, 2, 5), ZuPoint3d(0.5, 0.25, -3)}),
+                            0);
+    ZuImpPointOnCurve3d on(p);
+    for (double t = -2.0; t <= p.endParam() + 2.0; t += 0.37) {
+        for (double x : {t, std::floor(t)}) {
+            WyArray<ZuVector3d> d;
+            const ZuPoint3d direct = p.evalPoint(x, 3, d);
+            ASSERT_EQ(d.length(), 3);
+            const ZuPoint3d through = on.point(x);
+            EXPECT_EQ(direct.x, through.x);
+            EXPECT_EQ(direct.y, through.y);
+            EXPECT_EQ(direct.z, through.z);
+            for (int k = 1; k <= 3; ++k) {
+                const ZuVector3d a = d[k - 1], b = on.deriv(k);
+                EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z) << x << " " << k;
+            }
+        }
+    }
+    WyArray<ZuVector3d> d;
+    zutest::CountingHooks hooks;
+    hooks.failFrom(1);
+    const ZuPoint3d q = p.evalPoint(6.0, 2, d);
+    EXPECT_EQ(d.length(), 0);
+    EXPECT_TRUE(near(q, ZuPoint3d(3, 4, 1)));
+}

@@ -1,0 +1,480 @@
+// The library beside open-source peers on the same inputs, in one process, linked to libzu.so as
+// a host links it. Each row times the library's path and the peer's (the best of several trials
+// of many calls, in nanoseconds per call) and prints their ratio with the aim for it. The
+// machine may be busy: the ratios, not the absolute times, are what the rows compare.
+
+#include <Eigen/Dense>
+#include <Extrema_ExtPC.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <Geom_Ellipse.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Elips.hxx>
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_integration.h>
+#include <gsl/gsl_linalg.h>
+#include <sisl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "NmMatrix.h"
+#include "NmVector.h"
+#include "WyArray.h"
+#include "ZuContext.h"
+#include "ZuImpCurve3d.h"
+#include "ZuImpEllipArc3d.h"
+#include "ZuImpInterval.h"
+#include "ZuImpPointOnCurve3d.h"
+#include "ZuImpPolyline3d.h"
+#include "ZuInterval.h"
+#include "ZuMatrix3d.h"
+#include "ZuPoint3d.h"
+#include "ZuVector3d.h"
+
+namespace {
+
+const double kTwoPi = 6.283185307179586;
+volatile double gSink = 0.0;
+
+// Nanoseconds per call of f(i), i counting the calls: the best of fifteen trials of about 10 ms,
+// so that a busy machine still leaves some trials undisturbed.
+double nsPerCall(const std::function<void(long)>& f, int trials = 15) {
+    using Clock = std::chrono::steady_clock;
+    long calls = 1;
+    for (;;) {
+        const auto t0 = Clock::now();
+        for (long i = 0; i < calls; ++i)
+            f(i);
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        if (s > 0.005)
+            break;
+        calls *= 2;
+    }
+    calls *= 2;
+    double best = 1e300;
+    for (int trial = 0; trial < trials; ++trial) {
+        const auto t0 = Clock::now();
+        for (long i = 0; i < calls; ++i)
+            f(i);
+        const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+        best = std::min(best, ns / calls);
+    }
+    return best;
+}
+
+// Nanoseconds per call of f and of g, their trials taken in turn, so that both see the machine
+// in the same state: the best of fifteen trials of each.
+std::pair<double, double> nsPair(const std::function<void(long)>& f,
+                                 const std::function<void(long)>& g) {
+    double bestF = 1e300, bestG = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        bestF = std::min(bestF, nsPerCall(f, 3));
+        bestG = std::min(bestG, nsPerCall(g, 3));
+    }
+    return {bestF, bestG};
+}
+
+void row(const char* path, const char* peer, double zu, double other, const char* aim,
+         const std::string& note = std::string()) {
+    std::printf("%-46s | %-34s | %10.1f | %10.1f | %6.2f | %-10s | %s\n", path, peer, zu, other,
+                zu / other, aim, note.c_str());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The shared inputs
+
+// The open elliptical arc of the closest-point and length rows: centre (1, 2, 3), unit major
+// axis (2, 1, -2) / 3 of radius 3, minor axis (1, 2, 2) / 3 of radius 1.25, angles [0.4, 5.5].
+const double kCentre[3] = {1, 2, 3};
+const double kMajor[3] = {2.0 / 3, 1.0 / 3, -2.0 / 3};
+const double kMinor[3] = {1.0 / 3, 2.0 / 3, 2.0 / 3};
+const double kMajorRadius = 3.0, kMinorRadius = 1.25, kStart = 0.4, kEnd = 5.5;
+
+ZuImpEllipArc3d zuArc(double start, double end) {
+    return ZuImpEllipArc3d(
+        ZuPoint3d(kCentre[0], kCentre[1], kCentre[2]), ZuVector3d(kMajor[0], kMajor[1], kMajor[2]),
+        ZuVector3d(kMinor[0], kMinor[1], kMinor[2]), kMajorRadius, kMinorRadius, start, end);
+}
+
+gp_Elips occtEllipse() {
+    const gp_Dir n(kMajor[1] * kMinor[2] - kMajor[2] * kMinor[1],
+                   kMajor[2] * kMinor[0] - kMajor[0] * kMinor[2],
+                   kMajor[0] * kMinor[1] - kMajor[1] * kMinor[0]);
+    const gp_Ax2 frame(gp_Pnt(kCentre[0], kCentre[1], kCentre[2]), n,
+                       gp_Dir(kMajor[0], kMajor[1], kMajor[2]));
+    return gp_Elips(frame, kMajorRadius, kMinorRadius);
+}
+
+std::vector<ZuPoint3d> queryPoints(int n) {
+    std::mt19937 rng(20000);
+    std::uniform_real_distribution<double> u(-4.0, 4.0);
+    std::vector<ZuPoint3d> q;
+    for (int i = 0; i < n; ++i)
+        q.emplace_back(kCentre[0] + u(rng), kCentre[1] + u(rng), kCentre[2] + u(rng));
+    return q;
+}
+
+long gBlocks = 0;
+void* countingAlloc(std::size_t bytes) {
+    ++gBlocks;
+    return zuiDefaultAllocMem(bytes);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows
+
+void closestPointRows() {
+    const ZuImpEllipArc3d arc = zuArc(kStart, kEnd);
+    const std::vector<ZuPoint3d> q = queryPoints(20000);
+    const size_t n = q.size();
+    ZuImpPointOnCurve3d onArc(arc);
+    const auto zu = [&](long i) {
+        arc.ZuImpCurve3d::getClosestPointTo(q[i % n], onArc, ZuContext::gTol);
+        gSink = gSink + onArc.parameter();
+    };
+    // The blocks a query takes once the curve's caches are in place.
+    zu(0);
+    const ZuContext::AllocMemFunc saved = ZuContext::gAllocMem;
+    ZuContext::gAllocMem = countingAlloc;
+    gBlocks = 0;
+    for (size_t i = 0; i < n; ++i)
+        zu(static_cast<long>(i));
+    ZuContext::gAllocMem = saved;
+    const double blocks = static_cast<double>(gBlocks) / n;
+
+    Handle(Geom_Ellipse) ellipse = new Geom_Ellipse(occtEllipse());
+    GeomAdaptor_Curve adaptor(ellipse, kStart, kEnd);
+    Extrema_ExtPC extrema;
+    extrema.Initialize(adaptor, kStart, kEnd, 1e-10);
+    const auto occtDistance = [&](const ZuPoint3d& p) {
+        extrema.Perform(gp_Pnt(p.x, p.y, p.z));
+        double d2 = 1e300;
+        if (extrema.IsDone()) {
+            for (int k = 1; k <= extrema.NbExt(); ++k)
+                d2 = std::min(d2, extrema.SquareDistance(k));
+            double e1, e2;
+            gp_Pnt p1, p2;
+            extrema.TrimmedSquareDistances(e1, e2, p1, p2);
+            d2 = std::min(d2, std::min(e1, e2));
+        }
+        return std::sqrt(d2);
+    };
+    // Answers farther than the peer's by more than 1e-9, both ways.
+    int zuFarther = 0, occtFarther = 0;
+    for (const ZuPoint3d& p : q) {
+        arc.ZuImpCurve3d::getClosestPointTo(p, onArc, ZuContext::gTol);
+        const double dz = onArc.point().distanceTo(p), dp = occtDistance(p);
+        zuFarther += dz > dp + 1e-9;
+        occtFarther += dp > dz + 1e-9;
+    }
+    const auto [tz, tp] = nsPair(zu, [&](long i) { gSink = gSink + occtDistance(q[i % n]); });
+    char note[160];
+    std::snprintf(note, sizeof note,
+                  "%.2f blocks/query; 20000 points: zu farther %d, OCCT farther %d", blocks,
+                  zuFarther, occtFarther);
+    row("closest point, elliptical arc, generic path", "OCCT Extrema_ExtPC", tz, tp, "<= 3 us",
+        note);
+
+    // The full ellipse against SISL on its rational B-spline form: nine control points, four
+    // quarter arcs of weights 1, 1/sqrt 2, 1.
+    const ZuImpEllipArc3d full = zuArc(0.0, kTwoPi);
+    const double w = std::sqrt(0.5);
+    const double ca[9] = {1, 1, 0, -1, -1, -1, 0, 1, 1};
+    const double sa[9] = {0, 1, 1, 1, 0, -1, -1, -1, 0};
+    std::vector<double> coef;
+    for (int k = 0; k < 9; ++k) {
+        const double wk = k % 2 ? w : 1.0;
+        for (int d = 0; d < 3; ++d)
+            coef.push_back(wk * (kCentre[d] + ca[k] * kMajorRadius * kMajor[d] +
+                                 sa[k] * kMinorRadius * kMinor[d]));
+        coef.push_back(wk);
+    }
+    double knots[12] = {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4};
+    SISLCurve* sisl = newCurve(9, 3, knots, coef.data(), 2, 3, 1);
+    ZuImpPointOnCurve3d onFull(full);
+    const auto zuFull = [&](long i) {
+        full.ZuImpCurve3d::getClosestPointTo(q[i % n], onFull, ZuContext::gTol);
+        gSink = gSink + onFull.parameter();
+    };
+    const auto sislDistance = [&](const ZuPoint3d& p) {
+        double pt[3] = {p.x, p.y, p.z}, pos = 0.0, dist = 0.0;
+        int stat = 0;
+        s1957(sisl, pt, 3, 1e-15, 1e-10, &pos, &dist, &stat);
+        return stat >= 0 ? dist : 1e300;
+    };
+    int zuFartherFull = 0, sislFarther = 0;
+    for (const ZuPoint3d& p : q) {
+        full.ZuImpCurve3d::getClosestPointTo(p, onFull, ZuContext::gTol);
+        const double dz = onFull.point().distanceTo(p), ds = sislDistance(p);
+        zuFartherFull += dz > ds + 1e-9;
+        sislFarther += ds > dz + 1e-9;
+    }
+    const auto [tzFull, ts] =
+        nsPair(zuFull, [&](long i) { gSink = gSink + sislDistance(q[i % n]); });
+    std::snprintf(note, sizeof note, "20000 points: zu farther %d, SISL farther %d", zuFartherFull,
+                  sislFarther);
+    row("closest point, full ellipse, generic path", "SISL s1957 (rational B-spline)", tzFull, ts,
+        "-", note);
+    freeCurve(sisl);
+}
+
+void pointOnCurveRows() {
+    const ZuImpEllipArc3d arc = zuArc(0.0, kTwoPi);
+    std::vector<double> ts(256);
+    for (int i = 0; i < 256; ++i)
+        ts[i] = kTwoPi * i / 256;
+    ZuImpPointOnCurve3d pc(arc);
+    WyArray<ZuVector3d> derivs;
+    const auto [moving, direct] = nsPair(
+        [&](long i) {
+            pc.setParameter(ts[i & 255]);
+            const ZuPoint3d p = pc.point();
+            const ZuVector3d d1 = pc.deriv(1), d2 = pc.deriv(2);
+            gSink = gSink + p.x + d1.y + d2.z;
+        },
+        [&](long i) {
+            const ZuPoint3d p = arc.evalPoint(ts[i & 255], 2, derivs);
+            gSink = gSink + p.x + derivs[0].y + derivs[1].z;
+        });
+    row("point and 2 derivatives, point on an ellipse", "direct evalPoint(t, 2, derivs)", moving,
+        direct, "<= 1.3");
+
+    WyArray<ZuPoint3d> v;
+    for (int i = 0; i < 1000; ++i) {
+        const double t = 0.05 * i;
+        v.append(ZuPoint3d(std::cos(t) * (3 + std::sin(5 * t)), std::sin(t) * 3, 0.1 * t));
+    }
+    const ZuImpPolyline3d polyline(v, 0);
+    const double end = polyline.endParam();
+    const auto param = [end](long i) { return std::fmod(0.6180339887498949 * end * i, end); };
+    WyArray<ZuVector3d> d;
+    ZuImpPointOnCurve3d on(polyline);
+    const auto [eval, through] = nsPair(
+        [&](long i) {
+            const ZuPoint3d p = polyline.evalPoint(param(i), 1, d);
+            gSink = gSink + p.x + d[0].x;
+        },
+        [&](long i) {
+            const ZuPoint3d p = on.point(param(i));
+            gSink = gSink + p.x + on.deriv(1).x;
+        });
+    row("polyline evalPoint(t, 1, derivs), 1000 vertices", "the same through a point on it", eval,
+        through, "<= 1");
+}
+
+ZuMatrix3d projective() {
+    ZuMatrix3d m = ZuMatrix3d::rotation(0.83, ZuVector3d(1, -2, 0.5), ZuPoint3d(3, 4, -5));
+    m.postMultBy(ZuMatrix3d::scaling(1.5, ZuPoint3d(1, 1, 1)));
+    m(3, 0) = 0.1;
+    m(3, 1) = -0.2;
+    m(3, 2) = 0.05;
+    return m;
+}
+
+void inverseRows() {
+    const ZuMatrix3d m = projective();
+    ZuMatrix3d affine = m;
+    affine(3, 0) = affine(3, 1) = affine(3, 2) = 0.0;
+    Eigen::Matrix4d em, ea;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            em(r, c) = m(r, c);
+            ea(r, c) = affine(r, c);
+        }
+    const auto eigen = [&](long) {
+        Eigen::Matrix4d inv = em.inverse();
+        gSink = gSink + inv(3, 0);
+    };
+    const auto eigenAffine = [&](long) {
+        Eigen::Matrix4d inv = ea.inverse();
+        gSink = gSink + inv(3, 0);
+    };
+    NmMatrix a(4, 4);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            a(r, c) = m(r, c);
+
+    const ZuContext::AllocMemFunc saved = ZuContext::gAllocMem;
+    const auto blocksOf = [&](const std::function<void(long)>& f) {
+        ZuContext::gAllocMem = countingAlloc;
+        gBlocks = 0;
+        f(0);
+        ZuContext::gAllocMem = saved;
+        return gBlocks;
+    };
+    const auto nm = [&](long) {
+        NmMatrix c(a);
+        bool ok = false;
+        c.invertLUs(1e-12, ok);
+        gSink = gSink + c(3, 0);
+    };
+    const auto lu = [&](long) {
+        ZuMatrix3d inv;
+        gSink = gSink + m.inverse(inv, 1e-12) + inv(3, 0);
+    };
+    char note[80];
+    std::snprintf(note, sizeof note, "%ld blocks", blocksOf(nm));
+    auto t = nsPair(nm, eigen);
+    row("4x4 inverse, NmMatrix copy and invertLUs", "Eigen Matrix4d::inverse", t.first, t.second,
+        "<= 2", note);
+    std::snprintf(note, sizeof note, "%ld blocks", blocksOf(lu));
+    t = nsPair(lu, eigen);
+    row("ZuMatrix3d::inverse(result, tol)", "Eigen Matrix4d::inverse", t.first, t.second, "<= 2",
+        note);
+    t = nsPair(
+        [&](long) {
+            const ZuMatrix3d inv = affine.inverse();
+            gSink = gSink + inv(2, 3);
+        },
+        eigenAffine);
+    row("ZuMatrix3d::inverse(), affine", "Eigen Matrix4d::inverse", t.first, t.second, "<= 1.5");
+    t = nsPair(
+        [&](long) {
+            const ZuMatrix3d inv = m.inverse();
+            gSink = gSink + inv(3, 0);
+        },
+        eigen);
+    row("ZuMatrix3d::inverse(), projective", "Eigen Matrix4d::inverse", t.first, t.second,
+        "<= 1.5");
+}
+
+void luRows() {
+    const int n = 50;
+    NmMatrix a(n, n);
+    Eigen::MatrixXd ea(n, n);
+    NmVector b0(n);
+    Eigen::VectorXd eb(n);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            const double v = std::sin(1.0 + 7.0 * i + 3.0 * j) + (i == j ? 2.0 * n : 0.0);
+            a((i + 1) % n, j) = v;
+            ea((i + 1) % n, j) = v;
+        }
+        b0[i] = eb[i] = std::cos(0.5 + i);
+    }
+    NmIntVec perm(n);
+    const auto zuSolve = [&](long) {
+        NmMatrix m(a);
+        NmVector b(b0);
+        m.decomposeLU(perm, 1e-12);
+        m.solveLU(perm, b);
+        gSink = gSink + b[n - 1];
+    };
+    const auto [zu, eigen] = nsPair(zuSolve, [&](long) {
+        Eigen::PartialPivLU<Eigen::MatrixXd> f(ea);
+        Eigen::VectorXd x = f.solve(eb);
+        gSink = gSink + x[n - 1];
+    });
+    gsl_matrix* gm = gsl_matrix_alloc(n, n);
+    gsl_vector* gb = gsl_vector_alloc(n);
+    gsl_vector* gx = gsl_vector_alloc(n);
+    gsl_permutation* gp = gsl_permutation_alloc(n);
+    const auto [zu2, gsl] = nsPair(zuSolve, [&](long) {
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j)
+                gsl_matrix_set(gm, i, j, a(i, j));
+            gsl_vector_set(gb, i, b0[i]);
+        }
+        int sign;
+        gsl_linalg_LU_decomp(gm, gp, &sign);
+        gsl_linalg_LU_solve(gm, gp, gb, gx);
+        gSink = gSink + gsl_vector_get(gx, n - 1);
+    });
+    row("50x50 LU solve (copy, decomposeLU, solveLU)", "Eigen PartialPivLU", zu, eigen, "<= 1.2");
+    row("50x50 LU solve (copy, decomposeLU, solveLU)", "GSL gsl_linalg_LU_decomp", zu2, gsl, "-");
+    gsl_permutation_free(gp);
+    gsl_vector_free(gx);
+    gsl_vector_free(gb);
+    gsl_matrix_free(gm);
+}
+
+double gslSpeed(double t, void* arc) {
+    WyArray<ZuVector3d> d;
+    static_cast<const ZuImpEllipArc3d*>(arc)->evalPoint(t, 1, d);
+    return d[0].length();
+}
+
+void lengthRows() {
+    const ZuImpEllipArc3d arc = zuArc(0.0, kTwoPi);
+    const double zuLength = arc.length(0.0, kTwoPi, 1e-10);
+    const auto own = [&](long) { gSink = gSink + arc.length(0.0, kTwoPi, 1e-10); };
+    const auto generic = [&](long) {
+        gSink = gSink + arc.ZuImpCurve3d::length(0.0, kTwoPi, 1e-10);
+    };
+    Handle(Geom_Ellipse) ellipse = new Geom_Ellipse(occtEllipse());
+    GeomAdaptor_Curve adaptor(ellipse, 0.0, kTwoPi);
+    const double occtLength = GCPnts_AbscissaPoint::Length(adaptor, 0.0, kTwoPi, 1e-10);
+    const auto occt = [&](long) {
+        gSink = gSink + GCPnts_AbscissaPoint::Length(adaptor, 0.0, kTwoPi, 1e-10);
+    };
+    gsl_integration_workspace* ws = gsl_integration_workspace_alloc(1000);
+    gsl_function f;
+    f.function = gslSpeed;
+    f.params = const_cast<ZuImpEllipArc3d*>(&arc);
+    double gslLength = 0.0, err;
+    gsl_integration_qags(&f, 0.0, kTwoPi, 1e-10, 0.0, 1000, ws, &gslLength, &err);
+    const auto gsl = [&](long) {
+        double r, e;
+        gsl_integration_qags(&f, 0.0, kTwoPi, 1e-10, 0.0, 1000, ws, &r, &e);
+        gSink = gSink + r;
+    };
+    char note[120];
+    std::snprintf(note, sizeof note, "lengths differ by %.1e", std::fabs(zuLength - occtLength));
+    auto t = nsPair(own, occt);
+    row("elliptical arc length to 1e-10", "OCCT GCPnts_AbscissaPoint::Length", t.first, t.second,
+        "<= 1", note);
+    std::snprintf(note, sizeof note, "lengths differ by %.1e", std::fabs(zuLength - gslLength));
+    t = nsPair(own, gsl);
+    row("elliptical arc length to 1e-10", "GSL qags of the arc's speed", t.first, t.second, "-",
+        note);
+    t = nsPair(generic, occt);
+    row("the same through the abstract curve's length", "OCCT GCPnts_AbscissaPoint::Length",
+        t.first, t.second, "-");
+    gsl_integration_workspace_free(ws);
+}
+
+void intervalRow() {
+    const ZuInterval wrapper(0.0, 1.0);
+    const ZuImpInterval record(0.0, 1.0);
+    std::vector<double> xs(1024);
+    for (int i = 0; i < 1024; ++i)
+        xs[i] = -0.5 + 2.0 * i / 1024;
+    const auto [w, r] = nsPair(
+        [&](long) {
+            int inside = 0;
+            for (double x : xs)
+                inside += wrapper.contains(x);
+            gSink = gSink + inside;
+        },
+        [&](long) {
+            int inside = 0;
+            for (double x : xs)
+                inside += record.contains(x);
+            gSink = gSink + inside;
+        });
+    row("ZuInterval::contains, 1024 numbers", "ZuImpInterval::contains", w, r, "<= 1");
+}
+
+} // namespace
+
+int main() {
+    gsl_set_error_handler_off();
+    std::printf("%-46s | %-34s | %10s | %10s | %6s | %-10s | %s\n", "path", "peer", "zu ns",
+                "peer ns", "ratio", "aim", "notes");
+    closestPointRows();
+    pointOnCurveRows();
+    inverseRows();
+    luRows();
+    lengthRows();
+    intervalRow();
+    return gSink == 12345.678 ? 1 : 0;
+}
