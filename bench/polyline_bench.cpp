@@ -111,4 +111,35 @@ void BM_PolylineLength(benchmark::State& state) {
 }
 BENCHMARK(BM_PolylineLength)->Args({100, 0})->Args({100, 1})->Args({1000, 0})->Args({1000, 1});
 
+// The parameter at half the length of a polyline of range(0) vertices from its start, with the
+// knots of BM_PolylineLength; the counter is the distance of the point found from the point at
+// that arc length along the chords.
+void BM_PolylineParamAtLength(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const WyArray<ZuPoint3d> v = wavyVertices(n);
+    std::vector<double> k(n), arc(n);
+    for (int i = 0; i < n; ++i) {
+        const double step = i ? v[i].distanceTo(v[i - 1]) : 0.0;
+        arc[i] = i ? arc[i - 1] + step : 0.0;
+        k[i] = state.range(1) ? i : arc[i];
+    }
+    const ZuImpPolyline3d p(ZuKnotVector(n, k.data(), 1e-9), v);
+    const double half = arc[n - 1] / 2;
+    double t = 0.0;
+    for (auto _ : state) {
+        t = p.paramAtLength(k[0], half, 1, 1e-9);
+        benchmark::DoNotOptimize(t);
+    }
+    int i = 1;
+    while (arc[i] < half)
+        ++i;
+    const double f = (half - arc[i - 1]) / (arc[i] - arc[i - 1]);
+    state.counters["miss"] = p.evalPoint(t).distanceTo(v[i - 1] + (v[i] - v[i - 1]) * f);
+}
+BENCHMARK(BM_PolylineParamAtLength)
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Args({1000, 0})
+    ->Args({1000, 1});
+
 } // namespace

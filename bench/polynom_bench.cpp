@@ -101,6 +101,27 @@ void BM_AllRootsCompleted(benchmark::State& state) {
 }
 BENCHMARK(BM_AllRootsCompleted)->Arg(0)->Arg(1);
 
+// root(roots) of a quartic with two real roots beside a complex pair, the shape of the equations
+// of arcs that cross twice: (t + 0.8)(t - 1.3)(t^2 - t + 2.5). The counter is the number of
+// roots found.
+void BM_QuarticTwoRealRoots(benchmark::State& state) {
+    NmPolynom p;
+    const double factors[3][3] = {{0.8, 1.0, 0.0}, {-1.3, 1.0, 0.0}, {2.5, -1.0, 1.0}};
+    for (const auto& f : factors) {
+        NmPolynom q(f[2] != 0.0 ? 2 : 1);
+        for (int k = 0; k <= q.degree(); ++k)
+            q[k] = f[k];
+        p *= q;
+    }
+    NmVector roots;
+    for (auto _ : state) {
+        p.root(roots);
+        benchmark::DoNotOptimize(roots.dim());
+    }
+    state.counters["roots"] = roots.dim();
+}
+BENCHMARK(BM_QuarticTwoRealRoots);
+
 // A conic through the four points of the unit circle at the chosen angles: the product of the
 // two chords through them, which takes the half-angle quartic path.
 NmTrigPoly fourRootEquation() {

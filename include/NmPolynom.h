@@ -93,6 +93,9 @@ private:
     bool multiplyInPlace(const NmPolynom& p);
     // P = Q D + R into Q and R, which must be neither this polynomial nor D.
     bool divide(const NmPolynom& D, NmPolynom& Q, NmPolynom& R) const;
+    // The quotient by (t - x) in place, as euclid(x, r) forms it, for a degree of at least 1;
+    // the storage keeps its size.
+    void deflateInPlace(double x);
     double derivativeValue(double x) const;
     double heightOf(int d) const;
     // All real roots as root(roots) finds them; the count, or -1 when storage failed.

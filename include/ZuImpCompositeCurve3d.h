@@ -44,16 +44,17 @@ public:
     // interval; the modified event. Assigning a composite to itself changes nothing.
     ZuImpCompositeCurve3d& operator=(const ZuImpCompositeCurve3d& src);
 
-    // Rebuilds the member list from the curves, kept by pointer: null curves and curves that
-    // degenerate to a point are left out; with explode, curves that come apart (composites,
-    // polylines, offsets over them) give their pieces, which the composite owns, and a nested
-    // composite's invalid corner arcs become this one's; a segment shorter than the point
+    // Rebuilds the member list from the curves, kept by pointer: null curves, curves that
+    // degenerate to a point and curves that hold this composite (in a nested composite or under
+    // an offset: it would contain itself) are left out; with explode, curves that come apart
+    // (composites, polylines, offsets over them) give their pieces, which the composite owns, and a
+    // nested composite's invalid corner arcs become this one's; a segment shorter than the point
     // tolerance is merged into a neighbouring segment (which is rebuilt to reach across it) or
     // dropped. Former members that are no longer members are unlinked (and go, when owned). No
     // event is sent. When a block is refused the composite stays as it was.
     ZuImpCompositeCurve3d& set(const WyArray<void*>& curves, int explode);
     // One more member at the end, neither exploded nor mended nor taken over; nothing for a null
-    // curve or one that degenerates to a point. No event.
+    // curve, one that degenerates to a point or one that holds this composite. No event.
     ZuImpCompositeCurve3d& append(ZuImpCurve3d* curve);
 
     // The members (this composite's implementation pointers).

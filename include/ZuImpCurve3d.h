@@ -131,7 +131,9 @@ public:
     // partial sum it reached.
     virtual double length(double from, double to, double tol) const;
     // The parameter at the signed arc length `length` from datum, forward (positiveDirection
-    // non-zero) or backward, to the absolute tolerance tol; datum when it cannot be found.
+    // non-zero) or backward, to the absolute tolerance tol; datum when it cannot be found. Where
+    // the speed jumps at tangent breaks on the way, the pieces between them are measured in turn
+    // and the parameter is sought inside the piece that reaches the length.
     virtual double paramAtLength(double datum, double length, int positiveDirection,
                                  double tol) const;
 

@@ -562,6 +562,18 @@ NmPolynom NmPolynom::euclid(double x, double& r) const {
     return q;
 }
 
+void NmPolynom::deflateInPlace(double x) {
+    releaseSturm();
+    double r = mCoeff[mDegree];
+    for (int k = mDegree; k >= 1; --k) {
+        const double c = mCoeff[k - 1];
+        mCoeff[k - 1] = r;
+        r = r * x + c;
+    }
+    mCoeff[mDegree] = 0.0;
+    --mDegree;
+}
+
 bool NmPolynom::divide(const NmPolynom& D, NmPolynom& Q, NmPolynom& R) const {
     const int e = D.mDegree;
     if (e < 0) {
@@ -805,10 +817,7 @@ int NmPolynom::realRoots(NmVector& roots) const {
                 continue;
             found = true;
             roots[count++] = x;
-            double r;
-            NmPolynom deflated = Q.euclid(x, r);
-            if (deflated.mDegree != Q.mDegree - 1 || !Q.copyFrom(deflated))
-                return -1;
+            Q.deflateInPlace(x);
         }
         if (!found)
             break;
@@ -823,19 +832,18 @@ int NmPolynom::realRoots(NmVector& roots) const {
     const bool allPolished = kept == count;
     // Near a multiple root the slope is rounding noise, and Newton and the polish stop well
     // short of it: a value at which P does not vanish to rounding, or one of several found for
-    // one root, is moved to the simple root of P' beside it. n distinct values at which P
-    // vanishes are all the roots of a polynomial of degree n.
-    bool complete = allPolished && count == n;
+    // one root, is moved to the simple root of P' beside it.
+    bool distinct = allPolished;
     NmPolynom slope(-1);
     for (int i = 0; i < kept; ++i) {
         const double x = roots[i];
-        const double near = kSameRoot * std::fmax(1.0, std::fabs(x));
+        const double near = kSameRoot * (std::fabs(x) > 1.0 ? std::fabs(x) : 1.0);
         bool twin = false;
         for (int j = 0; j < kept && !twin; ++j)
             twin = j != i && std::fabs(roots[j] - x) <= near;
         if (!twin && vanishes(x))
             continue;
-        complete = false;
+        distinct = false;
         if (slope.mDegree < 0) {
             slope = derivative();
             if (slope.mDegree != mDegree - 1)
@@ -845,8 +853,15 @@ int NmPolynom::realRoots(NmVector& roots) const {
         if (toMultipleRoot(slope, y))
             roots[i] = y;
     }
-    if (complete)
+    // Distinct roots are all of them when there are n, or as many as P has distinct real roots
+    // by a count that rounding cannot have changed (a polynomial with complex roots). Complex
+    // roots come in pairs, so with n - count odd a real root is still missing.
+    if (distinct && count == n)
         return count;
+    if (distinct && (n - count) % 2 == 0 && certainRootCount(*this, n) == count) {
+        roots.resize(count);
+        return roots.dim() == count ? count : -1;
+    }
     const int found = addMultipleRoots(roots, kept);
     if (found < 0)
         return -1;
@@ -862,7 +877,8 @@ bool NmPolynom::vanishes(double x) const {
         v = v * x + mCoeff[k];
         magnitude = magnitude * at + std::fabs(mCoeff[k]);
     }
-    return std::fabs(v) <= roundingBound(mDegree, magnitude);
+    // An evaluation that overflowed tells nothing: infinity is no root.
+    return std::fabs(v) <= roundingBound(mDegree, magnitude) && magnitude <= DBL_MAX;
 }
 
 bool NmPolynom::toMultipleRoot(const NmPolynom& slope, double& x) const {

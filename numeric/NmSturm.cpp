@@ -1,5 +1,6 @@
 #include "numeric/NmSturm.h"
 
+#include <cfloat>
 #include <cmath>
 #include <new>
 
@@ -40,6 +41,56 @@ NmSturmNode* newNode(const NmPolynom& element) {
     return node;
 }
 
+// A coefficient is certain when it exceeds its error bound this many times over: the bounds are
+// of first order, and the margin covers what they leave out.
+const double kCertainMargin = 16.0;
+// Elements whose leading coefficient lies outside [1 / kRescaleAbove, kRescaleAbove] are
+// brought back to about 1, so that the chain neither overflows nor underflows.
+const double kRescaleAbove = 0x1p200;
+
+// The element c[0 .. d] and its error bounds e[0 .. d] multiplied by a power of two when the
+// size of c[d] asks for it: exact, and it keeps every sign of the chain. False when c[d] or
+// e[d] is not a finite number, or c[d] is 0. A number that is not finite elsewhere reaches a
+// leading coefficient or its bound further down the chain.
+inline bool rescale(double* c, double* e, int d) {
+    const double lead = std::fabs(c[d]);
+    if (lead <= kRescaleAbove && lead >= 1.0 / kRescaleAbove && e[d] <= DBL_MAX)
+        return true;
+    if (!(lead <= DBL_MAX) || !(e[d] <= DBL_MAX) || !(lead > 0.0))
+        return false;
+    int exponent;
+    std::frexp(lead, &exponent);
+    const double scale = std::ldexp(1.0, -exponent);
+    for (int k = 0; k <= d; ++k) {
+        c[k] *= scale;
+        e[k] *= scale;
+    }
+    return true;
+}
+
+// a[0 .. da] becomes its remainder by b[0 .. db] in a[0 .. db - 1] (da >= db >= 1, b[db] not 0),
+// with the error bounds ea of a and eb of b carried to first order into ea[0 .. db - 1].
+// size[k] is |b[k]| and spread[k] is eb[k] + 2 u |b[k]|: each step a[i + k] -= b[k] q errs by
+// |q| eb[k] + |b[k]| dq from its operands and by at most 2 u (|a[i + k]| + |b[k] q|) in rounding.
+void remainderInPlace(double* __restrict a, double* __restrict ea, int da,
+                      const double* __restrict b, const double* __restrict eb, int db) {
+    const double u = DBL_EPSILON / 2;
+    double size[kCertainCountDegree + 1], spread[kCertainCountDegree + 1];
+    for (int k = 0; k < db; ++k) {
+        size[k] = std::fabs(b[k]);
+        spread[k] = eb[k] + 2 * u * size[k];
+    }
+    const double lead = b[db], leadError = eb[db], leadSize = std::fabs(lead);
+    for (int i = da - db; i >= 0; --i) {
+        const double q = a[i + db] / lead, qSize = std::fabs(q);
+        const double qError = (ea[i + db] + qSize * leadError) / leadSize + u * qSize;
+        for (int k = 0; k < db; ++k) {
+            ea[i + k] += qSize * spread[k] + size[k] * qError + 2 * u * std::fabs(a[i + k]);
+            a[i + k] -= b[k] * q;
+        }
+    }
+}
+
 double midpoint(double a, double b) {
     const double m = (a + b) / 2;
     return std::isfinite(m) ? m : a / 2 + b / 2;
@@ -56,6 +107,65 @@ double agreeingDigits(double a, double b) {
     if (diff == 0)
         return E + 16.0;
     return E - std::floor(std::log10(diff));
+}
+
+int certainRootCount(const NmPolynom& p, int d) {
+    if (d < 1 || d > kCertainCountDegree || !(p[d] != 0.0))
+        return -1;
+    const double u = DBL_EPSILON / 2;
+    // Two elements, each coefficient with a bound of its error: A of degree da above B of
+    // degree db. The remainder of A by B is formed in A's room and becomes the element after B
+    // with A's sign flipped: an element is its stored coefficients times its sign (sa, sb), and
+    // the remainder of s A by t B is s times that of A by B.
+    double room[2][2][kCertainCountDegree + 1];
+    double *a = room[0][0], *ea = room[0][1], *b = room[1][0], *eb = room[1][1];
+    int da = d, db = d - 1, sa = 1, sb = 1;
+    for (int k = 0; k <= d; ++k) {
+        a[k] = p[k];
+        ea[k] = 0.0;
+    }
+    for (int k = 0; k < d; ++k) {
+        b[k] = (k + 1) * p[k + 1];
+        eb[k] = u * std::fabs(b[k]);
+    }
+    if (!rescale(a, ea, da) || !rescale(b, eb, db))
+        return -1;
+    // Signs at +inf are those of the leading coefficients, at -inf those times (-1)^degree.
+    int plus = a[da] > 0 ? 1 : -1, minus = da % 2 ? -plus : plus;
+    int atPlus = 0, atMinus = 0;
+    const auto append = [&](double lead, int degree) {
+        const int s = lead > 0 ? 1 : -1, m = degree % 2 ? -s : s;
+        atPlus += s != plus;
+        atMinus += m != minus;
+        plus = s;
+        minus = m;
+    };
+    append(b[db], db);
+    while (db > 0) {
+        remainderInPlace(a, ea, da, b, eb, db);
+        // The remainder's degree: coefficients that are exactly 0 with no error (the zeros of an
+        // even or odd polynomial stay so) are dropped; any other must be certain.
+        int dr = db - 1;
+        while (dr >= 0 && a[dr] == 0.0 && ea[dr] == 0.0)
+            --dr;
+        if (dr < 0)
+            return -1; // B divides A: P has a multiple root
+        if (!(std::fabs(a[dr]) > kCertainMargin * ea[dr]) || !rescale(a, ea, dr))
+            return -1;
+        double* const c = a;
+        double* const ec = ea;
+        const int sc = -sa;
+        a = b;
+        ea = eb;
+        da = db;
+        sa = sb;
+        b = c;
+        eb = ec;
+        db = dr;
+        sb = sc;
+        append(sb * b[db], db);
+    }
+    return atMinus - atPlus;
 }
 
 void NmPolynom::releaseSturm() {

@@ -19,4 +19,16 @@ const double kSturmCountTol = 1e-12;
 // of their difference (16 above the larger's decade when they are equal).
 double agreeingDigits(double a, double b);
 
+// The degrees up to which certainRootCount answers.
+const int kCertainCountDegree = 32;
+
+// The number of distinct real roots of sum p[k] t^k, k = 0 .. d, with p[d] non-zero: the
+// variations of the Sturm chain's signs at -inf less those at +inf. Each element of the chain
+// carries a bound of its rounding error, and the count stands only when every leading
+// coefficient, and every degree, is certain under that bound; otherwise -1, as for a multiple
+// root (the chain ends on a common divisor, which rounding cannot tell from a remainder that
+// almost vanishes), for d outside 1 .. kCertainCountDegree and for values that overflow. Needs
+// no chain attached and no storage.
+int certainRootCount(const NmPolynom& p, int d);
+
 #endif

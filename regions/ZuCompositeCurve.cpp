@@ -54,28 +54,55 @@ template <class W> ZuImpCompositeCurve3d* newComposite(const WyArray<void*>& cur
     return implementations<W>(curves, list) ? new ZuImpCompositeCurve3d(list, 1) : nullptr;
 }
 
-// Hands the flagged curves over: each implementation takes charge of its wrapper before it is
-// offered for deletion, so that the wrapper goes with it whether it goes now (left out of the
-// composite) or with its link. A flagged wrapper without an implementation has nothing to go
-// with and goes at once.
+// Whether the flagged wrapper w is the curve's to give away: it is the public face of an
+// implementation that is not one of the library's constants, or it has no implementation at all.
+template <class W> bool mayHandOver(W* w) {
+    const ZuImpCurve3d* imp = Curve::of(*w);
+    if (!imp)
+        return true;
+    const ZuEntityWrapper* face = imp->entity3d(0);
+    return !zuiIsLibraryConstant(*imp) && face == w;
+}
+
+// The implementation takes charge of its wrapper before it is offered for deletion, so that the
+// wrapper goes with it whether it goes now (left out of the composite) or with its link. A
+// wrapper without an implementation has nothing to go with and goes at once.
+template <class W> void handOverOne(W* w) {
+    ZuImpCurve3d* imp = Curve::of(*w);
+    if (!imp) {
+        ZuEntityWrapper::deleteApiObj(w);
+        return;
+    }
+    imp->setDeleteApiObj(1);
+    imp->deleteIfNotUsed();
+}
+
+// Hands the flagged curves over, each wrapper once. A curve may stand in the list more than once,
+// and a hand-over may free the curve and its wrapper at once, so every wrapper is judged before
+// the first one goes, and none is looked at after its own hand-over.
 template <class W> void handOver(const WyArray<void*>& curves, const WyArray<int>& flags) {
     const int n = std::min(curves.length(), flags.length());
+    WyArray<void*> chosen(n > 0 ? n : 1);
+    if (chosen.physicalLength() >= n) {
+        for (int i = 0; i < n; ++i)
+            if (flags[i] && curves[i] && mayHandOver(static_cast<W*>(curves[i])))
+                chosen.append(curves[i]);
+        void** first = chosen.asArrayPtr();
+        std::sort(first, first + chosen.length());
+        void** last = std::unique(first, first + chosen.length());
+        for (void** w = first; w != last; ++w)
+            handOverOne(static_cast<W*>(*w));
+        return;
+    }
+    // Without room for the list, the earlier flagged entries are searched instead.
     for (int i = 0; i < n; ++i) {
-        W* w = static_cast<W*>(curves[i]);
-        if (!flags[i] || !w)
+        if (!flags[i] || !curves[i])
             continue;
-        ZuImpCurve3d* imp = Curve::of(*w);
-        if (!imp) {
-            ZuEntityWrapper::deleteApiObj(w);
-            continue;
-        }
-        // A constant, or an implementation whose public face is another wrapper, is not this
-        // wrapper's to give away.
-        const ZuEntityWrapper* face = imp->entity3d(0);
-        if (zuiIsLibraryConstant(*imp) || face != w)
-            continue;
-        imp->setDeleteApiObj(1);
-        imp->deleteIfNotUsed();
+        bool earlier = false;
+        for (int j = 0; j < i && !earlier; ++j)
+            earlier = flags[j] && curves[j] == curves[i];
+        if (!earlier && mayHandOver(static_cast<W*>(curves[i])))
+            handOverOne(static_cast<W*>(curves[i]));
     }
 }
 

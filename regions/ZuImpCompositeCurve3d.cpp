@@ -18,6 +18,7 @@
 #include "kernel/ZuCompCrvEvalData.h"
 #include "kernel/ZuExternalBridge.h"
 #include "kernel/ZuStatics.h"
+#include "regions/ZuCurveReach.h"
 
 namespace {
 
@@ -232,7 +233,7 @@ bool ZuImpCompositeCurve3d::build(const WyArray<void*>& curves, int explode) {
                 const int created = j < made.length() ? made[j] : 0;
                 if (!p)
                     continue;
-                if (!ok || isCollapsedSpline(*p)) {
+                if (!ok || isCollapsedSpline(*p) || zuiCurveReaches(*p, *this)) {
                     if (created)
                         discard(p);
                     continue;
@@ -252,6 +253,9 @@ bool ZuImpCompositeCurve3d::build(const WyArray<void*>& curves, int explode) {
             }
             continue;
         }
+        // A curve that holds this composite would make it a member of itself.
+        if (zuiCurveReaches(*c, *this))
+            continue;
         ok = appendEntry(entries, c, 0);
     }
 
@@ -359,7 +363,7 @@ bool ZuImpCompositeCurve3d::build(const WyArray<void*>& curves, int explode) {
 }
 
 ZuImpCompositeCurve3d& ZuImpCompositeCurve3d::append(ZuImpCurve3d* curve) {
-    if (!curve)
+    if (!curve || zuiCurveReaches(*curve, *this))
         return *this;
     Zu::EntityId kind = Zu::kEntity3d;
     if (curve->isDegenerate(kind, ZuContext::gTol) && isPointCode(kind))

@@ -16,6 +16,7 @@
 #include "kernel/ZuExternalBridge.h"
 #include "kernel/ZuPendingMatrix.h"
 #include "kernel/ZuStatics.h"
+#include "regions/ZuCurveReach.h"
 #include "regions/ZuOffsetCurve3dEvalData.h"
 
 ZuOffsetCurve3dEvalData::~ZuOffsetCurve3dEvalData() {}
@@ -187,14 +188,8 @@ void ZuImpOffsetCurve3d::unlinkBase() {
 }
 
 bool ZuImpOffsetCurve3d::leadsHere(const ZuImpCurve3d& c) const {
-    for (const ZuImpCurve3d* at = &c; at;) {
-        if (at == this)
-            return true;
-        if (!at->isKindOf(Zu::kOffsetCurve3d, 0))
-            return false;
-        at = static_cast<const ZuImpOffsetCurve3d*>(at)->mBase;
-    }
-    return false;
+    // Through offsets and through the members of composites alike.
+    return zuiCurveReaches(c, *this);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,10 +8,13 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "NmPolynom.h"
 #include "NmTrigPoly.h"
+#include "support/NumericHelpers.h"
 
 namespace {
 
@@ -80,28 +83,19 @@ NmPolynom polynomial(const std::vector<double>& c) {
     return p;
 }
 
-// Every distinct root n_i / q is found within its tolerance, every answer lies within the
-// tolerance of one of them, and a polynomial with simple roots only gives exactly its degree.
-void expectAllRoots(const std::vector<int>& n, int q, const char* family) {
-    std::vector<double> c;
-    if (!exactProduct(n, q, c))
-        return;
+// Every distinct value of want (the real roots, repeated for multiple ones) is among the roots of
+// the polynomial c within its tolerance, every answer lies within the tolerance of one of them,
+// and a polynomial with simple real roots only gives exactly their number.
+void expectRootsOf(const std::vector<double>& c, std::vector<double> want,
+                   const std::string& name) {
     NmVector roots;
     polynomial(c).root(roots);
-    std::vector<double> want;
-    for (int x : n)
-        want.push_back(static_cast<double>(x) / q);
     std::sort(want.begin(), want.end());
     std::vector<double> distinct = want;
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     const auto multiplicity = [&](double r) {
         return static_cast<int>(std::count(want.begin(), want.end(), r));
     };
-    std::string name = family;
-    name += ":";
-    for (int x : n)
-        name += " " + std::to_string(x);
-    name += " / " + std::to_string(q);
     for (double r : distinct) {
         double nearest = HUGE_VAL;
         for (int i = 0; i < roots.dim(); ++i)
@@ -117,6 +111,46 @@ void expectAllRoots(const std::vector<int>& n, int q, const char* family) {
     if (distinct.size() == want.size()) {
         EXPECT_EQ(roots.dim(), static_cast<int>(want.size())) << name;
     }
+}
+
+// Every distinct root n_i / q is found within its tolerance, every answer lies within the
+// tolerance of one of them, and a polynomial with simple roots only gives exactly its degree.
+void expectAllRoots(const std::vector<int>& n, int q, const char* family) {
+    std::vector<double> c;
+    if (!exactProduct(n, q, c))
+        return;
+    std::vector<double> want;
+    for (int x : n)
+        want.push_back(static_cast<double>(x) / q);
+    std::string name = family;
+    name += ":";
+    for (int x : n)
+        name += " " + std::to_string(x);
+    name += " / " + std::to_string(q);
+    expectRootsOf(c, want, name);
+}
+
+// The same for the real roots n_i / q beside the complex pairs (m_j +- i k_j) / q.
+void expectRealRoots(const std::vector<int>& n, const std::vector<std::pair<int, int>>& pairs,
+                     int q, const char* family) {
+    NmPolynom p;
+    if (!zutest::fromRootsAndPairs(n, pairs, q, p))
+        return;
+    std::vector<double> c;
+    for (int k = 0; k <= p.degree(); ++k)
+        c.push_back(p[k]);
+    std::vector<double> want;
+    std::string name = family;
+    name += ":";
+    for (int x : n) {
+        want.push_back(static_cast<double>(x) / q);
+        name += " " + std::to_string(x);
+    }
+    name += " and";
+    for (const auto& mk : pairs)
+        name += " (" + std::to_string(mk.first) + " +- " + std::to_string(mk.second) + " i)";
+    name += " / " + std::to_string(q);
+    expectRootsOf(c, want, name);
 }
 
 // d distinct integers in [lo, hi], at least gap apart.
@@ -247,4 +281,59 @@ TEST(NmPolynomAllRoots, TangentPointOfATrigonometricEquation) {
         EXPECT_LT(std::fabs(p.value(roots[i])), 1e-15);
     }
     EXPECT_TRUE(tangent && first && second) << roots.dim() << " roots";
+}
+
+TEST(NmPolynomAllRoots, SeededTableOfRealRootsAmongComplexPairs) {
+    // Real roots n / 4 at least 0.5 apart in [-5, 5] beside distinct complex pairs (m +- i k) / 4
+    // with k from 1 to 8, of degrees 3 to 12. Where Newton and deflation find every real root,
+    // the answer stands; where they miss one, it is completed.
+    Draws draws(8675309);
+    for (int draw = 0; draw < 600; ++draw) {
+        const int pairs = draws.in(1, 4);
+        const int real = draws.in(pairs == 1 ? 1 : 0, 12 - 2 * pairs);
+        std::vector<std::pair<int, int>> mk;
+        while (static_cast<int>(mk.size()) < pairs) {
+            const std::pair<int, int> z(draws.in(-20, 20), draws.in(1, 8));
+            if (std::find(mk.begin(), mk.end(), z) == mk.end())
+                mk.push_back(z);
+        }
+        expectRealRoots(spread(draws, real, -20, 20, 2), mk, 4, "pairs");
+    }
+}
+
+TEST(NmPolynomAllRoots, RootsThatNewtonMissesBesideComplexPairs) {
+    // (2t + 19)(2t + 18)(2t + 5)(2t - 6) ((2t + 6)^2 + 1) ((2t - 3)^2 + 4): Newton and deflation
+    // find two of the four real roots, which are fewer than the count of the Sturm chain.
+    expectRealRoots({-19, -18, -5, 6}, {{-6, 1}, {3, 2}}, 2, "missed");
+    NmVector roots;
+    polynomial({-4935060, -42504, 1815308, -243600, -430672, -21120, 30016, 5376, 256}).root(roots);
+    const std::vector<double> got = zutest::sorted(roots);
+    ASSERT_EQ(got.size(), 4u);
+    const double want[] = {-9.5, -9.0, -2.5, 3.0};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-12);
+}
+
+TEST(NmPolynomAllRoots, AnEvaluationThatOverflowsIsNoRoot) {
+    // Newton on the derivatives of these polynomials runs off to values near 1e100, where the
+    // evaluation overflows and infinity looked like a root that vanishes within its (infinite)
+    // rounding bound: such values were answered as roots, and real roots were lost beside them.
+    // The roots are those of a 50-digit computation.
+    const struct {
+        std::vector<double> c;
+        std::vector<double> roots;
+    } cases[] = {
+        {{0, -0.6, 0, 0.28, 0, 0.14, -0.8, 0, 0, 0, 0.64}, {0.0, 1.0767403761671238}},
+        {{-0.96, 0, 0, 0, -0.25, -0.24, 0, 0.65, 0.55, -0.1, -0.31, 0.05},
+         {1.1268494216749545, 1.726732048295699, 6.1812365608883741}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("degree " + std::to_string(c.c.size() - 1));
+        NmVector roots;
+        polynomial(c.c).root(roots);
+        const std::vector<double> got = zutest::sorted(roots);
+        ASSERT_EQ(got.size(), c.roots.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], c.roots[i], 1e-12 * std::max(1.0, std::fabs(c.roots[i])));
+    }
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "NmPolynom.h"
@@ -13,6 +15,7 @@
 #include "support/NumericHelpers.h"
 
 using zutest::fromRoots;
+using zutest::fromRootsAndPairs;
 using zutest::kInf;
 using zutest::kNaN;
 using zutest::poly;
@@ -353,4 +356,210 @@ TEST(NmSturmTest, AllocationFailureNeverCorrupts) {
                   EXPECT_TRUE(lo[6] < 4.5 && 4.5 <= hi[6]);
               }),
               0);
+}
+
+TEST(NmSturmTest, CertainCountOfTheKnownFamilies) {
+    // Simple roots well apart are counted; a multiple root leaves the count uncertain, since
+    // rounding cannot tell the chain's common divisor from a remainder that almost vanishes.
+    for (const Family& f : kFamilies) {
+        SCOPED_TRACE(f.name);
+        const NmPolynom p = fromRoots(f.n, f.q, f.monic);
+        const int m = static_cast<int>(distinctRoots(f).size());
+        const int count = certainRootCount(p, p.degree());
+        if (m < static_cast<int>(f.n.size()))
+            EXPECT_EQ(count, -1);
+        else if (std::string(f.name) == "separated12" || std::string(f.name) == "symmetric12" ||
+                 std::string(f.name) == "integers8")
+            EXPECT_EQ(count, m);
+        else
+            EXPECT_TRUE(count == m || count == -1) << count;
+    }
+}
+
+TEST(NmSturmTest, CertainCountBesideComplexPairs) {
+    struct Case {
+        const char* name;
+        std::vector<int> n;
+        std::vector<std::pair<int, int>> pairs;
+        int q;
+    };
+    const Case cases[] = {
+        {"no real root", {}, {{0, 1}, {3, 2}}, 1},
+        {"one pair", {-3, 1, 4}, {{1, 1}}, 1},
+        {"two pairs", {-19, -18, -5, 6}, {{-6, 1}, {3, 2}}, 2},
+        {"three pairs", {-7, 2}, {{-5, 3}, {0, 1}, {6, 4}}, 4},
+        {"pairs over the roots", {-1, 1}, {{-1, 1}, {1, 1}}, 1},
+        // An even polynomial: its odd coefficients, and those of every other element of the
+        // chain, are exactly 0 and stay so.
+        {"even", {-7, -5, -3, -1, 1, 3, 5, 7}, {}, 2},
+        {"even with a pair", {-3, 3}, {{0, 2}}, 1},
+        {"linear", {5}, {}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NmPolynom p;
+        ASSERT_TRUE(fromRootsAndPairs(c.n, c.pairs, c.q, p));
+        EXPECT_EQ(certainRootCount(p, p.degree()), static_cast<int>(c.n.size()));
+        // A positive or negative scale, however large or small, keeps every sign of the chain.
+        for (double s : {-1.0, 0x1p-900, 0x1p900, -0x1p-1000}) {
+            NmPolynom scaled(p);
+            scaled *= s;
+            EXPECT_EQ(certainRootCount(scaled, scaled.degree()), static_cast<int>(c.n.size())) << s;
+        }
+    }
+}
+
+TEST(NmSturmTest, CertainCountOfASeededTable) {
+    // Real roots n / q at least 1 / q apart and distinct complex pairs with imaginary parts of at
+    // least 1 / q, of degrees 3 to 8: the count is never wrong.
+    std::uint64_t state = 4711;
+    const auto draw = [&state](int lo, int hi) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return lo + static_cast<int>((state >> 33) % static_cast<std::uint64_t>(hi - lo + 1));
+    };
+    int uncertain = 0, total = 0, low = 0, lowUncertain = 0;
+    for (int draws = 0; draws < 3000; ++draws) {
+        const int q = 1 << draw(0, 2);
+        const int real = draw(0, 6), pairs = draw(0, 3);
+        if (real + 2 * pairs < 3 || real + 2 * pairs > 8)
+            continue;
+        std::vector<int> n;
+        while (static_cast<int>(n.size()) < real) {
+            const int x = draw(-20, 20);
+            if (std::find(n.begin(), n.end(), x) == n.end())
+                n.push_back(x);
+        }
+        std::vector<std::pair<int, int>> mk;
+        while (static_cast<int>(mk.size()) < pairs) {
+            const std::pair<int, int> z(draw(-12, 12), draw(1, 8));
+            if (std::find(mk.begin(), mk.end(), z) == mk.end())
+                mk.push_back(z);
+        }
+        NmPolynom p;
+        if (!fromRootsAndPairs(n, mk, q, p))
+            continue;
+        const int count = certainRootCount(p, p.degree());
+        ++total;
+        uncertain += count == -1;
+        EXPECT_TRUE(count == real || count == -1) << count << " for " << real;
+        if (p.degree() <= 6) {
+            ++low;
+            lowUncertain += count == -1;
+        }
+    }
+    EXPECT_GT(total, 1500);
+    // Uncertain counts are rare: where exact arithmetic would drop a degree of the chain, as
+    // for two pairs placed symmetrically about a point (a polynomial (t - c)^4 + b), rounding
+    // leaves tiny coefficients that the bounds cannot decide.
+    EXPECT_LE(lowUncertain, low / 100);
+    EXPECT_LT(uncertain, total / 20);
+}
+
+TEST(NmSturmTest, CertainCountOfNearRootsIsNeverWrong) {
+    // Roots n / q and n' / q for q a power of 3, 5 or 7 up to 2^26, so that the chain rounds:
+    // two or three roots 1 / q to 3 / q apart, a complex pair 1 / q off the real axis, beside
+    // integer roots and pairs. The chain's remainders come down to the rounding level, where a
+    // count without error bounds goes wrong for about one in a hundred of them; the count is
+    // right or refused, and still certain for many.
+    std::uint64_t state = 2024;
+    const auto draw = [&state](long long lo, long long hi) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return lo + static_cast<long long>((state >> 20) % static_cast<std::uint64_t>(hi - lo + 1));
+    };
+    using Coefficients = std::vector<__int128>;
+    const auto times = [](Coefficients& c, const Coefficients& f) {
+        Coefficients next(c.size() + f.size() - 1, 0);
+        for (size_t i = 0; i < c.size(); ++i)
+            for (size_t j = 0; j < f.size(); ++j)
+                next[i + j] += c[i] * f[j];
+        c = next;
+    };
+    int total = 0, certain = 0;
+    for (int draws = 0; draws < 20000; ++draws) {
+        const int base = draw(0, 2) == 0 ? 3 : (draw(0, 1) ? 5 : 7);
+        __int128 q = 1;
+        for (int k = draw(3, 16); k > 0; --k)
+            q *= base;
+        if (q > (static_cast<__int128>(1) << 26))
+            continue;
+        const __int128 n = draw(-3 * static_cast<long long>(q), 3 * static_cast<long long>(q));
+        // n / q, ..., (n + 3) / q are no integers, so no root is found twice.
+        bool integral = false;
+        for (int k = 0; k <= 3; ++k)
+            integral = integral || (n + k) % q == 0;
+        if (integral)
+            continue;
+        Coefficients c{1};
+        int real = 0;
+        switch (draw(0, 3)) {
+        case 0: // two roots
+            times(c, {-n, q});
+            times(c, {-(n + draw(1, 3)), q});
+            real = 2;
+            break;
+        case 1: // a pair close to the axis
+            times(c, {n * n + 1, -2 * q * n, q * q});
+            break;
+        case 2: // three roots
+            for (int k = 0; k < 3; ++k)
+                times(c, {-(n + k), q});
+            real = 3;
+            break;
+        default: // a pair close to the axis over a root
+            times(c, {n * n + 1, -2 * q * n, q * q});
+            times(c, {-n, q});
+            real = 1;
+            break;
+        }
+        for (int extra = static_cast<int>(draw(0, 3)); extra > 0; --extra) {
+            const __int128 r = draw(-9, 9);
+            if (draw(0, 1)) {
+                times(c, {-r, 1});
+                ++real;
+            } else {
+                times(c, {r * r + 1, -2 * r, 1});
+            }
+        }
+        NmPolynom p(static_cast<int>(c.size()) - 1);
+        bool exact = true;
+        for (size_t k = 0; k < c.size(); ++k) {
+            const double x = static_cast<double>(c[k]);
+            exact = exact && static_cast<__int128>(x) == c[k];
+            p[static_cast<int>(k)] = x;
+        }
+        if (!exact || p.degree() < 3)
+            continue;
+        const int count = certainRootCount(p, p.degree());
+        ++total;
+        certain += count >= 0;
+        EXPECT_TRUE(count == real || count == -1) << count << " for " << real;
+    }
+    EXPECT_GT(total, 5000);
+    EXPECT_GT(certain, total / 3);
+}
+
+TEST(NmSturmTest, CertainCountRefusesWhatItCannotDecide) {
+    // (t - 1)^3, a double root beside a simple one, and the double root 0.
+    for (const NmPolynom& p : {poly({-1, 3, -3, 1}), fromRoots({2, 2, -3}, 1), poly({0, 0, 1, 1})})
+        EXPECT_EQ(certainRootCount(p, p.degree()), -1);
+    // Degrees outside 1 .. kCertainCountDegree, a zero leading coefficient, numbers that are not
+    // finite.
+    EXPECT_EQ(certainRootCount(poly({3}), 0), -1);
+    NmPolynom high(kCertainCountDegree + 1);
+    high[0] = -1;
+    high[kCertainCountDegree + 1] = 1;
+    EXPECT_EQ(certainRootCount(high, high.degree()), -1);
+    NmPolynom top(kCertainCountDegree);
+    top[0] = -1;
+    top[kCertainCountDegree] = 1; // t^32 - 1, at the largest degree counted
+    EXPECT_EQ(certainRootCount(top, top.degree()), 2);
+    EXPECT_EQ(certainRootCount(poly({-1, 0, 0}), 2), -1);
+    EXPECT_EQ(certainRootCount(poly({-1, kNaN, 1}), 2), -1);
+    EXPECT_EQ(certainRootCount(poly({-1, 0, kInf}), 2), -1);
+    // The derivative overflows.
+    EXPECT_EQ(certainRootCount(poly({-1, 0, 1e308}), 2), -1);
+    // Only the first d + 1 coefficients count: t^2 - 1 read as its linear part -1 + 0 t is
+    // refused, read whole it has two roots.
+    EXPECT_EQ(certainRootCount(poly({-1, 0, 1}), 1), -1);
+    EXPECT_EQ(certainRootCount(poly({-1, 0, 1}), 2), 2);
 }

@@ -426,6 +426,48 @@ TEST(CompositeCurve, AMemberDestroyedOutrightLeavesTheChain) {
     expectNear(p.point(), ZuPoint3d(2.5, 2, 0), 1e-12);
 }
 
+TEST(CompositeCurve, NoCurveBecomesPartOfItself) {
+    // a inside b, then b (or an offset over a, or one over b) offered to a: a would evaluate
+    // through itself without end. Such a curve is left out; the rest is taken.
+    ZuImpLinearEnt3d first(ZuPoint3d(0, 0, 0), ZuPoint3d(1, 0, 0), 1, 1);
+    ZuImpLinearEnt3d second(ZuPoint3d(1, 0, 0), ZuPoint3d(1, 2, 0), 1, 1);
+    ZuImpCompositeCurve3d a(curveList({&first}), 1);
+    ZuImpCompositeCurve3d b(curveList({&a}), 0);
+    ZuImpOffsetCurve3d overA(a, ZuVector3d::kZAxis, 0.5, 1);
+    ZuImpOffsetCurve3d overB(b, ZuVector3d::kZAxis, 0.5, 1);
+    struct Row {
+        const char* what;
+        ZuImpCurve3d* curve;
+        int explode;
+    };
+    const Row rows[] = {{"itself", &a, 0},
+                        {"its holder", &b, 0},
+                        {"an offset over it", &overA, 1},
+                        {"an offset over its holder", &overB, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        a.set(curveList({&second, row.curve}), row.explode);
+        ASSERT_EQ(memberCount(a), 1);
+        EXPECT_EQ(a.curve(0), &second);
+        expectNear(a.evalPoint(1.5), ZuPoint3d(1, 1.5, 0), 1e-15);
+        // Past the end, on the last member.
+        expectNear(a.evalPoint(10.0), ZuPoint3d(1, 10, 0), 1e-14);
+        a.append(row.curve);
+        EXPECT_EQ(memberCount(a), 1);
+    }
+    // b still runs through a (over the span a had when b was built).
+    expectNear(b.evalPoint(0.5), a.evalPoint(1.0), 1e-15);
+    // An offset is not set onto a composite that holds it either.
+    ZuImpOffsetCurve3d o(first, ZuVector3d::kZAxis, 0.25, 1);
+    ZuImpCompositeCurve3d holder(curveList({&o}), 0);
+    o.setCurve(holder);
+    EXPECT_EQ(o.curve(), &first);
+    // The holder still runs along the offset of the first segment.
+    const ZuPoint3d p = holder.evalPoint(0.5);
+    EXPECT_NEAR(p.y, 0.25, 1e-15);
+    EXPECT_NEAR(p.x, 0.5, 1e-2);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Copy, reverse, transform
 
@@ -448,6 +490,45 @@ TEST(CompositeCurve, CopiesAreEqualAndIndependent) {
     delete e;
     delete d;
     delete c;
+}
+
+TEST(CompositeCurve, AssignmentSharesTheSourcesMembers) {
+    const int before = TestCurve::live();
+    ZuImpCompositeCurve3d* src = squareWithSemicircle();
+    src->setInterval(ZuImpInterval(1.0, 3.0), 0);
+    TestCurve* former =
+        new TestCurve(makeLine(ZuPoint3d(0, 0, 5), ZuVector3d(1, 0, 0)), ZuImpInterval(0, 1));
+    ZuImpCompositeCurve3d* dst = ownedComposite({former});
+    dst->setEntity2d(nullptr, Zu::kCompositeCurve2d);
+    ZuImpPointOnCurve3d on(*dst, 0.5);
+    // (The test curve's length, and so its span, comes from the loose quadrature.)
+    EXPECT_NEAR(on.point().x, 0.5, 1e-2);
+    EXPECT_EQ(on.point().z, 5.0);
+    EXPECT_EQ(TestCurve::live(), before + 1);
+
+    *dst = *src;
+    // The former owned member is let go; the source's members are linked by both composites.
+    EXPECT_EQ(TestCurve::live(), before);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(dst->curve(i), src->curve(i));
+        EXPECT_EQ(src->curve(i)->numOwners(kLinkCompositeMember), 2);
+    }
+    EXPECT_EQ(dst->curve(4), nullptr);
+    // The code and the narrowed interval come along; the segment parameters are computed anew.
+    EXPECT_EQ(dst->entityType(), Zu::kCompositeCurve3d);
+    EXPECT_EQ(intervalOf(*dst).lowerBound(), 1.0);
+    EXPECT_EQ(intervalOf(*dst).upperBound(), 3.0);
+    EXPECT_EQ(segParams(*dst), segParams(*src));
+    EXPECT_EQ(dst->isEqualTo(*src, ZuContext::gTol), 1);
+    // The point on the target heard of the change.
+    expectNear(on.point(), ZuPoint3d(0.5, 0, 0), 1e-15);
+
+    // The members are the source's: they outlive the target, and go with the source.
+    delete dst;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(src->curve(i)->numOwners(kLinkCompositeMember), 1);
+    expectNear(src->evalPoint(3.0), ZuPoint3d(2, 1, 0), 1e-12);
+    delete src;
 }
 
 TEST(CompositeCurve, ReversalMirrorsTheParameter) {

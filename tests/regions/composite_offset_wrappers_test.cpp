@@ -150,6 +150,40 @@ TEST(CompositeWrappers, FlaggedCurvesGoWithTheCompositeWrappersAndAll) {
     expectNear(impComposite(c2).curve(0)->evalPoint(1.0), ZuPoint3d(2, 0, 0), 0.0);
 }
 
+TEST(CompositeWrappers, ACurveListedAndFlaggedTwiceIsHandedOverOnce) {
+    const int before = TestCurve::live();
+    {
+        // The polyline comes apart and is not kept: its first hand-over frees it and its
+        // wrapper, so the second entry must not reach it again. The test curve is a member
+        // twice and goes with the composite, wrapper and all, once.
+        ZuPolyline3d* pline =
+            new ZuPolyline3d(points({ZuPoint3d(0, 0, 0), ZuPoint3d(1, 0, 0), ZuPoint3d(1, 1, 0)}));
+        TestCurveWrapper3d* twice = new TestCurveWrapper3d(
+            new TestCurve(makeLine(ZuPoint3d(1, 1, 0), ZuVector3d(-1, 0, 0)), ZuImpInterval(0, 1)));
+        ZuCompositeCurve3d c(listOf({pline, twice, pline, twice}), flagsOf({1, 1, 1, 1}));
+        const ZuImpCompositeCurve3d& imp = impComposite(c);
+        EXPECT_EQ(imp.curve(2), impOf(twice));
+        EXPECT_EQ(imp.curve(5), impOf(twice));
+        EXPECT_EQ(imp.curve(6), nullptr);
+        EXPECT_EQ(TestCurve::live(), before + 1);
+    }
+    EXPECT_EQ(TestCurve::live(), before);
+
+    // The same through setCurveList of a 2D composite.
+    ZuPolyline2d* p2 =
+        new ZuPolyline2d(points2({ZuPoint2d(0, 0), ZuPoint2d(2, 0), ZuPoint2d(2, 1)}));
+    TestCurveWrapper2d* face = new TestCurveWrapper2d(
+        new TestCurve(makeLine(ZuPoint3d(2, 1, 0), ZuVector3d(0, 1, 0)), ZuImpInterval(0, 1)));
+    {
+        ZuCompositeCurve2d c2;
+        c2.setCurveList(listOf({p2, face, p2, face}), flagsOf({1, 1, 1, 1}));
+        EXPECT_EQ(impComposite(c2).curve(2), impOf(face));
+        EXPECT_EQ(impComposite(c2).curve(5), impOf(face));
+        EXPECT_EQ(TestCurve::live(), before + 1);
+    }
+    EXPECT_EQ(TestCurve::live(), before);
+}
+
 TEST(CompositeWrappers, TheMembersAsPublicCurves) {
     ZuPolyline2d pline(points2({ZuPoint2d(0, 0), ZuPoint2d(1, 0), ZuPoint2d(1, 1)}));
     TestCurveWrapper2d tail(

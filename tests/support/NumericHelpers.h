@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "NmMatrix.h"
@@ -139,6 +140,36 @@ inline NmPolynom fromRoots(const std::vector<int>& n, int q, bool monic = false)
     for (size_t k = 0; k < c.size(); ++k)
         p[static_cast<int>(k)] = static_cast<double>(c[k]) / (monic ? lead : 1.0);
     return p;
+}
+
+// The integer polynomial prod (q t - n_i) times prod ((q t - m_j)^2 + k_j^2) for the pairs
+// (m_j, k_j): real roots n_i / q and complex pairs (m_j +- i k_j) / q. False, p untouched, when
+// a coefficient is not exact in a double.
+inline bool fromRootsAndPairs(const std::vector<int>& n,
+                              const std::vector<std::pair<int, int>>& pairs, int q, NmPolynom& p) {
+    std::vector<__int128> c{1};
+    const auto times = [&c](const std::vector<__int128>& f) {
+        std::vector<__int128> next(c.size() + f.size() - 1, 0);
+        for (size_t i = 0; i < c.size(); ++i)
+            for (size_t j = 0; j < f.size(); ++j)
+                next[i + j] += c[i] * f[j];
+        c = next;
+    };
+    for (int r : n)
+        times({-r, q});
+    for (const auto& mk : pairs) {
+        const __int128 m = mk.first, k = mk.second;
+        times({m * m + k * k, -2 * q * m, static_cast<__int128>(q) * q});
+    }
+    NmPolynom r(static_cast<int>(c.size()) - 1);
+    for (size_t k = 0; k < c.size(); ++k) {
+        const double x = static_cast<double>(c[k]);
+        if (static_cast<__int128>(x) != c[k])
+            return false;
+        r[static_cast<int>(k)] = x;
+    }
+    p = r;
+    return true;
 }
 
 // A function and its derivative as the handle of the callbacks below, counting evaluations.
