@@ -44,6 +44,12 @@ public:
     ZuImpFitData3d(const ZuKnotVector& knots, const WyArray<ZuPoint3d>& points,
                    const WyArray<ZuVector3d>& tangents, const ZuTol& tol,
                    const WyArray<int>& indices);
+    // Samples of the curve over its interval with a tangent each, spaced so that the chord or
+    // the cubic through two neighbours strays at most epsilon from the curve midway; the
+    // knots are the curve's parameters (given), both end flags 1. A periodic curve ends on
+    // its first point. A NaN or negative epsilon, or an interval not bounded on both sides,
+    // gives no fit points; epsilon is at least ZuContext::gTol's point tolerance.
+    ZuImpFitData3d(const ZuImpCurve3d& curve, double epsilon);
     ZuImpFitData3d(const ZuImpFitData3d& src);
     ~ZuImpFitData3d() override;
 

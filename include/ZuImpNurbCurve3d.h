@@ -11,10 +11,12 @@
 #include "ZuVector3d.h"
 
 class ZuEvalDataNurbCrv;
+class ZuImpEllipArc3d;
 class ZuImpFitData3d;
 class ZuImpLinearEnt3d;
 class ZuImpPlanarEnt;
 class ZuImpPointOnCurve3d;
+class ZuImpPolyline3d;
 class ZuInterval;
 class ZuMatrix3d;
 class ZuPointOnCurve3dData;
@@ -57,8 +59,35 @@ public:
                      const ZuTol& tol, int periodic);
     ZuImpNurbCurve3d(const ZuKnotVector& knots, const WyArray<ZuPoint3d>& points,
                      const WyArray<ZuVector3d>& tangents, const ZuTol& tol, int periodic);
+    // The curve of the degree through the polyline's points at its knots, the knots averaged
+    // from those parameters; closed, a periodic curve over the points but the last, which
+    // closes the polygon. The degree comes down to what the points allow; a point whose
+    // parameter does not pass the previous one is left out; without two points, or when the
+    // collocation system has no solution, there is no curve.
+    ZuImpNurbCurve3d(int degree, const ZuImpPolyline3d& polyline, int closed);
+    // As the polyline form, through new chord fit data of the points, which the curve keeps
+    // (the closed knots then start at 0).
+    ZuImpNurbCurve3d(int degree, const WyArray<ZuPoint3d>& points, const ZuTol& tol, int periodic);
     // The Bezier curve of the points on [0, 1]: degree count - 1, count zeros then count ones.
     explicit ZuImpNurbCurve3d(WyArray<ZuPoint3d> controlPoints);
+    // The arc exactly, as degree-2 rational pieces of up to a quarter turn each (at most four),
+    // over its angles.
+    explicit ZuImpNurbCurve3d(const ZuImpEllipArc3d& arc);
+    // The segment of a linear entity, degree 1 with knots 0, 0, L, L for its length L. An open
+    // side is first closed one parameter unit from the other side ([0, 1] with both open).
+    explicit ZuImpNurbCurve3d(const ZuImpLinearEnt3d& line);
+    // The polyline itself: its vertices and knots, the end knots doubled.
+    explicit ZuImpNurbCurve3d(const ZuImpPolyline3d& polyline);
+    // Any curve: polylines, lines, arcs and composites of exact kinds exactly, NURBS curves of
+    // degree 3 or less as copies (fit data included); anything else as the C1 cubic through
+    // samples that follow it within tol, without fit data. The members of a composite are
+    // converted and joined, a gap between two of them kept as a break in the curve. The
+    // sampling refuses a NaN or negative tol and a range not bounded on both sides (no curve
+    // then); a tol of 0 samples at ZuContext::gTol's point tolerance.
+    ZuImpNurbCurve3d(const ZuImpCurve3d& curve, double tol);
+    // The cubic on [a, b] from p0 to p1 that leaves along t0 and arrives along t1, its inner
+    // legs sized from where the two tangent lines pass each other. No curve unless a < b.
+    ZuImpNurbCurve3d(ZuPoint3d p0, ZuVector3d t0, ZuPoint3d p1, ZuVector3d t1, double a, double b);
     ~ZuImpNurbCurve3d() override;
 
     // The whole definition and a copy of the fit data; mode 0; the modified event. When the
@@ -81,14 +110,16 @@ public:
     ZuImpCurve3d& setInterval(const ZuImpInterval& interval, int notify) override;
     using ZuImpSplineEnt3d::setInterval;
     // Knot gaps and control points reversed; a non-periodic curve with fit data is fitted anew
-    // through its reversed fit points. The interval stays.
+    // through its reversed fit points (and made periodic when they close with two equal end
+    // tangents, as setFitData makes it). The interval stays.
     ZuImpCurve3d& reverseParam() override;
     // A copy mapped by the parallel projection onto the plane along dir; tol is not used.
     ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                            const ZuTol& tol) const override;
     // A rational curve is judged by its Cartesian points; the negative answer is remembered.
     int isPlanar(ZuImpPlanarEnt& plane, const ZuTol& tol) const override;
-    // Two new curves, before and after t; both null when either would be empty.
+    // Two new curves, before and after t; both null when either would be empty. A periodic
+    // curve is split in its clamped form, t first brought into the period.
     void getSplitCurves(double t, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
     // The point and derivatives 1 to numDeriv (at most 3) through the power basis.
     ZuPoint3d evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const override;
@@ -96,6 +127,10 @@ public:
     // In mode 0 by the de Boor triangle inside the domain, otherwise through the power basis;
     // weight, when given, receives the weight function at t (1 for a polynomial curve).
     ZuPoint3d evalPoint(double t, double* weight) const;
+    // A NURBS curve served as itself (isKindOf(Zu::kNurbCurve3d, 1)) is appended to a copy
+    // by joinWith; any other curve, or one whose start misses this curve's end by more than
+    // tol, joins it in a new composite as the curve base's join makes it.
+    ZuImpCurve3d* join(ZuImpCurve3d* other, const ZuTol& tol) const override;
     // The generic sampler, with the curve switched to evaluation mode 1 for good.
     void getSamplePoints(double from, double to, double approxEps, ZuImpPointOnCurve3d& onThis,
                          WyArray<ZuPoint3d>& points, WyArray<double>& params,
@@ -106,6 +141,65 @@ public:
     int degree() const override;
     int order() const override;
     int hasFitData() const override;
+
+    // The fit data. Without it every query answers 0 with its outputs untouched, and every
+    // edit answers 0 and changes nothing. An edit changes the fit data and regenerates the
+    // curve from it (the caller's points, tolerance and parameterization kept); an index
+    // outside the array it addresses, a NaN or negative tolerance and a parameterization
+    // without a knot rule are refused the same way.
+    int numFitPoints() const;
+    int getFitPointAt(int i, ZuPoint3d& p) const;
+    // Entry i of the tangent array, whatever its form.
+    int getFitTangentAt(int i, ZuVector3d& v) const;
+    int getFitTolerance(ZuTol& tol) const;
+    // The given end tangents; an end without one leaves its output (and, in the second form,
+    // sets its defined flag to 0).
+    int getFitTangents(ZuVector3d& start, ZuVector3d& end) const;
+    int getFitTangents(ZuVector3d& start, ZuVector3d& end, int& startDefined,
+                       int& endDefined) const;
+    int getFitKnotParameterization(Zu::KnotParameterization& k) const;
+    // The points, tolerance and parameterization; an end without a given tangent gives the
+    // zero vector; tangentsExist is always 1.
+    int getFitData(WyArray<ZuPoint3d>& points, ZuTol& tol, int& tangentsExist, ZuVector3d& start,
+                   ZuVector3d& end, Zu::KnotParameterization& k) const;
+    // Whether the curve passes through every fit point at its knot and meets each end's
+    // condition (the given tangent as first derivative, else a zero second derivative), all
+    // under ZuContext::gTol.
+    int isInterpolating() const;
+    int setFitPointAt(int i, const ZuPoint3d& p);
+    int setFitTangentAt(int i, const ZuVector3d& v);
+    int setFitTolerance(const ZuTol& tol);
+    // A zero vector clears that end's tangent.
+    int setFitTangents(const ZuVector3d& start, const ZuVector3d& end);
+    // A zero flag removes that end's tangent.
+    int setFitTangents(const ZuVector3d& start, const ZuVector3d& end, int startFlag, int endFlag);
+    // Leaving knots as given with at most two tangents also drops the end tangents. The
+    // present parameterization answers 1 without regenerating.
+    int setFitKnotParameterization(Zu::KnotParameterization k);
+    // i from 0 to the count. With knots as given, or a kinked curve, the new point takes a
+    // knot halfway along the span it falls in (the end spans for i at either end), the knots
+    // become given, and given end tangents are cleared.
+    int addFitPointAt(int i, const ZuPoint3d& p);
+    // Not below three fit points. With knots as given, or kinks, the point's knot goes with it
+    // (the neighbouring inner one at either end) and given end tangents are cleared.
+    int deleteFitPointAt(int i);
+    // Coincident neighbours merged; the curve is not regenerated.
+    int compressFitData();
+    // The fit data goes; the curve stays.
+    int purgeFitData();
+    // New fit data (knots given one per point), then the curve regenerated from it and, for
+    // isPeriodic, made periodic.
+    ZuImpNurbCurve3d& setFitData(const ZuKnotVector& knots, const WyArray<ZuPoint3d>& points,
+                                 const ZuVector3d& start, const ZuVector3d& end, const ZuTol& tol,
+                                 int isPeriodic);
+    // New fit data (knots by k), the curve regenerated and, when the points close with two
+    // equal end tangents, made periodic.
+    ZuImpNurbCurve3d& setFitData(const WyArray<ZuPoint3d>& points, const ZuVector3d& start,
+                                 const ZuVector3d& end, Zu::KnotParameterization k,
+                                 const ZuTol& tol);
+    // New chord fit data without tangents; the degree counts only for the kink test of the
+    // regeneration (a degree below 1 is refused).
+    ZuImpNurbCurve3d& setFitData(int degree, const WyArray<ZuPoint3d>& points, const ZuTol& tol);
     // Divided by its weight when rational; the origin out of range.
     ZuPoint3d controlPointAt(int i) const override;
     // Stores p, times weight i on a rational curve; existing fit data is derived afresh from the
@@ -150,6 +244,53 @@ public:
 
     PeriodicFormat getPeriodicity() const;
 
+    // Rational with every weight multiplied by w (weights of w for a polynomial curve); the
+    // shape stays. Nothing for a w that is not a positive number.
+    ZuImpNurbCurve3d& makeRational(double w);
+    // Closes an open curve, first cut down to its interval. With the periodic-spline switch
+    // set: closed fit data regenerated, or a cubic bridge from the end back to the start
+    // appended. With it clear: closed fit data regenerated, or the control polygon, without
+    // the points that repeat the first, taken as a uniform periodic curve (not when fewer than
+    // the degree, or fewer than 3, would be left).
+    ZuImpNurbCurve3d& makeClosed();
+    // Closed as makeClosed closes, then (switch clear) in the periodic form; false for a
+    // degenerate curve and for one whose closed form does not join smoothly enough to be
+    // periodic (it is then left closed).
+    bool makePeriodic();
+    // The clamped form of a periodic curve.
+    ZuImpNurbCurve3d& makeNonPeriodic();
+    // Opens a closed curve, first cut down to its interval. Switch set: the last span is cut
+    // off. Switch clear: the last fit point goes (fit data of more than two points), or a
+    // periodic curve is clamped at both ends over the same control points, or the last control
+    // point goes.
+    ZuImpNurbCurve3d& makeOpen();
+    // Appends other (non-periodic, as its interval shows it) at the end of this curve (as its
+    // interval shows it): end weights matched, the lower degree raised, other's knots shifted
+    // to follow on, one junction knot removed where the ends meet within ZuContext::gTol.
+    // Nothing when either curve is periodic or has no usable definition, when tol is not
+    // usable, or when other's start misses this curve's end by more than tol. The fit data
+    // stays as it was.
+    ZuImpNurbCurve3d& joinWith(const ZuImpNurbCurve3d& other, const ZuTol& tol);
+    // The definition cut down to [a, b] by full-multiplicity insertion (a periodic curve made
+    // clamped first); with both at the domain ends only the interval is set. Fit data is
+    // rebuilt from the cut curve with its parameterization and fit tolerance. Nothing unless
+    // startDomain <= a < b <= endDomain within the knot tolerance.
+    ZuImpNurbCurve3d& hardTrimByParams(double a, double b);
+    // hardTrimByParams over the interval, an open or untrimmed side standing for its domain
+    // end; nothing when neither side is trimmed.
+    ZuImpNurbCurve3d& hardTrim();
+
+    // The cubic on [a, b] with those end points and end derivatives, non-rational, without fit
+    // data; the interval stays. Nothing unless a < b.
+    ZuImpNurbCurve3d& setToHermiteCubic(const ZuPoint3d& p0, const ZuPoint3d& p1,
+                                        const ZuVector3d& d0, const ZuVector3d& d1, double a,
+                                        double b);
+    // out := the n-th derivative curve over this curve's knots and interval: degree p - n,
+    // periodic when this curve is; a copy for n = 0, the unit segment along x for n above the
+    // degree. A rational curve (whose derivative is no polynomial of its knots) and a negative
+    // n leave out as it was; out's fit data stays in every case but n = 0.
+    void getDerivativeCurve(int n, ZuImpNurbCurve3d& out) const;
+
     // Appends the definition as one binary record to the file at path (little-endian: int32
     // degree, int32 periodic, the period when periodic, int32 knot count, the knots, int32
     // rational, int32 point count, per point x, y, z as stored and the weight when rational).
@@ -167,10 +308,28 @@ public:
     // Adds count copies of the knot t, fewer where its multiplicity would pass the order; the
     // curve keeps its shape. An open curve ignores a t outside its domain.
     ZuImpNurbCurve3d& insertKnot(double t, int count);
+    // Raises the multiplicity of t to the given one by insertion; a periodic curve is left
+    // alone.
+    ZuImpNurbCurve3d& addKnot(double t, int multiplicity);
+    // At a knot strictly inside the domain with at least the order's multiplicity: the copies
+    // beyond the order go, and one more where the pieces meet within tol, so that the curve
+    // keeps its shape. Periodic curves, lower multiplicities, end knots and an unusable tol
+    // change nothing.
+    ZuImpNurbCurve3d& removeKnot(double t, const ZuTol& tol);
+    // The same curve with its degree raised by `by`, every distinct knot repeated `by` more
+    // times; a periodic curve ends in its clamped form. Nothing for a `by` below 1, or for a
+    // knot vector whose ends are not clamped with exactly the order's multiplicity or that
+    // repeats a knot more often than the order. The fit data stays as it was.
+    ZuImpNurbCurve3d& elevateDegree(int by);
 
 protected:
     // Empty knots and points; rational when the flag is 1.
     ZuImpNurbCurve3d(int degree, int rationalFlag);
+
+    // From angle start to angle end on the circle x^2 + y^2 = 1 at z = 0, as degree-2 rational
+    // pieces; the interval stays. Nothing for a span that is negative, not finite, or of two turns
+    // or more (where a piece's corner weight would vanish).
+    ZuImpNurbCurve3d& setToUnitArc(double start, double end);
 
     // From the record's evaluator data, a span storage of its own.
     void evaluate(int order, ZuPointOnCurve3dData& data, int all) const override;
@@ -203,6 +362,11 @@ protected:
     bool unclampedCurveToLongFormat();
     void convertUnclampedLongToShort();
 
+    // Every copy of the interior knot t goes, with one control point per copy: the shape
+    // changes, for the caller to regenerate. 0 with nothing changed on a periodic curve, at an
+    // end of the domain or where no knot lies within the knot tolerance.
+    int removeKnotAtValue(double t);
+
     bool hasKinks(WyArray<double>& kinks) const;
     void regenerateWithKinks(const WyArray<double>& kinks);
     void computeKinkedCurveSegment(int& firstKnot, int lastKnot, int& firstPoint,
@@ -232,8 +396,30 @@ private:
     bool fits(const ZuEvalDataNurbCrv& storage) const;
     // The storage dropped and the modified event sent: the end of every definition change.
     void definitionChanged();
+    // definitionChanged, then the natural interval: the end of every change of form.
+    void formChanged();
+    // The interpolation of the two constructors above; false, no curve, when it cannot be made.
+    bool interpolateThrough(int degree, const WyArray<double>& params,
+                            const WyArray<ZuPoint3d>& points, bool closed, bool fromZero);
+    // The end of every fit-data edit: storage dropped, regenerate, modified event; 1.
+    int fitDataEdited();
+    // joinWith's work; false with nothing changed when it does not apply. Without tol the
+    // ends are not compared: a gap stays as a knot of full multiplicity.
+    bool appendCurve(const ZuImpNurbCurve3d& other, const ZuTol* tol);
+    // The shared storage kept, its span unloaded: knot edits that keep the shape shift the
+    // knots its span reads.
+    void unloadSpan() const;
+    // Control point i and its weight go.
+    void removeControlPoint(int i);
     // Empties knots, points and weights.
     void clearDefinition();
+    // The conversion of the constructor from any curve; a NURBS curve keeps its interval when
+    // keepInterval is set.
+    void convertFrom(const ZuImpCurve3d& curve, double tol, bool keepInterval);
+    // A new polynomial definition (no weights), with mode 0 and the storage dropped; the fit
+    // data stays. False, nothing changed, when it cannot be held.
+    bool takeDefinition(int degree, const ZuKnotVector& knots, const WyArray<ZuPoint3d>& points,
+                        std::uint16_t flags);
     // The C2 and C1 cubics of regenerate on the fit points and knots.
     bool interpolateC2(const ZuImpFitData3d& fit);
     bool interpolateC1(const ZuImpFitData3d& fit);

@@ -321,6 +321,15 @@ ZuImpCurve3d& ZuImpNurbCurve3d::reverseParam() {
     if (refit) {
         reverseFitData();
         regenerate();
+        // As new fit data would be: points that close with two equal end tangents make the
+        // curve periodic.
+        WyArray<ZuVector3d> ends;
+        ZuVector3d start, end;
+        getFitTangents(start, end);
+        ends.append(start);
+        ends.append(end);
+        if (ends.length() == 2 && zuiIsClosedFitData(mFitData->mControlPoints, ends))
+            makePeriodic();
     } else if (mFitData) {
         buildFitData(Zu::kKnotsUndetermined);
     }

@@ -1,10 +1,11 @@
-// Knot insertion into a NURBS curve, and its split into two curves at a parameter.
+// Knot insertion, removal and degree elevation of NURBS curves.
 
 #include <cmath>
 
 #include "ZuImpNurbCurve3d.h"
 #include "ZuInterval.h"
 #include "foundation/ZuReserve.h"
+#include "numeric/NmFinite.h"
 #include "splines/ZuEvalDataNurbCrv.h"
 
 namespace {
@@ -70,8 +71,14 @@ ZuImpNurbCurve3d& ZuImpNurbCurve3d::insertKnot(double t, int count) {
         return *this;
     const bool rational = (mFlags & kSplineRational) != 0;
     const int added = count + (complete ? 1 : 0);
-    if (!zuiReserve(mControlPoints, n + added) || !zuiReserve(mKnots, mKnots.length() + added) ||
-        (rational && !zuiReserve(mWeights, n + added)))
+    // Insertions come in runs (refinement, trimming, splitting): growing by half again each
+    // time the room runs out keeps a run of them linear in the number of points.
+    auto room = [](auto& a, int needed) {
+        return a.physicalLength() >= needed || zuiReserve(a, needed + needed / 2) ||
+               zuiReserve(a, needed);
+    };
+    if (!room(mControlPoints, n + added) || !room(mKnots, mKnots.length() + added) ||
+        (rational && !room(mWeights, n + added)))
         return *this;
     if (!mEvalData || !fits(*mEvalData))
         setCurrentStorage();
@@ -102,130 +109,209 @@ ZuImpNurbCurve3d& ZuImpNurbCurve3d::insertKnot(double t, int count) {
     return *this;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Split
+void ZuImpNurbCurve3d::unloadSpan() const {
+    if (mEvalData)
+        mEvalData->setSpanIndex(-1);
+}
 
-void ZuImpNurbCurve3d::getSplitCurves(double t, ZuImpCurve3d*& piece1,
-                                      ZuImpCurve3d*& piece2) const {
-    piece1 = nullptr;
-    piece2 = nullptr;
-    if (!hasUsableDefinition() || !std::isfinite(t))
+void ZuImpNurbCurve3d::removeControlPoint(int i) {
+    if (i < 0 || i >= mControlPoints.length())
         return;
-    if (mFlags & kSplinePeriodic) {
-        // The short periodic form has too few points for two pieces: split the clamped form.
-        ZuImpNurbCurve3d* open = static_cast<ZuImpNurbCurve3d*>(copy());
-        if (!open)
-            return;
-        const double b = bringParamToBounds(t);
-        if (open->setPeriodicity(kNonPeriodicForm) && !(open->mFlags & kSplinePeriodic))
-            open->getSplitCurves(b, piece1, piece2);
-        delete open;
-        return;
-    }
+    mControlPoints.removeAt(i);
+    if ((mFlags & kSplineRational) && i < mWeights.length())
+        mWeights.removeAt(i);
+}
+
+ZuImpNurbCurve3d& ZuImpNurbCurve3d::addKnot(double t, int multiplicity) {
+    if ((mFlags & kSplinePeriodic) || !hasUsableDefinition() || !std::isfinite(t))
+        return *this;
+    const double tol = mKnots.tolerance();
+    ZuImpInterval spanRecord;
+    ZuInterval span(spanRecord, 0);
+    const int i = mKnots.getInterval(mDegree + 1, t, span);
+    if (i < 0)
+        return *this;
+    int d = 0;
+    if (std::fabs(t - mKnots[i]) <= tol)
+        d = mKnots.multiplicityAt(i);
+    else if (i + 1 < mKnots.length() && std::fabs(t - mKnots[i + 1]) <= tol)
+        d = mKnots.multiplicityAt(i + 1);
+    if (d < multiplicity)
+        insertKnot(t, multiplicity - d);
+    return *this;
+}
+
+ZuImpNurbCurve3d& ZuImpNurbCurve3d::removeKnot(double t, const ZuTol& tol) {
+    if ((mFlags & kSplinePeriodic) || mKnots.length() == 0 || !std::isfinite(t) ||
+        !nmi::usableTol(tol.equalPoint()) || !hasUsableDefinition())
+        return *this;
+    const double kt = mKnots.tolerance();
+    // At an end of the domain the two sides always meet: removing a copy there would unclamp
+    // the end and move the curve.
+    if (!(t > startDomain() + kt && t < endDomain() - kt) || mKnots.multiplicityAt(t) == 0)
+        return *this;
     const int p = mDegree;
-    const int o = p + 1;
-    ZuKnotVector head(mKnots.tolerance());
-    ZuKnotVector tail(mKnots.tolerance());
-    const int s = mKnots.split(t, &head, o, &tail, o);
-    if (s < 0)
-        return;
-    const int nL = head.length() - o;
-    const int nR = tail.length() - o;
-    const int n = mControlPoints.length();
-    if (nL <= 0 || nR <= 0 || nL - o < 0 || s + 1 + (nR - o) > n)
-        return;
+    const int order = p + 1;
+    ZuImpInterval spanRecord;
+    ZuInterval span(spanRecord, 0);
+    int i = mKnots.getInterval(order, t + kt, span); // the last copy of t
+    if (i < 0 || !(std::fabs(mKnots[i] - t) < kt))
+        return *this;
+    int m = mKnots.multiplicityAt(i);
+    const int count = mKnots.length();
+    const bool clamped = count >= 2 * order && mKnots.multiplicityAt(0) >= order &&
+                         mKnots.multiplicityAt(count - 1) >= order;
+    // Past the order each further copy carries a basis function that vanishes everywhere, and
+    // its control point with it.
+    for (; m > order && i - p - 1 >= 0; --m) {
+        mKnots.removeAt(i);
+        removeControlPoint(i - p - 1);
+        --i;
+    }
+    unloadSpan();
+    bool removed = false;
+    if (m == order && i - p >= 0) {
+        WyArray<ZuVector3d> none;
+        const ZuPoint3d left = evalPointOnLeft(t, 0, none);
+        const ZuPoint3d right = evalPointOnRight(t, 0, none);
+        if (left.isEqualTo(right, tol)) {
+            mKnots.removeAt(i);
+            removeControlPoint(i - p);
+            --i;
+            removed = true;
+        }
+    }
+    if (clamped && removed) {
+        const int k = mKnots.length();
+        if (i >= k - order)
+            for (int j = k - order; j <= k - 2; ++j)
+                mKnots[j] = mKnots[k - 1];
+        if (i < order)
+            for (int j = 1; j <= order - 1 && j < k; ++j)
+                mKnots[j] = mKnots[0];
+    }
+    unloadSpan();
+    return *this;
+}
+
+int ZuImpNurbCurve3d::removeKnotAtValue(double t) {
+    if ((mFlags & kSplinePeriodic) || mKnots.length() == 0 || !std::isfinite(t) || mDegree < 1 ||
+        !hasUsableDefinition() || mKnots.multiplicityAt(t) == 0)
+        return 0;
+    const double kt = mKnots.tolerance();
+    // The copies of an end knot carry no control points of their own to remove.
+    if (!(t > startDomain() + kt && t < endDomain() - kt))
+        return 0;
+    for (int j = mKnots.length() - 1; j >= 0; --j) {
+        if (std::fabs(mKnots[j] - t) < kt) {
+            mKnots.removeAt(j);
+            removeControlPoint(j - mDegree + 1);
+        }
+    }
+    unloadSpan();
+    return 1;
+}
+
+// Span by span: each span's polynomial, taken to the power basis about the span's middle, is
+// the same polynomial of the higher degree with zero leading coefficients, and its control
+// points on the new knots follow from the power basis. A span contributes the control points
+// that no earlier span gave.
+ZuImpNurbCurve3d& ZuImpNurbCurve3d::elevateDegree(int by) {
+    if (by <= 0 || !hasUsableDefinition() || !(mKnots.tolerance() > 0.0))
+        return *this;
+    if ((mFlags & kSplinePeriodic) && !setPeriodicity(kNonPeriodicForm))
+        return *this;
+    if ((mFlags & kSplinePeriodic) || !hasUsableDefinition())
+        return *this;
+    const int p = mDegree;
+    const int order = p + 1;
+    const int count = mKnots.length();
+    // The walk below starts past a clamped run of exactly the order's length and steps from
+    // run to run; a longer run would take it before the first span or round in circles.
+    if (mKnots.multiplicityAt(0) != order || mKnots.multiplicityAt(count - 1) != order)
+        return *this;
+    for (int i = 0; i < count;) {
+        const int m = mKnots.multiplicityAt(i);
+        if (m < 1 || m > order)
+            return *this;
+        i += m;
+    }
+    if (by > (1 << 20) - order)
+        return *this;
     const bool rational = (mFlags & kSplineRational) != 0;
     const int dim = rational ? 4 : 3;
-    ZuEvalDataNurbCrv* storage = new ZuEvalDataNurbCrv(dim, o, 0, rational ? 1 : 0);
-    WyArray<ZuPoint3d> left, right;
-    WyArray<double> leftW, rightW, values;
-    if (!storage || !storage->valid() || !zuiReserve(left, nL) || !zuiReserve(right, nR) ||
-        !zuiReserve(values, dim * o) ||
-        (rational && (!zuiReserve(leftW, nL) || !zuiReserve(rightW, nR)))) {
-        delete storage;
-        return;
-    }
-    values.setLogicalLength(dim * o);
-    left.setLogicalLength(nL);
-    right.setLogicalLength(nR);
+    const int newP = p + by;
+    const int newOrder = newP + 1;
+    ZuKnotVector knots(by, mKnots);
+    const int k = knots.length();
+    const int n = k - newOrder;
+    if (n < newOrder || k != count + by * (mKnots.numIntervals() + 1))
+        return *this;
+    ZuEvalDataNurbCrv oldSpan(dim, order, 0, rational ? 1 : 0);
+    ZuEvalDataNurbCrv newSpan(dim, newOrder, 0, rational ? 1 : 0);
+    WyArray<ZuPoint3d> points;
+    WyArray<double> weights;
+    WyArray<double> values;
+    if (!oldSpan.valid() || !newSpan.valid() || !zuiReserve(points, n) ||
+        !zuiReserve(values, dim * newOrder) || (rational && !zuiReserve(weights, n)) ||
+        !zuiReserve(mKnots, k) || !zuiReserve(mControlPoints, n) ||
+        (rational && !zuiReserve(mWeights, n)))
+        return *this;
+    points.setLogicalLength(n);
+    for (int i = 0; i < n; ++i)
+        points[i] = ZuPoint3d::kOrigin;
     if (rational) {
-        leftW.setLogicalLength(nL);
-        rightW.setLogicalLength(nR);
+        weights.setLogicalLength(n);
+        for (int i = 0; i < n; ++i)
+            weights[i] = 1.0;
     }
-    for (int i = 0; i < nL - o; ++i) {
-        left[i] = mControlPoints[i];
-        if (rational)
-            leftW[i] = mWeights[i];
-    }
-    for (int i = o; i < nR; ++i) {
-        right[i] = mControlPoints[s + 1 + i - o];
-        if (rational)
-            rightW[i] = mWeights[s + 1 + i - o];
-    }
-    // The last column of the triangle from the right, the diagonal from the left.
-    setCurrentData(t, *storage);
-    bool ok = storage->spanIndex() >= 0;
-    if (ok) {
-        storage->deBoorTriangle(t);
-        storage->getRightSplitPoints(values.asArrayPtr(), p, 0, dim - 1);
-        for (int c = 0; c < o; ++c) {
+    values.setLogicalLength(dim * newOrder);
+    const double* u = knots.asArrayPtr();
+    int e = newOrder;
+    int d = 0;
+    int f = 0;
+    for (int steps = 0; f < n; ++steps) {
+        if (steps > k || e < 1 || e >= k)
+            return *this;
+        const int g = knots.multiplicityAt(e - 1);
+        d += g;
+        if (d < newOrder && e < n) {
+            e += knots.multiplicityAt(e);
+            continue;
+        }
+        if (d > newOrder) {
+            e -= g;
+            d -= g;
+        }
+        const int s = e - 1; // the span (u[s], u[s + 1])
+        if (d < 1 || s - d + 1 != f || s < newP || s > n - 1)
+            return *this;
+        const double mid = 0.5 * (u[s] + u[s + 1]);
+        setCurrentData(mid, oldSpan);
+        if (oldSpan.spanIndex() < 0)
+            return *this;
+        oldSpan.convertToPowerBasis(mid);
+        newSpan.loadSpan(points.asArrayPtr(), newOrder, u, k - 1,
+                         rational ? weights.asArrayPtr() : nullptr, n, s - newP);
+        newSpan.copyCoefficients(newP, p, oldSpan, dim - 1);
+        newSpan.convertFromPowerBasis(mid);
+        newSpan.getSpanPoints(values.asArrayPtr(), newOrder - d, 0, dim - 1);
+        for (int c = 0; c < d; ++c) {
             const double* v = values.asArrayPtr() + c * dim;
-            right[c].set(v[0], v[1], v[2]);
+            points[f + c].set(v[0], v[1], v[2]);
             if (rational)
-                rightW[c] = v[3];
+                weights[f + c] = v[3];
         }
-        setCurrentDataLeft(t, *storage);
-        ok = storage->spanIndex() >= 0;
+        f += d;
+        d = 0;
+        e += knots.multiplicityAt(e);
     }
-    if (ok) {
-        storage->deBoorTriangle(t);
-        storage->getLeftSplitPoints(values.asArrayPtr(), 0, dim - 1);
-        for (int c = 0; c < o; ++c) {
-            const double* v = values.asArrayPtr() + c * dim;
-            left[nL - o + c].set(v[0], v[1], v[2]);
-            if (rational)
-                leftW[nL - o + c] = v[3];
-        }
-    }
-    delete storage;
-    if (!ok)
-        return;
-
-    auto makePiece = [&](const ZuKnotVector& knots, const WyArray<ZuPoint3d>& points,
-                         const WyArray<double>& weights) -> ZuImpNurbCurve3d* {
-        ZuImpNurbCurve3d* piece;
-        if (rational) {
-            piece = new ZuImpNurbCurve3d(p, 1);
-            if (piece) {
-                piece->mKnots = knots;
-                piece->mControlPoints = points;
-                piece->mWeights = weights;
-                if (piece->mKnots.length() != knots.length() ||
-                    piece->mControlPoints.length() != points.length() ||
-                    piece->mWeights.length() != weights.length()) {
-                    delete piece;
-                    return nullptr;
-                }
-                piece->setNaturalInterval();
-            }
-        } else {
-            piece = new ZuImpNurbCurve3d(p, knots, points, nullptr, 0);
-            if (piece && piece->mControlPoints.length() != points.length()) {
-                delete piece;
-                return nullptr;
-            }
-        }
-        if (piece)
-            setEntityType(*piece, Zu::kNurbCurve3d, Zu::kNurbCurve2d);
-        return piece;
-    };
-    ZuImpNurbCurve3d* a = makePiece(head, left, leftW);
-    ZuImpNurbCurve3d* b = a ? makePiece(tail, right, rightW) : nullptr;
-    if (!a || !b) {
-        delete a;
-        delete b;
-        return;
-    }
-    piece1 = a;
-    piece2 = b;
+    freeCurrentStorage();
+    mDegree = newP;
+    mKnots = knots;
+    mControlPoints = points;
+    if (rational)
+        mWeights = weights;
+    notifyModified();
+    return *this;
 }

@@ -23,4 +23,10 @@ bool zuiGetDistinctKnotsAndMultiplicities(const ZuKnotVector& knots, WyArray<dou
 // The switch zuiSetPeriodicSplineVersion writes.
 bool zuiPeriodicSplineSwitch();
 
+// For the cubic from p0 along t0 to p1 along t1: (s, u) with t0 s + t1 u = p1 - p0 in the least
+// squares sense, then the smaller of them in [0, 1] when below 1, else the smaller above 1,
+// else -1 when both are negative and 1 otherwise.
+double zuiTangentLinesParam(const ZuPoint3d& p1, const ZuVector3d& t0, const ZuPoint3d& p0,
+                            const ZuVector3d& t1);
+
 #endif

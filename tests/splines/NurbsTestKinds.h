@@ -29,6 +29,7 @@ public:
     using ZuImpNurbCurve3d::evalPntInForwardDiffBasis;
     using ZuImpNurbCurve3d::hasKinks;
     using ZuImpNurbCurve3d::intervalParam;
+    using ZuImpNurbCurve3d::removeKnotAtValue;
     using ZuImpNurbCurve3d::setCurrentData;
     using ZuImpNurbCurve3d::setFromUnclampedLongFormat;
     using ZuImpNurbCurve3d::setPeriodicity;
@@ -159,6 +160,31 @@ inline ZuImpNurbCurve3d* makePeriodic(const PeriodicData& d) {
 
 inline RefNurbs refOf(const PeriodicData& d) {
     return RefNurbs::unrollPeriodic(d.degree, d.knots, d.points, d.weights);
+}
+
+// The largest distance between the curve and the reference at samples + 1 parameters evenly
+// spread over [a, b].
+inline double deviationFrom(const ZuImpNurbCurve3d& c, const RefNurbs& r, double a, double b,
+                            int samples = 200) {
+    double worst = 0.0;
+    for (int i = 0; i <= samples; ++i) {
+        const double t = a + (b - a) * i / samples;
+        worst = std::fmax(worst, dist(c.evalPoint(t), r.eval(t)));
+    }
+    return worst;
+}
+
+// The multiplicity of each distinct knot, in order.
+inline std::vector<int> multiplicities(const ZuKnotVector& k) {
+    std::vector<int> m;
+    for (int i = 0; i < k.length();) {
+        int j = i;
+        while (j < k.length() && k[j] == k[i])
+            ++j;
+        m.push_back(j - i);
+        i = j;
+    }
+    return m;
 }
 
 } // namespace zutest
