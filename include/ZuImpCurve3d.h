@@ -8,6 +8,7 @@
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
 
+class ZuCurveIntData;
 class ZuEvaluatorDataCurve;
 class ZuImpAugPolyline3d;
 class ZuImpBoundBlock3d;
@@ -177,6 +178,32 @@ public:
     virtual ZuImpBoundBlock3d boundBlock(int dimension, const ZuImpInterval& interval,
                                          int oriented) const;
 
+    // The intersections of two ranges of this curve, by the subdivision search, into result
+    // (reset first); whether the search found any.
+    virtual int intersectWith(const ZuImpInterval& range1, const ZuImpInterval& range2,
+                              const ZuVector3d& planeNormal, ZuCurveIntData& result,
+                              const ZuTol& tol) const;
+    // The intersections of this curve with other into result, read in this curve's order. The
+    // first curve asked hands the question to the other one with result's order reversed, so
+    // that a kind with a closed form may answer; the second one asked, when it has none, takes
+    // the curves' shared stretches (overlap) or else runs the subdivision search.
+    virtual int intersectWith(const ZuImpCurve3d& other, const ZuVector3d& planeNormal,
+                              ZuCurveIntData& result, const ZuTol& tol) const;
+    // The points where this curve, or its offset by offsetDistance in the plane normal to
+    // planeNormal when that is not 0, meets itself, into result. On a closed curve the closure
+    // itself is not reported. Whether result holds a point.
+    virtual int intersectSelf(ZuCurveIntData& result, const ZuVector3d& planeNormal,
+                              double offsetDistance, const ZuTol& tol) const;
+    // Whether the curve crosses itself, seen in its plane (a curve in no plane as its
+    // projection): from a simplified polyline of its samples, its turning when it is closed,
+    // and the crossings of pairs of its pieces.
+    virtual int isSelfIntersecting(const ZuTol& tol) const;
+    // Whether the two curves lie on one unbounded carrier, and sameDirection whether they run the
+    // same way along it. The generic curve has no carrier but itself: isEqualTo, running the
+    // same way.
+    virtual int unboundedOverlap(const ZuImpCurve3d& other, int& sameDirection,
+                                 const ZuTol& tol) const;
+
     // Samples of [from, to] in increasing parameter whose chords stay within approxEps of the
     // curve (spans are halved at most 20 levels deep), with the first and second derivatives
     // when their arrays are given; onThis is bound to this curve and moved along it. A tolerance
@@ -206,6 +233,10 @@ public:
     // copies. tol is not used: nothing tests that the curves meet. Null when a copy or the
     // composite cannot be made.
     virtual ZuImpCurve3d* join(ZuImpCurve3d* other, const ZuTol& tol) const;
+    // A coarse test in the XY plane: false when the boxes of the chords of the two ranges are
+    // apart in x or in y; with depth > 0, true when some pair of halves passes at depth - 1.
+    virtual bool boundariesOverlap(const ZuImpInterval& range1, const ZuImpInterval& range2,
+                                   int depth) const;
 
     // Non-zero when the interval is bounded below (above); start (end) receives what
     // getInterval(interval, start, end) writes into it.
@@ -234,6 +265,27 @@ public:
     // two 2D curves, else from the curves' lines or planes.
     int isCoplanarWith(const ZuImpCurve3d& other, ZuImpPlanarEnt& plane, const ZuTol& tol) const;
 
+    // The stretches that this curve and other share on one carrier, and the points where they
+    // only meet end to end (Zu::kXInOverlap for both), into result (reset first), read in this
+    // curve's order. 0, result empty, when the carriers differ; else whether result holds
+    // anything.
+    int overlap(const ZuImpCurve3d& other, ZuCurveIntData& result, const ZuTol& tol) const;
+    // Newton from (t1, t2) to a point where this curve and other meet within tol's equalPoint,
+    // on the first dimension coordinates, each inside its own interval (an open end of a line
+    // stands in at 1e10 along it). 1 with t1, t2 and point, the midpoint of the two curve
+    // points; 0 with all three untouched.
+    int intersectLocal(const ZuImpCurve3d& other, double& t1, double& t2, int dimension,
+                       ZuPoint3d& point, const ZuTol& tol) const;
+    // Whether p lies within other's bounds as other judges it.
+    int isWithinBounds(const ZuImpCurve3d& other, const ZuPoint3d& p, const ZuTol& tol) const;
+    // Keeps the first count candidate pairs that lie within the bounds of both curves, points1[i]
+    // judged by this curve and points2[i] by other, in their order; count becomes their number.
+    // The first form judges each point by both curves. A count beyond the arrays is cut to them.
+    void testIntPoints(const ZuImpCurve3d& other, int& count, WyArray<ZuPoint3d>& points,
+                       const ZuTol& tol) const;
+    void testIntPoints(const ZuImpCurve3d& other, int& count, WyArray<ZuPoint3d>& points1,
+                       WyArray<ZuPoint3d>& points2, const ZuTol& tol) const;
+
 protected:
     friend class ZuImpPointOnCurve3d;
 
@@ -250,6 +302,21 @@ protected:
     // written, with its computed bit set. A kind may fill more at once; its own evaluator data
     // lives in the record. No kind reads the third argument; callers pass 0.
     virtual void evaluate(int order, ZuPointOnCurve3dData& data, int all) const = 0;
+
+    // Whether p, a point on the curve's carrier, lies within the curve's bounds; the generic
+    // curve asks isOn.
+    virtual int isWithinBounds(const ZuPoint3d& p, const ZuTol& tol) const;
+
+    // The other curve's ends as parameters of this curve (ends snapped onto this curve's own
+    // where they meet them); an open end of other is -1e50 or 1e50 in the order sameDirection
+    // gives.
+    void getOverlapParams(const ZuImpCurve3d& other, int sameDirection, double& start, double& end,
+                          const ZuTol& tol) const;
+    // t, a parameter of this curve mapped from other's parameter u, snapped onto this curve's
+    // lower end or upper end where its point is that end's point; on a closed curve the way the
+    // curves run there picks the end.
+    void snapOverlapParam(const ZuImpCurve3d& other, double& t, double u, int isStart,
+                          const ZuTol& tol) const;
 
     // Stores t in p together with a point already known there: p's cached entries are dropped
     // (its evaluator data kept), its dependants hear a modification, and pt becomes its point.

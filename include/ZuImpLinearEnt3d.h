@@ -151,9 +151,16 @@ public:
     // abstract curve's composite of both. Null unless this entity is a segment and other has
     // both ends, or when a block is refused.
     ZuImpCurve3d* join(ZuImpCurve3d* other, const ZuTol& tol) const override;
-    // A straight curve never crosses itself. The abstract curve's slot comes with its
-    // self-intersection test, where this becomes its override.
-    int isSelfIntersecting(const ZuTol& tol) const;
+    // A straight curve never crosses itself.
+    int isSelfIntersecting(const ZuTol& tol) const override;
+    // Whether other is a linear entity on this entity's unbounded line: directions parallel
+    // under tol and other's base point on the line; sameDirection when the directions agree.
+    int unboundedOverlap(const ZuImpCurve3d& other, int& sameDirection,
+                         const ZuTol& tol) const override;
+    // Whether p's foot parameter lies within the bounds, or p is a bounded end within tol; the
+    // distance of p from the line plays no part.
+    int isWithinBounds(const ZuPoint3d& p, const ZuTol& tol) const override;
+    using ZuImpCurve3d::isWithinBounds;
 
     // onThis, bound to this entity by the caller, at the foot of p: 1 when p - foot is zero or
     // at right angles to D, 0 when the foot had to move onto a bound.
@@ -173,9 +180,6 @@ public:
     // direction keeps the parameters of a straight curve.
     void reverseProject(const ZuImpPointOnCurve3d& onProjection, const ZuImpPlanarEnt& plane,
                         const ZuVector3d& dir, ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
-    // Whether p's foot parameter lies within the bounds, or p is a bounded end within tol; the
-    // distance of p from the line plays no part.
-    int isWithinBounds(const ZuPoint3d& p, const ZuTol& tol) const;
 
     // The closest points of two straight curves: the feet of the common perpendicular when
     // both lie within the bounds (taken under ZuContext::gTol), else the nearest pair of ends

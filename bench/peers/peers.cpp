@@ -6,11 +6,21 @@
 #include <Eigen/Dense>
 #include <Extrema_ExtPC.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
+#include <Geom2dAPI_InterCurveCurve.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_Ellipse.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Elips.hxx>
+#include <gp_Elips2d.hxx>
+#include <gp_Lin2d.hxx>
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_integration.h>
 #include <gsl/gsl_linalg.h>
@@ -30,12 +40,16 @@
 #include "NmVector.h"
 #include "WyArray.h"
 #include "ZuContext.h"
+#include "ZuCurveIntData.h"
 #include "ZuImpCurve3d.h"
 #include "ZuImpEllipArc3d.h"
 #include "ZuImpInterval.h"
+#include "ZuImpLinearEnt3d.h"
+#include "ZuImpNurbCurve3d.h"
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuImpPolyline3d.h"
 #include "ZuInterval.h"
+#include "ZuKnotVector.h"
 #include "ZuMatrix3d.h"
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
@@ -465,6 +479,115 @@ void lengthRows() {
     gsl_integration_workspace_free(ws);
 }
 
+// Intersections through the library's subdivision search (which lines, arcs, polylines and
+// NURBS curves take until their closed forms come) beside OCCT's 2D curve intersector.
+void intersectionRows() {
+    const ZuTol tol;
+    char note[160];
+    // Two ellipses in the XY plane, crossing four times.
+    {
+        const ZuImpEllipArc3d a(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 3.0,
+                                1.0, 0.0, kTwoPi);
+        const ZuImpEllipArc3d b(ZuPoint3d(0.5, 0.2, 0), ZuVector3d(0.6, 0.8, 0),
+                                ZuVector3d(-0.8, 0.6, 0), 2.5, 1.2, 0.0, kTwoPi);
+        Handle(Geom2d_Ellipse) ea =
+            new Geom2d_Ellipse(gp_Elips2d(gp_Ax2d(gp_Pnt2d(0, 0), gp_Dir2d(1, 0)), 3.0, 1.0));
+        Handle(Geom2d_Ellipse) eb = new Geom2d_Ellipse(
+            gp_Elips2d(gp_Ax2d(gp_Pnt2d(0.5, 0.2), gp_Dir2d(0.6, 0.8)), 2.5, 1.2));
+        ZuCurveIntData r;
+        a.intersectWith(b, ZuVector3d::kZAxis, r, tol);
+        Geom2dAPI_InterCurveCurve peer(ea, eb, 1e-10);
+        std::snprintf(note, sizeof note, "%d and %d points", r.numIntPoints(), peer.NbPoints());
+        const auto own = [&](long) {
+            a.intersectWith(b, ZuVector3d::kZAxis, r, tol);
+            gSink = gSink + r.numIntPoints();
+        };
+        const auto occt = [&](long) {
+            Geom2dAPI_InterCurveCurve x(ea, eb, 1e-10);
+            gSink = gSink + x.NbPoints();
+        };
+        const auto t = nsPair(own, occt);
+        row("intersection, two ellipses", "OCCT Geom2dAPI_InterCurveCurve", t.first, t.second, "-",
+            note);
+    }
+    // Two cubic B-spline waves of 34 control points each, mirror images across the x axis.
+    {
+        const int n = 34;
+        WyArray<double> knots;
+        TColStd_Array1OfReal occtKnots(1, n - 2);
+        TColStd_Array1OfInteger mults(1, n - 2);
+        for (int i = 0; i < n + 4; ++i)
+            knots.append(i < 4 ? 0.0 : i >= n ? n - 3.0 : i - 3.0);
+        for (int i = 1; i <= n - 2; ++i) {
+            occtKnots(i) = i - 1.0;
+            mults(i) = i == 1 || i == n - 2 ? 4 : 1;
+        }
+        WyArray<ZuPoint3d> up, down;
+        TColgp_Array1OfPnt2d occtUp(1, n), occtDown(1, n);
+        for (int i = 0; i < n; ++i) {
+            const double x = 0.5 * i, y = std::sin(1.3 * i);
+            up.append(ZuPoint3d(x, y, 0));
+            down.append(ZuPoint3d(x, -y, 0));
+            occtUp(i + 1) = gp_Pnt2d(x, y);
+            occtDown(i + 1) = gp_Pnt2d(x, -y);
+        }
+        const ZuImpNurbCurve3d a(3, ZuKnotVector(knots, 1e-9), up, nullptr, 0);
+        const ZuImpNurbCurve3d b(3, ZuKnotVector(knots, 1e-9), down, nullptr, 0);
+        Handle(Geom2d_BSplineCurve) sa = new Geom2d_BSplineCurve(occtUp, occtKnots, mults, 3);
+        Handle(Geom2d_BSplineCurve) sb = new Geom2d_BSplineCurve(occtDown, occtKnots, mults, 3);
+        ZuCurveIntData r;
+        a.intersectWith(b, ZuVector3d::kZAxis, r, tol);
+        Geom2dAPI_InterCurveCurve peer(sa, sb, 1e-10);
+        std::snprintf(note, sizeof note, "%d and %d points", r.numIntPoints(), peer.NbPoints());
+        const auto own = [&](long) {
+            a.intersectWith(b, ZuVector3d::kZAxis, r, tol);
+            gSink = gSink + r.numIntPoints();
+        };
+        const auto occt = [&](long) {
+            Geom2dAPI_InterCurveCurve x(sa, sb, 1e-10);
+            gSink = gSink + x.NbPoints();
+        };
+        const auto t = nsPair(own, occt);
+        row("intersection, two cubic B-spline waves", "OCCT Geom2dAPI_InterCurveCurve", t.first,
+            t.second, "-", note);
+    }
+    // A line across a zigzag polyline of 1,000 vertices (a degree-1 B-spline for OCCT).
+    {
+        const int n = 1000;
+        WyArray<ZuPoint3d> zigzag;
+        TColgp_Array1OfPnt2d poles(1, n);
+        TColStd_Array1OfReal occtKnots(1, n);
+        TColStd_Array1OfInteger mults(1, n);
+        for (int i = 0; i < n; ++i) {
+            const double y = i % 2 ? 1.0 : -1.0;
+            zigzag.append(ZuPoint3d(i, y, 0));
+            poles(i + 1) = gp_Pnt2d(i, y);
+            occtKnots(i + 1) = i;
+            mults(i + 1) = i == 0 || i == n - 1 ? 2 : 1;
+        }
+        const ZuImpPolyline3d polyline(zigzag, 0);
+        const ZuImpLinearEnt3d line(ZuPoint3d(0, 0.1, 0), ZuVector3d(1, 0, 0), 0, 0);
+        Handle(Geom2d_BSplineCurve) saw = new Geom2d_BSplineCurve(poles, occtKnots, mults, 1);
+        Handle(Geom2d_Line) axis = new Geom2d_Line(gp_Lin2d(gp_Pnt2d(0, 0.1), gp_Dir2d(1, 0)));
+        Handle(Geom2d_TrimmedCurve) cut = new Geom2d_TrimmedCurve(axis, -10.0, n + 10.0);
+        ZuCurveIntData r;
+        line.intersectWith(polyline, ZuVector3d::kZAxis, r, tol);
+        Geom2dAPI_InterCurveCurve peer(cut, saw, 1e-10);
+        std::snprintf(note, sizeof note, "%d and %d points", r.numIntPoints(), peer.NbPoints());
+        const auto own = [&](long) {
+            line.intersectWith(polyline, ZuVector3d::kZAxis, r, tol);
+            gSink = gSink + r.numIntPoints();
+        };
+        const auto occt = [&](long) {
+            Geom2dAPI_InterCurveCurve x(cut, saw, 1e-10);
+            gSink = gSink + x.NbPoints();
+        };
+        const auto t = nsPair(own, occt);
+        row("intersection, line with a polyline of 1,000", "OCCT Geom2dAPI_InterCurveCurve",
+            t.first, t.second, "-", note);
+    }
+}
+
 void intervalRow() {
     const ZuInterval wrapper(0.0, 1.0);
     const ZuImpInterval record(0.0, 1.0);
@@ -498,6 +621,7 @@ int main() {
     inverseRows();
     luRows();
     lengthRows();
+    intersectionRows();
     intervalRow();
     return gSink == 12345.678 ? 1 : 0;
 }

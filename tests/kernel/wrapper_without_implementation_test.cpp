@@ -15,6 +15,8 @@
 #include "ZuBoundBlock2d.h"
 #include "ZuBoundBlock3d.h"
 #include "ZuContext.h"
+#include "ZuCurveCurveInt2d.h"
+#include "ZuCurveCurveInt3d.h"
 #include "ZuInterval.h"
 #include "ZuKnotVector.h"
 #include "ZuLine2d.h"
@@ -631,6 +633,95 @@ TEST(WrapperWithoutImplementation, AugPolyline3d) {
 
 // ---------------------------------------------------------------------------------------------
 // Whole wrappers handed an empty one as an argument
+
+// ---------------------------------------------------------------------------------------------
+// Curve-curve intersections
+
+TEST(WrapperWithoutImplementation, CurveCurveInt3d) {
+    const ZuLine3d a(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0));
+    const ZuLine3d b(ZuPoint3d(0, -1, 0), ZuVector3d(0, 1, 0));
+    const ZuInterval r1(-1.0, 1.0), r2(0.0, 2.0);
+    const ZuCurveCurveInt3d whole(a, b, ZuVector3d::kZAxis, kTol);
+    forEachConstructor<ZuCurveCurveInt3d>(
+        {[] { return ZuCurveCurveInt3d(); },
+         [&] { return ZuCurveCurveInt3d(a, b, ZuVector3d::kZAxis, kTol); },
+         [&] { return ZuCurveCurveInt3d(a, b, r1, r2, ZuVector3d::kZAxis, kTol); }},
+        [&](ZuCurveCurveInt3d& w) {
+            expectEmptyEntity3d(w, whole);
+            ZuInterval i1(3.0, 4.0), i2(5.0, 6.0);
+            CountingHooks hooks;
+            EXPECT_EQ(w.curve1(), nullptr);
+            EXPECT_EQ(w.curve2(), nullptr);
+            w.getIntRanges(i1, i2);
+            EXPECT_EQ(i1.lowerBound(), 3.0);
+            EXPECT_TRUE(same(w.planeNormal(), ZuVector3d()));
+            EXPECT_EQ(w.numIntPoints(), 0);
+            EXPECT_TRUE(same(w.intPoint(0), ZuPoint3d()));
+            double t1 = 42, t2 = 43;
+            w.getIntParams(0, t1, t2);
+            EXPECT_EQ(t1, 42);
+            EXPECT_EQ(t2, 43);
+            Zu::ZuXConfig c1 = Zu::kXInOverlap, c2 = Zu::kXInOverlap;
+            w.getIntConfigs(0, c1, c2);
+            EXPECT_EQ(c1, Zu::kXInOverlap);
+            EXPECT_EQ(w.isTangential(0), 0);
+            EXPECT_EQ(w.isTransversal(0), 0);
+            EXPECT_EQ(w.intPointTol(0), 0.0);
+            EXPECT_EQ(w.overlapCount(), 0);
+            EXPECT_EQ(w.overlapDirection(), 1);
+            w.getOverlapRanges(0, i1, i2);
+            EXPECT_EQ(i2.upperBound(), 6.0);
+            EXPECT_EQ(&w.changeCurveOrder(), &w);
+            EXPECT_EQ(&w.orderWrt1(), &w);
+            EXPECT_EQ(&w.orderWrt2(), &w);
+            EXPECT_EQ(&w.set(a, b, ZuVector3d::kZAxis, kTol), &w);
+            EXPECT_EQ(&w.set(a, b, r1, r2, ZuVector3d::kZAxis, kTol), &w);
+            EXPECT_EQ(w.numIntPoints(), 0);
+            EXPECT_EQ(hooks.allocations(), 0);
+            ZuPointOnCurve3d p(a, 0.5);
+            w.getPointOnCurve1(0, p);
+            w.getPointOnCurve2(0, p);
+            EXPECT_EQ(p.parameter(), 0.5);
+            expectRootCopying(w, whole);
+        });
+    // Curves without implementations give an intersection without one.
+    withEmpty<ZuLine3d>([] { return ZuLine3d(ZuPoint3d(), ZuVector3d(1, 0, 0)); },
+                        [&](ZuLine3d& empty) {
+                            ZuCurveCurveInt3d x(empty, b, ZuVector3d::kZAxis, kTol);
+                            EXPECT_EQ(impOf(&x), nullptr);
+                            EXPECT_EQ(x.numIntPoints(), 0);
+                            ZuCurveCurveInt3d y(a, b, ZuVector3d::kZAxis, kTol);
+                            EXPECT_EQ(&y.set(a, empty, ZuVector3d::kZAxis, kTol), &y);
+                            EXPECT_EQ(y.numIntPoints(), 1);
+                        });
+}
+
+TEST(WrapperWithoutImplementation, CurveCurveInt2d) {
+    const ZuLine2d a(ZuPoint2d(0, 0), ZuVector2d(1, 0));
+    const ZuLine2d b(ZuPoint2d(0, -1), ZuVector2d(0, 1));
+    const ZuInterval r1(-1.0, 1.0), r2(0.0, 2.0);
+    const ZuCurveCurveInt2d whole(a, b, kTol);
+    forEachConstructor<ZuCurveCurveInt2d>({[] { return ZuCurveCurveInt2d(); },
+                                           [&] { return ZuCurveCurveInt2d(a, b, kTol); },
+                                           [&] { return ZuCurveCurveInt2d(a, b, r1, r2, kTol); }},
+                                          [&](ZuCurveCurveInt2d& w) {
+                                              expectEmptyEntity2d(w, whole);
+                                              CountingHooks hooks;
+                                              EXPECT_EQ(w.curve1(), nullptr);
+                                              EXPECT_EQ(w.numIntPoints(), 0);
+                                              EXPECT_TRUE(same(w.intPoint(0), ZuPoint2d()));
+                                              double t1 = 42, t2 = 43;
+                                              w.getIntParams(0, t1, t2);
+                                              EXPECT_EQ(t1, 42);
+                                              EXPECT_EQ(w.overlapCount(), 0);
+                                              EXPECT_EQ(w.overlapDirection(), 1);
+                                              EXPECT_EQ(&w.set(a, b, kTol), &w);
+                                              EXPECT_EQ(&w.set(a, b, r1, r2, kTol), &w);
+                                              EXPECT_EQ(&w.changeCurveOrder(), &w);
+                                              EXPECT_EQ(hooks.allocations(), 0);
+                                              expectRootCopying(w, whole);
+                                          });
+}
 
 TEST(WrapperWithoutImplementation, AsAnArgumentItChangesNothing) {
     // Mirroring in an empty plane or line.
