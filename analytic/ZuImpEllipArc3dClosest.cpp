@@ -4,9 +4,15 @@
 #include "ZuImpEllipArc3d.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
+#include "NmMatrix.h"
+#include "NmTrigPoly.h"
+#include "NmVector.h"
 #include "ZuContext.h"
+#include "ZuImpInterval.h"
+#include "ZuImpLinearEnt3d.h"
 #include "ZuImpPlanarEnt.h"
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuPoint2d.h"
@@ -30,6 +36,14 @@ const int kMarchSteps = 2200;
 const double kFarRatio = 1e100;
 // Where an infinite coordinate is placed.
 const double kFarAway = 1e300;
+// An open side of a straight curve, and the distance that every candidate pair beats.
+const double kOpenSide = 1e22;
+const double kNoPairYet = 1e21;
+// The crossing of a line along the arc's plane is taken whenever the plane gap is at most this.
+const double kPlaneGapCap = 1e11;
+// The pieces of the range on each of which the nearest point to a line across the plane is
+// sought.
+const int kLinePieces = 9;
 
 // The normal equation of the ellipse (a cos phi, b sin phi), a >= b > 0, for the point (X, Y):
 // the foot of a normal through the point is (a^2 X / (s + a^2), b^2 Y / (s + b^2)) at a root s
@@ -350,6 +364,172 @@ void ZuImpEllipArc3d::getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d&
     const ZuPoint3d q = closestPointTo(p, param, tol);
     onThis.setCurve(*this);
     setPoint(onThis, param, q);
+}
+
+void ZuImpEllipArc3d::getClosestPointTo(const ZuImpCurve3d& other, ZuImpPointOnCurve3d& onThis,
+                                        ZuImpPointOnCurve3d& onOther, const ZuTol& tol) const {
+    // The implementation kinds, not the public ones: as presented, a circular arc is no
+    // elliptical kind and a 2D line no 3D one, and handing such a curve to its own dispatch
+    // would hand it back here.
+    if (other.isKindOf(Zu::kLinearEnt3d, 0)) {
+        getClosestPointToLine(static_cast<const ZuImpLinearEnt3d&>(other), onThis, onOther, tol);
+        return;
+    }
+    // Two arcs take the abstract curve's pair search; it hands nothing back to either arc.
+    if (other.isKindOf(Zu::kEllipArc3d, 0)) {
+        ZuImpCurve3d::getClosestPointTo(other, onThis, onOther, tol);
+        return;
+    }
+    other.getClosestPointTo(*this, onOther, onThis, tol);
+}
+
+void ZuImpEllipArc3d::getClosestPointToLine(const ZuImpLinearEnt3d& line,
+                                            ZuImpPointOnCurve3d& onThis,
+                                            ZuImpPointOnCurve3d& onLine, const ZuTol& tol) const {
+    const ZuTol& gTol = ZuContext::gTol;
+    const double eps = nmi::usableTol(tol.equalPoint()) ? tol.equalPoint() : 0.0;
+    onThis.setCurve(*this);
+    onLine.setCurve(line);
+    onLine.setParameter(0.0);
+    const ZuPoint3d l0 = onLine.point();
+    const ZuVector3d d = onLine.deriv(1);
+    const double dd = d.dotProduct(d);
+    if (!(dd > 0.0)) {
+        // A line that does not move is its base point.
+        double t;
+        closestPointTo(l0, t, tol);
+        onThis.setParameter(t);
+        return;
+    }
+    ZuImpInterval range;
+    line.getInterval(range, 0, 0);
+    const double lo = range.isBoundedBelow() ? range.lowerBound() : -kOpenSide;
+    const double hi = range.isBoundedAbove() ? range.upperBound() : kOpenSide;
+
+    double best = kNoPairYet, bestArc = mStartParam, bestLine = 0.0;
+    const auto store = [&](double arcParam, double lineParam) {
+        onThis.setParameter(arcParam);
+        onLine.setParameter(lineParam);
+    };
+    const auto lineParamOf = [&](const ZuPoint3d& q) { return (q - l0).dotProduct(d) / dd; };
+    const ZuVector3d n = mMajorAxis.crossProduct(mMinorAxis);
+    const ZuVector3d w0 = l0 - mCenter;
+    const double R = mMajorRadius, r = mMinorRadius;
+    const double du = mMajorAxis.dotProduct(d), dv = mMinorAxis.dotProduct(d);
+    const double span = du * du * r * r + dv * dv * R * R;
+
+    NmMatrix system;
+    const bool along = std::fabs(n.dotProduct(d)) < eps && span > 0.0;
+    if (along)
+        system.reset(2, 2);
+    if (along && system.rowDim() == 2) {
+        // The point where the ellipse runs parallel to the line, and the diameter through it.
+        const double g = std::sqrt(span);
+        const double wU = -dv * R * R / g, wV = du * r * r / g;
+        const ZuVector3d e = wU * mMajorAxis + wV * mMinorAxis;
+        system(0, 0) = wU;
+        system(0, 1) = du;
+        system(1, 0) = wV;
+        system(1, 1) = dv;
+        NmVector rhs(2);
+        rhs[0] = w0.dotProduct(mMajorAxis);
+        rhs[1] = w0.dotProduct(mMinorAxis);
+        system.solve(rhs, eps);
+        double kappa = rhs[0];
+        const double lambda = rhs[1];
+        if (kappa > 1.0 - eps)
+            kappa = 1.0;
+        if (kappa < eps - 1.0)
+            kappa = -1.0;
+        const double gap = std::fabs(w0.dotProduct(n));
+        const auto take = [&](const ZuPoint3d& k, double lineParam) {
+            const double arcParam = paramOf(k, gTol);
+            if (!(arcParam >= mStartParam && arcParam <= mEndParam && lineParam >= lo &&
+                  lineParam <= hi && gap <= kPlaneGapCap))
+                return false;
+            store(arcParam, lineParam);
+            return true;
+        };
+        if (kappa == 1.0 || kappa == -1.0) {
+            const ZuPoint3d k = mCenter + kappa * e;
+            if (take(k, lineParamOf(k)))
+                return;
+        } else {
+            // The line seen along the normal crosses the ellipse twice about the diameter.
+            const double mu = std::sqrt(std::fmax(
+                0.0, (R * R * r * r - kappa * kappa * (wU * wU * r * r + wV * wV * R * R)) / span));
+            const ZuPoint3d mid = mCenter + kappa * e;
+            if (take(mid - mu * d, -lambda - mu) || take(mid + mu * d, -lambda + mu))
+                return;
+        }
+    } else {
+        const auto offer = [&](double t) {
+            const ZuPoint3d q = evalPoint(t);
+            const double nu = lineParamOf(q);
+            if (!(nu >= lo && nu <= hi))
+                return;
+            const double dist = (q - l0 - nu * d).length();
+            if (dist < best) {
+                best = dist;
+                bestArc = t;
+                bestLine = nu;
+            }
+        };
+        // Across the plane: the least distance to the carrier on each piece of the range.
+        const double h = (mEndParam - mStartParam) / kLinePieces;
+        for (int i = 0; i < kLinePieces; ++i) {
+            const double a0 = mStartParam + i * h;
+            offer(minimalPoint(l0, a0, i + 1 == kLinePieces ? mEndParam : a0 + h, d, eps));
+        }
+        // A piece that holds a well of the distance and the crest beside it has slopes of one
+        // sign at both its ends, and the search on it answers an end. The squared distance to
+        // the carrier is a quadratic in the cosine and sine of the angle: the roots of its
+        // derivative are every well there is, and each is offered too.
+        const ZuVector3d unit = d / std::sqrt(dd);
+        const auto across = [&](const ZuVector3d& v) { return v - v.dotProduct(unit) * unit; };
+        const ZuVector3d pa = across(R * mMajorAxis), pb = across(r * mMinorAxis);
+        const ZuVector3d pw = across(-w0);
+        const NmTrigPoly squared(pa.dotProduct(pa), 2.0 * pa.dotProduct(pb), pb.dotProduct(pb),
+                                 2.0 * pw.dotProduct(pa), 2.0 * pw.dotProduct(pb),
+                                 pw.dotProduct(pw));
+        NmTrigPoly slope;
+        squared.derivative(slope);
+        NmVector roots;
+        slope.solve(roots);
+        for (int i = 0; i < roots.dim(); ++i) {
+            double t = roots[i] - mParamOffset;
+            normalizeParam(t);
+            if (t >= mStartParam && t <= mEndParam)
+                offer(t);
+        }
+    }
+    // The arc's ends, with their nearest points on the line. Across the plane the pieces'
+    // searches see only the carrier, and miss an end of the arc whose nearest point lies
+    // inside a segment while the carrier's foot of the wells lies beyond it.
+    for (const double end : {mStartParam, mEndParam}) {
+        const ZuPoint3d q = evalPoint(end);
+        line.getClosestPointTo(q, onLine, gTol);
+        const double dist = q.distanceTo(onLine.point());
+        if (dist < best) {
+            best = dist;
+            bestArc = end;
+            bestLine = onLine.parameter();
+        }
+    }
+    // The line's bounded ends.
+    for (const double end : {lo, hi}) {
+        if (!(std::fabs(end) < kNoPairYet))
+            continue;
+        const ZuPoint3d p = l0 + end * d;
+        double t;
+        const double dist = p.distanceTo(closestPointTo(p, t, tol));
+        if (dist < best) {
+            best = dist;
+            bestArc = t;
+            bestLine = end;
+        }
+    }
+    store(bestArc, bestLine);
 }
 
 int ZuImpEllipArc3d::getNormalPoint(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,

@@ -16,9 +16,11 @@
 #include "ZuImpPlanarEnt.h"
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuImpPosition3d.h"
+#include "ZuLinkName.h"
 #include "ZuTol.h"
 #include "analytic/ZuUsableTol.h"
 #include "kernel/ZuCurveChordWalker.h"
+#include "kernel/ZuStatics.h"
 
 namespace {
 
@@ -96,6 +98,43 @@ ZuImpEntity3d* ZuImpLinearEnt3d::project(const ZuImpPlanarEnt& plane, const ZuVe
     if (image)
         image->setInterval(mInterval, 0);
     return image;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Offsets
+
+ZuImpEntity3d* ZuImpLinearEnt3d::exactOffset(double distance, const ZuVector3d& planeNormal,
+                                             WyArray<double>* reversalStarts,
+                                             WyArray<double>* reversalEnds, Zu::OffsetCrvExtType,
+                                             const ZuTol& tol) const {
+    if (!zuiUsableTol(tol))
+        return nullptr;
+    const bool moves = std::fabs(distance) > tol.equalPoint();
+    ZuVector3d w = planeNormal.crossProduct(mDirection);
+    // A normal along the direction (or either of them zero) gives no side to move to: a copy
+    // left where it is would pass for the offset.
+    if (moves && !(w.length() > tol.equalVector() * planeNormal.length() * mDirection.length()))
+        return nullptr;
+    ZuImpLinearEnt3d* offset = static_cast<ZuImpLinearEnt3d*>(copy());
+    if (!offset)
+        return nullptr;
+    if (moves) {
+        const double len = w.length();
+        if (len > ZuContext::gTol.equalVector())
+            w /= len;
+        offset->translateBy(distance * w);
+    }
+    // The offset hears its base; a library constant, which never changes, is not linked.
+    if (!zuiIsLibraryConstant(*this) && !offset->createLink(*this, kLinkOffsetBase)) {
+        delete offset;
+        return nullptr;
+    }
+    // A straight curve's offset never runs against it.
+    if (reversalStarts && reversalEnds) {
+        reversalStarts->setLogicalLength(0);
+        reversalEnds->setLogicalLength(0);
+    }
+    return offset;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -61,10 +61,6 @@ int ZuLinearEnt3d::isOn(const ZuPlanarEnt& plane, const ZuTol& tol) const {
     return withPlane(*this, plane, [&](auto& l, auto& pl) { return l.isOn(pl, tol); });
 }
 
-int ZuLinearEnt3d::isOn(double param, const ZuTol& tol) const {
-    return Line::ask(*this, [&](auto& l) { return l.isOn(param, tol); });
-}
-
 ZuPoint3d ZuLinearEnt3d::pointOnLine() const {
     return Line::ask(*this, [](auto& l) { return l.pointOnLine(); });
 }

@@ -154,6 +154,20 @@ public:
     using ZuImpCurve3d::getClosestPointTo;
     void getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
                            const ZuTol& tol) const override;
+    // The nearest pair of this arc and another curve, onThis bound to this arc and onOther to
+    // the other. Straight curves, told by their implementation kind (2D ones included), take
+    // the closed form below, and arcs (circular and 2D ones included) the abstract curve's pair
+    // search; any other curve answers through its own search with the roles exchanged.
+    void getClosestPointTo(const ZuImpCurve3d& other, ZuImpPointOnCurve3d& onThis,
+                           ZuImpPointOnCurve3d& onOther, const ZuTol& tol) const override;
+    // The nearest pair of this arc and a line, ray or segment. Along the arc's plane (the
+    // direction within tol of it): where the line seen along the normal crosses the ellipse,
+    // or else the point where the ellipse runs parallel to it; across the plane: the least
+    // distance to the carrier on each ninth of the range. Then the arc's ends, and the line's
+    // bounded ends, whichever pair lies strictly nearest. A zero direction counts as its base
+    // point. Nothing fits at all: the arc's start and the line's parameter 0.
+    void getClosestPointToLine(const ZuImpLinearEnt3d& line, ZuImpPointOnCurve3d& onThis,
+                               ZuImpPointOnCurve3d& onLine, const ZuTol& tol) const;
     // A circle's radial foot of p on the arc, the one nearer to onThis's point when both lie on
     // it: 1 with onThis bound there. 0, onThis as it was, for p off the circle's plane, at its
     // centre, or with both feet off the arc. Other arcs take the abstract curve's search.

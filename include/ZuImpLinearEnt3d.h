@@ -120,6 +120,14 @@ public:
     // zero), tol is unusable, or the block is refused.
     ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                            const ZuTol& tol) const override;
+    // A copy moved by distance along the unit of planeNormal x D (towards +y for the x axis
+    // and +z), linked to this entity as its offset base (unless this is a library constant);
+    // both lists, when given, are emptied. Null when a non-zero distance has no side to move
+    // to (planeNormal along D, or either zero), tol is unusable, or a block or the link is
+    // refused.
+    ZuImpEntity3d* exactOffset(double distance, const ZuVector3d& planeNormal,
+                               WyArray<double>* reversalStarts, WyArray<double>* reversalEnds,
+                               Zu::OffsetCrvExtType extType, const ZuTol& tol) const override;
     // Always 1: the plane through P whose normal the orthogonal-vector hook gives for D (a
     // zero D included).
     int isPlanar(ZuImpPlanarEnt& plane, const ZuTol& tol) const override;

@@ -35,8 +35,9 @@ public:
     ZuPoint2d endPoint() const;
     ZuPoint2d midPoint() const;
     ZuPoint2d baryComb(double x) const;
-    // The distance from the start to the end.
+    // The distance from the start to the end; the curve root's length between parameters.
     double length() const;
+    using ZuCurve2d::length;
     // line becomes the unbounded line through the midpoint at right angles to the segment,
     // along its unit direction turned a quarter turn counter-clockwise.
     void getBisector(ZuLine2d& line) const;

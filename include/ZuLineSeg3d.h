@@ -36,8 +36,9 @@ public:
     ZuPoint3d endPoint() const;
     ZuPoint3d midPoint() const;
     ZuPoint3d baryComb(double x) const;
-    // The distance from the start to the end.
+    // The distance from the start to the end; the curve root's length between parameters.
     double length() const;
+    using ZuCurve3d::length;
     // plane becomes the unbounded plane through the midpoint at right angles to the segment.
     void getBisector(ZuPlane& plane) const;
 };

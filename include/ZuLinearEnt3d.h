@@ -31,8 +31,7 @@ public:
     int isColinearTo(const ZuLinearEnt3d& line, const ZuTol& tol) const;
     // The curve lies in the plane within tol; the envelope plays no part.
     int isOn(const ZuPlanarEnt& plane, const ZuTol& tol) const;
-    // Within the bounds, or at a bounded end's point within tol.
-    int isOn(double param, const ZuTol& tol) const;
+    // The point and parameter forms of the curve root.
     using ZuCurve3d::isOn;
 
     // The stored point, the point at parameter 0.

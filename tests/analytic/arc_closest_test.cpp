@@ -8,11 +8,14 @@
 
 #include "ZuContext.h"
 #include "ZuImpEllipArc3d.h"
+#include "ZuImpInterval.h"
+#include "ZuImpLinearEnt3d.h"
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuPoint3d.h"
 #include "ZuTol.h"
 #include "ZuVector3d.h"
 #include "support/CountingHooks.h"
+#include "support/TestCurves.h"
 
 namespace {
 
@@ -394,4 +397,230 @@ TEST(ArcNormalPoint, CircleFeetAndTheGuess) {
     ASSERT_EQ(ellipse.getNormalPoint(ZuPoint3d(4, 1, 0), onE, tol), 1);
     const ZuVector3d diff = onE.point() - ZuPoint3d(4, 1, 0);
     EXPECT_NEAR(diff.dotProduct(onE.deriv(1)), 0.0, 1e-9);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Arcs and straight curves, arcs and other curves
+
+namespace {
+
+// The least distance between the arc and the straight curve by brute force: for each arc
+// parameter the straight curve's nearest point is the clamped foot, and that distance is
+// minimised over the arc's range by dense samples and golden-section refinement.
+double bruteLineDistance(const ZuImpEllipArc3d& a, const ZuImpLinearEnt3d& l) {
+    ZuImpInterval iv;
+    l.getInterval(iv, 0, 0);
+    const ZuPoint3d p0 = l.evalPoint(0.0);
+    const ZuVector3d d = l.evalPoint(1.0) - p0;
+    const double dd = d.dotProduct(d);
+    const auto toLine = [&](double t) {
+        const ZuPoint3d k = a.evalPoint(t);
+        double u = dd > 0.0 ? (k - p0).dotProduct(d) / dd : 0.0;
+        if (iv.isBoundedBelow() && u < iv.lowerBound())
+            u = iv.lowerBound();
+        if (iv.isBoundedAbove() && u > iv.upperBound())
+            u = iv.upperBound();
+        return k.distanceTo(p0 + u * d);
+    };
+    const double s = startParam(a), e = endParam(a);
+    const int n = 2000;
+    const double h = (e - s) / n;
+    double best = std::fmin(toLine(s), toLine(e));
+    std::vector<double> f(n + 1);
+    for (int i = 0; i <= n; ++i)
+        f[i] = toLine(i == n ? e : s + i * h);
+    for (int i = 0; i <= n; ++i) {
+        if ((i > 0 && f[i] > f[i - 1]) || (i < n && f[i] > f[i + 1]))
+            continue;
+        double lo = s + std::max(0, i - 1) * h, hi = std::min(e, s + std::min(n, i + 1) * h);
+        const double g = 0.6180339887498949;
+        double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+        double f1 = toLine(x1), f2 = toLine(x2);
+        for (int k = 0; k < 90; ++k) {
+            if (f1 < f2) {
+                hi = x2;
+                x2 = x1;
+                f2 = f1;
+                x1 = hi - g * (hi - lo);
+                f1 = toLine(x1);
+            } else {
+                lo = x1;
+                x1 = x2;
+                f1 = f2;
+                x2 = lo + g * (hi - lo);
+                f2 = toLine(x2);
+            }
+        }
+        best = std::fmin(best, std::fmin(f1, f2));
+    }
+    return best;
+}
+
+// The pair's distance, with both points checked against their curves at their parameters and
+// against the bounds.
+double pairDistance(const ZuImpEllipArc3d& a, const ZuImpCurve3d& other,
+                    const ZuImpPointOnCurve3d& onArc, const ZuImpPointOnCurve3d& onOther) {
+    EXPECT_EQ(onArc.curve(), &a);
+    EXPECT_EQ(onOther.curve(), &other);
+    EXPECT_GE(onArc.parameter(), startParam(a));
+    EXPECT_LE(onArc.parameter(), endParam(a));
+    EXPECT_LT(onArc.point().distanceTo(a.evalPoint(onArc.parameter())), 1e-14);
+    EXPECT_LT(onOther.point().distanceTo(other.evalPoint(onOther.parameter())), 1e-14);
+    double param;
+    EXPECT_TRUE(other.isOn(onOther.point(), param, pointTol(1e-9)));
+    return onArc.point().distanceTo(onOther.point());
+}
+
+} // namespace
+
+TEST(ArcLinePair, ClosedFormsAlongThePlaneAndAcrossIt) {
+    const ZuImpEllipArc3d flat = makeArc(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0),
+                                         ZuVector3d(0, 1, 0), 3.0, 1.2, 0.0, kTwoPi, 0.0);
+    struct Row {
+        const char* name;
+        ZuImpLinearEnt3d line;
+        double want; // the distance, when a closed form gives it; negative: brute force only
+    };
+    const Row rows[] = {
+        {"along the plane, crossing",
+         ZuImpLinearEnt3d(ZuPoint3d(-4, 0.3, 0.5), ZuPoint3d(4, 0.5, 0.5), 1, 1), 0.5},
+        {"in the plane, crossing",
+         ZuImpLinearEnt3d(ZuPoint3d(-4, 0.3, 0), ZuVector3d(1, 0.1, 0), 0, 0), 0.0},
+        {"along the plane, missing: the parallel point",
+         ZuImpLinearEnt3d(ZuPoint3d(-4, 2, 0.5), ZuPoint3d(4, 2.2, 0.5), 1, 1), -1},
+        {"along the plane, the parallel point beyond the segment",
+         ZuImpLinearEnt3d(ZuPoint3d(3.5, 2, 0), ZuPoint3d(5, 2, 0), 1, 1), -1},
+        {"a ray along the plane that ends short of the ellipse",
+         ZuImpLinearEnt3d(ZuPoint3d(5, 0.2, 0.1), ZuVector3d(1, 0, 0), 1, 0), -1},
+        {"across the plane, piercing inside",
+         ZuImpLinearEnt3d(ZuPoint3d(0.5, 0.2, -2), ZuVector3d(0, 0, 1), 0, 0), -1},
+        {"across the plane, skew",
+         ZuImpLinearEnt3d(ZuPoint3d(1, 1, -2), ZuVector3d(0.3, -0.2, 1), 0, 0), -1},
+        {"a segment above the plane",
+         ZuImpLinearEnt3d(ZuPoint3d(2, 2, 1), ZuPoint3d(4, -1, 3), 1, 1), -1},
+        {"a point", ZuImpLinearEnt3d(ZuPoint3d(1, 3, 1), ZuVector3d(0, 0, 0), 1, 1), -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ZuImpPointOnCurve3d onArc, onLine;
+        flat.getClosestPointToLine(row.line, onArc, onLine, ZuContext::gTol);
+        const double got = pairDistance(flat, row.line, onArc, onLine);
+        const double brute = bruteLineDistance(flat, row.line);
+        EXPECT_LT(got - brute, 1e-9);
+        if (row.want >= 0.0) {
+            EXPECT_NEAR(got, row.want, 1e-12);
+        }
+    }
+    // A ninth of the range that holds a well of the distance to the carrier and the crest
+    // beside it, and a segment whose nearest point to the arc's end lies inside it.
+    {
+        const ZuImpEllipArc3d steep =
+            makeArc(ZuPoint3d(0, 0, 1), kV, kU, 1.0, 2.5, 0.0, kTwoPi, 0.7);
+        const ZuImpLinearEnt3d crossing(
+            ZuPoint3d(-1.6127418333844714, -0.27454233994735722, 2.4444608923885918),
+            ZuVector3d(-1.3891222163709851, -2.2145489495023343, -1.4717718635178034), 1, 1);
+        const ZuImpEllipArc3d bounded =
+            makeArc(ZuPoint3d(-1, 1, 0), kU, kV, 1.7, 1.7, 1.0, 4.0, 0.2);
+        const ZuImpLinearEnt3d past(
+            ZuPoint3d(-2.0219721805325532, 1.2584956590758614, -0.43391391485938957),
+            ZuVector3d(0.61019711660338982, -0.27777469542637473, -2.924123919650071), 1, 1);
+        const struct {
+            const ZuImpEllipArc3d* arc;
+            const ZuImpLinearEnt3d* line;
+        } hard[] = {{&steep, &crossing}, {&bounded, &past}};
+        for (const auto& h : hard) {
+            ZuImpPointOnCurve3d onArc, onLine;
+            h.arc->getClosestPointToLine(*h.line, onArc, onLine, ZuContext::gTol);
+            EXPECT_LT(pairDistance(*h.arc, *h.line, onArc, onLine) -
+                          bruteLineDistance(*h.arc, *h.line),
+                      1e-9);
+        }
+    }
+    // The ray from (5, 0.2, 0.1) along +x: its start and the arc's nearest point to it.
+    {
+        const ZuImpLinearEnt3d ray(ZuPoint3d(5, 0.2, 0.1), ZuVector3d(1, 0, 0), 1, 0);
+        ZuImpPointOnCurve3d onArc, onLine;
+        flat.getClosestPointToLine(ray, onArc, onLine, ZuContext::gTol);
+        EXPECT_EQ(onLine.parameter(), 0.0);
+        EXPECT_NEAR(onArc.point().distanceTo(ZuPoint3d(5, 0.2, 0.1)),
+                    flat.distanceTo(ZuPoint3d(5, 0.2, 0.1), ZuContext::gTol), 1e-15);
+    }
+}
+
+TEST(ArcLinePair, MatchesTheBruteForceMinimumForSeededLines) {
+    std::vector<ZuImpEllipArc3d> arcs;
+    arcs.push_back(makeArc(ZuPoint3d(1.5, -2.0, 0.75), kU, kV, 4.0, 1.5, 0.3, 2.2, 0.0));
+    arcs.push_back(makeArc(ZuPoint3d(0, 0, 1), kV, kU, 1.0, 2.5, 0.0, kTwoPi, 0.7));
+    arcs.push_back(makeArc(ZuPoint3d(-1, 1, 0), kU, kV, 1.7, 1.7, 1.0, 4.0, 0.2));
+    arcs.push_back(makeArc(ZuPoint3d(0.5, 0, -1), kU, kV, 5.0, 0.5, -1.0, 3.0, 0.0));
+    std::mt19937 gen(2024);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    int checked = 0;
+    for (const ZuImpEllipArc3d& arc : arcs) {
+        const ZuVector3d n = arc.normal();
+        for (int i = 0; i < 250; ++i) {
+            const ZuPoint3d p = arc.center() + 4.0 * ZuVector3d(u(gen), u(gen), u(gen));
+            ZuVector3d d(u(gen), u(gen), u(gen));
+            // Every third runs along the plane, up to a tilt well within the tolerance.
+            if (i % 3 == 0)
+                d = d - d.dotProduct(n) * n + 1e-13 * n;
+            d = 3.0 * d / d.length();
+            const int kind = i % 4;
+            const ZuImpLinearEnt3d line(p, d, kind != 0, kind == 2 || kind == 3);
+            ZuImpPointOnCurve3d onArc, onLine;
+            arc.getClosestPointToLine(line, onArc, onLine, ZuContext::gTol);
+            const double got = pairDistance(arc, line, onArc, onLine);
+            EXPECT_LT(got - bruteLineDistance(arc, line), 1e-9)
+                << i << " p " << p.x << " " << p.y << " " << p.z << " d " << d.x << " " << d.y
+                << " " << d.z << " arc t " << onArc.parameter() << " line u " << onLine.parameter()
+                << " R " << arc.majorRadius() << " r " << arc.minorRadius();
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 1000);
+}
+
+TEST(ArcLinePair, DispatchByImplementationKindEndsWithoutRecursion) {
+    const ZuTol tol = ZuContext::gTol;
+    // A circular arc and a 2D circular arc, whose public kinds are no elliptical arc, and a 2D
+    // line, whose public kind is no 3D straight curve.
+    ZuImpEllipArc3d circle = makeArc(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0),
+                                     2.0, 2.0, 0.5, 5.0, 0.0);
+    circle.setEntity3d(nullptr, Zu::kCircArc3d);
+    ZuImpEllipArc3d circle2d = circle;
+    circle2d.setEntity2d(nullptr, Zu::kCircArc2d);
+    ZuImpLinearEnt3d line2d(ZuPoint3d(-3, 3, 0), ZuVector3d(1, -0.2, 0), 0, 0);
+    line2d.setEntity2d(nullptr, Zu::kLine2d);
+    ASSERT_FALSE(circle.isKindOf(Zu::kEllipArc3d, 1));
+    ASSERT_FALSE(line2d.isKindOf(Zu::kLinearEnt3d, 1));
+    for (const ZuImpEllipArc3d* arc : {&circle, &circle2d}) {
+        ZuImpPointOnCurve3d onArc, onLine;
+        arc->getClosestPointTo(line2d, onArc, onLine, tol);
+        EXPECT_LT(pairDistance(*arc, line2d, onArc, onLine) - bruteLineDistance(*arc, line2d),
+                  1e-9);
+        // The same pair as the closed form gives directly.
+        ZuImpPointOnCurve3d a, b;
+        arc->getClosestPointToLine(line2d, a, b, tol);
+        EXPECT_EQ(a.parameter(), onArc.parameter());
+        EXPECT_EQ(b.parameter(), onLine.parameter());
+    }
+    // Two arcs, one of them circular: the pair search, at the distance of the closed form of
+    // two coplanar circles (|O1 O2| - R1 - R2 for disjoint ones).
+    ZuImpEllipArc3d other = makeArc(ZuPoint3d(7, 0, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0),
+                                    1.5, 1.5, 0.0, kTwoPi, 0.0);
+    other.setEntity2d(nullptr, Zu::kCircArc2d);
+    const ZuImpEllipArc3d fullCircle = makeArc(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0),
+                                               ZuVector3d(0, 1, 0), 2.0, 2.0, 0.0, kTwoPi, 0.0);
+    ZuImpPointOnCurve3d onA, onB;
+    fullCircle.getClosestPointTo(other, onA, onB, tol);
+    EXPECT_NEAR(onA.point().distanceTo(onB.point()), 7.0 - 2.0 - 1.5, 1e-9);
+    EXPECT_EQ(onA.curve(), &fullCircle);
+    EXPECT_EQ(onB.curve(), &other);
+    // Any other curve answers with the roles exchanged, each point on its own curve.
+    zutest::TestCurve wave(zutest::makeSinusoid(0.3, 2.0), ZuImpInterval(-4.0, 4.0));
+    ZuImpPointOnCurve3d onArc, onWave;
+    fullCircle.getClosestPointTo(wave, onArc, onWave, tol);
+    EXPECT_EQ(onArc.curve(), &fullCircle);
+    EXPECT_EQ(onWave.curve(), &wave);
+    EXPECT_LT(onArc.point().distanceTo(onWave.point()), 1e-9); // the sinusoid crosses the circle
 }

@@ -453,3 +453,35 @@ TEST(LineWrappers, TheConstantAxes) {
     EXPECT_TRUE(ZuLine3d::kXAxis.isPerpendicularTo(ZuLine3d::kZAxis, ZuContext::gTol));
     EXPECT_TRUE(ZuLine2d::kXAxis.isPerpendicularTo(ZuLine2d::kYAxis, ZuContext::gTol));
 }
+
+TEST(LineWrappers, CurveQueriesOfTheTwinsAgreeAtZEqualZero) {
+    CountingHooks hooks;
+    {
+        const ZuTol tol = ZuContext::gTol;
+        const ZuLineSeg2d s2(ZuPoint2d(1, -1), ZuVector2d(3, 4));
+        const ZuLineSeg3d s3(ZuPoint3d(1, -1, 0), ZuVector3d(3, 4, 0));
+        const ZuRay2d r2(ZuPoint2d(0, 2), ZuVector2d(-1, 0.5));
+        const ZuRay3d r3(ZuPoint3d(0, 2, 0), ZuVector3d(-1, 0.5, 0));
+        const ZuPoint2d pts[] = {ZuPoint2d(0, 0), ZuPoint2d(9, 9), ZuPoint2d(-5, 3),
+                                 ZuPoint2d(2.5, 1)};
+        for (const ZuPoint2d& p : pts) {
+            EXPECT_TRUE(
+                near(lift(s2.closestPointTo(p, tol)), s3.closestPointTo(lift(p), tol), 0.0));
+            EXPECT_TRUE(
+                near(lift(r2.closestPointTo(p, tol)), r3.closestPointTo(lift(p), tol), 0.0));
+            EXPECT_EQ(s2.paramOf(p, tol), s3.paramOf(lift(p), tol));
+            EXPECT_EQ(r2.distanceTo(p, tol), r3.distanceTo(lift(p), tol));
+        }
+        // The segment's own foot, from the closed form.
+        EXPECT_TRUE(near(s3.closestPointTo(ZuPoint3d(9, 9, 5), tol), ZuPoint3d(4, 3, 0), 1e-15));
+        for (double t : {-0.5, 0.0, 0.25, 1.0, 1.0 + 1e-11, 2.0}) {
+            EXPECT_EQ(s2.isOn(t, tol), s3.isOn(t, tol));
+            EXPECT_EQ(s3.isOn(t, tol), lineOf(s3).isOn(t, tol));
+            EXPECT_EQ(r2.isOn(t, tol), r3.isOn(t, tol));
+        }
+        EXPECT_EQ(s2.length(0.0, 0.5, tol.equalPoint()), 2.5);
+        EXPECT_EQ(s3.length(0.0, 1.0, tol.equalPoint()), s3.length());
+        EXPECT_TRUE(near(lift(s2.evalPoint(0.5)), s3.evalPoint(0.5), 0.0));
+    }
+    EXPECT_EQ(hooks.live(), 0);
+}

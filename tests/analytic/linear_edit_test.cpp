@@ -425,3 +425,90 @@ TEST(LinearTangent, TangentsFromAPointToOtherCurvesTouchThem) {
     const ZuImpLinearEnt3d none(helix, ZuPoint3d(3, 0, 0), t, success);
     EXPECT_EQ(success, 0);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Offsets
+
+TEST(LinearEdit, ExactOffsetMovesACopyAcrossTheDirectionAndLinksIt) {
+    CountingHooks hooks;
+    {
+        const ZuImpLinearEnt3d x;
+        WyArray<double> starts, ends;
+        starts.append(1.0);
+        ends.append(2.0);
+        ZuImpEntity3d* e = x.exactOffset(2.0, ZuVector3d(0, 0, 1), &starts, &ends, Zu::kExtendByArc,
+                                         ZuContext::gTol);
+        ASSERT_NE(e, nullptr);
+        ZuImpLinearEnt3d* off = static_cast<ZuImpLinearEnt3d*>(e);
+        EXPECT_EQ(dist(off->pointOnLine(), ZuPoint3d(0, 2, 0)), 0.0);
+        EXPECT_EQ(dist(off->velocity(), ZuVector3d(1, 0, 0)), 0.0);
+        EXPECT_EQ(stored(*off), Zu::kLine3d);
+        // A straight curve has no reversal stretches: both lists come back empty.
+        EXPECT_EQ(starts.length(), 0);
+        EXPECT_EQ(ends.length(), 0);
+        EXPECT_EQ(off->offsetBaseCurve(), &x);
+        delete off;
+
+        // Distance 0 is a plain copy, linked all the same; the side follows the normal and the
+        // sign, whatever the speed.
+        ZuImpLinearEnt3d seg(ZuPoint3d(1, 1, 1), ZuVector3d(0, 5, 0), 1, 1);
+        make2d(seg);
+        const struct {
+            double d;
+            ZuVector3d normal;
+            ZuPoint3d start;
+        } rows[] = {{0.0, ZuVector3d(0, 0, 1), ZuPoint3d(1, 1, 1)},
+                    {1.5, ZuVector3d(0, 0, 3), ZuPoint3d(-0.5, 1, 1)},
+                    {-1.5, ZuVector3d(0, 0, 1), ZuPoint3d(2.5, 1, 1)},
+                    {0.5, ZuVector3d(1, 0, 0), ZuPoint3d(1, 1, 1.5)},
+                    // A normal along the direction with no distance to go: the copy.
+                    {0.0, ZuVector3d(0, 1, 0), ZuPoint3d(1, 1, 1)}};
+        for (const auto& row : rows) {
+            ZuImpEntity3d* o = seg.exactOffset(row.d, row.normal, nullptr, nullptr,
+                                               Zu::kExtendByArc, ZuContext::gTol);
+            ASSERT_NE(o, nullptr);
+            const ZuImpLinearEnt3d& l = static_cast<const ZuImpLinearEnt3d&>(*o);
+            EXPECT_LT(dist(l.startPoint(), row.start), 1e-15);
+            EXPECT_EQ(dist(l.velocity(), ZuVector3d(0, 5, 0)), 0.0);
+            EXPECT_EQ(stored(l), -Zu::kLineSeg2d);
+            EXPECT_EQ(static_cast<const ZuImpCurve3d&>(l).offsetBaseCurve(), &seg);
+            delete o;
+        }
+        // No side to move to, or no usable tolerance: no offset.
+        EXPECT_EQ(seg.exactOffset(1.0, ZuVector3d(0, 2, 0), nullptr, nullptr, Zu::kExtendByArc,
+                                  ZuContext::gTol),
+                  nullptr);
+        EXPECT_EQ(seg.exactOffset(1.0, ZuVector3d(0, 0, 0), nullptr, nullptr, Zu::kExtendByArc,
+                                  ZuContext::gTol),
+                  nullptr);
+        ZuTol bad;
+        bad.setEqualPoint(-1.0);
+        EXPECT_EQ(
+            seg.exactOffset(1.0, ZuVector3d(0, 0, 1), nullptr, nullptr, Zu::kExtendByArc, bad),
+            nullptr);
+
+        // The library's constant is offset without a link.
+        ZuImpEntity3d* c = ZuImpLinearEnt3d::kYAxis.exactOffset(
+            1.0, ZuVector3d(0, 0, 1), nullptr, nullptr, Zu::kExtendByArc, ZuContext::gTol);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(dist(static_cast<ZuImpLinearEnt3d*>(c)->pointOnLine(), ZuPoint3d(-1, 0, 0)), 0.0);
+        EXPECT_EQ(static_cast<ZuImpCurve3d*>(c)->offsetBaseCurve(), nullptr);
+        delete c;
+
+        // The base waits for its offset: its deletion is pending while the offset holds it.
+        ZuImpLinearEnt3d* base = new ZuImpLinearEnt3d(ZuPoint3d(), ZuVector3d(1, 0, 0), 1, 1);
+        ZuImpEntity3d* held = base->exactOffset(1.0, ZuVector3d(0, 0, 1), nullptr, nullptr,
+                                                Zu::kExtendByArc, ZuContext::gTol);
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(base->deleteIfNotUsed(), 0);
+        EXPECT_EQ(static_cast<ZuImpCurve3d*>(held)->offsetBaseCurve(), base);
+        delete held; // the base goes with the link
+        // Refused blocks give null and leak nothing.
+        EXPECT_GE(zutest::forEachAllocationFailure([&] {
+                      delete seg.exactOffset(1.0, ZuVector3d(0, 0, 1), nullptr, nullptr,
+                                             Zu::kExtendByArc, ZuContext::gTol);
+                  }),
+                  1);
+    }
+    EXPECT_EQ(hooks.live(), 0);
+}
