@@ -109,6 +109,21 @@ public:
     // line; tangent as for the plane. In the XY plane the points count within at least 1e-9.
     int intersectWithLine(const ZuImpLinearEnt3d& line, int& count, ZuPoint3d& p1, ZuPoint3d& p2,
                           int& tangent, const ZuTol& tol) const;
+    // The points where two circular arcs meet: through the plane that holds the circles'
+    // common points (equal spheres' difference) for different centres, the ends of their
+    // shared stretches and their end contacts for one circle, or the two points on the line
+    // where the planes of equal concentric circles cross. tangent where the circles touch.
+    // At most two points come back; concentric circles of different radii have none.
+    int intersectWithArc(const ZuImpEllipArc3d& other, int& count, ZuPoint3d& p1, ZuPoint3d& p2,
+                         int& tangent, const ZuTol& tol) const;
+    // The points where the arc and the straight curve meet as seen along dir: arcPoint1 and
+    // arcPoint2 on the arc, linePoint1 and linePoint2 on the line behind or before them. A line
+    // that runs along dir (or is a point) meets the arc where the arc crosses its line of
+    // sight. 0 for a zero dir, or where the plane swept by the line along dir is parallel to
+    // the arc's plane.
+    int projIntersectWith(const ZuImpLinearEnt3d& line, const ZuVector3d& dir, int& count,
+                          ZuPoint3d& arcPoint1, ZuPoint3d& arcPoint2, ZuPoint3d& linePoint1,
+                          ZuPoint3d& linePoint2, const ZuTol& tol) const;
     // The plane the arc lies in, unbounded: O as its origin, U and V as its axes.
     void getPlane(ZuImpPlanarEnt& plane) const;
     // The image along dir on the plane, a new entity for the caller: an arc (kind 17, or 11
@@ -127,6 +142,22 @@ public:
     // The area cut off by the chord of the arc from `from` to `to`: (d - sin d) R r / 2 with
     // d = to - from, negative when d is. 0, value untouched, when |d| exceeds 2 pi or is NaN.
     int area(double from, double to, double& value, const ZuTol& tol) const override;
+    // Straight curves and circles in closed form, into result (reset first): configurations
+    // about planeNormal, Zu::kXTouchLeft or Zu::kXTouchRight where the curves touch; arcs of
+    // one circle by the stretches they share. Every other curve, an elliptical arc included, is
+    // asked in turn, and the abstract curve's search runs when it hands the question back.
+    int intersectWith(const ZuImpCurve3d& other, const ZuVector3d& planeNormal,
+                      ZuCurveIntData& result, const ZuTol& tol) const override;
+    // Two ranges of one arc never cross: result is reset and the answer is 0.
+    int intersectWith(const ZuImpInterval& range1, const ZuImpInterval& range2,
+                      const ZuVector3d& planeNormal, ZuCurveIntData& result,
+                      const ZuTol& tol) const override;
+    // Where the offset of an elliptical arc by offsetDistance along planeNormal x tangent
+    // crosses itself, in closed form: pairs of points mirrored across an axis of the ellipse
+    // whose offsets meet on that axis, kept where both lie on the arc. A circle's offset, and
+    // an offset away from the centre, never crosses itself. Whether result holds a point.
+    int intersectSelf(ZuCurveIntData& result, const ZuVector3d& planeNormal, double offsetDistance,
+                      const ZuTol& tol) const override;
     // An arc never crosses itself.
     int isSelfIntersecting(const ZuTol& tol) const override;
     // Whether other is an arc of the same full ellipse: equal centres, and equal radius and

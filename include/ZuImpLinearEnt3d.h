@@ -162,6 +162,20 @@ public:
     ZuImpCurve3d* join(ZuImpCurve3d* other, const ZuTol& tol) const override;
     // A straight curve never crosses itself.
     int isSelfIntersecting(const ZuTol& tol) const override;
+    // Two straight curves meet in closed form: the crossing, configured about planeNormal
+    // (Zu::kXLeftToRight for this entity where planeNormal . (D x D') > 0, else
+    // Zu::kXRightToLeft; the other the opposite), or for parallel ones the stretches and end
+    // contacts they share. Every other curve is asked in turn, so that it answers for both; the
+    // abstract curve's search runs when it hands the question back. result is reset first.
+    int intersectWith(const ZuImpCurve3d& other, const ZuVector3d& planeNormal,
+                      ZuCurveIntData& result, const ZuTol& tol) const override;
+    // A straight curve has no two ranges that cross, nor a self-intersection: result is reset
+    // and the answer is 0.
+    int intersectWith(const ZuImpInterval& range1, const ZuImpInterval& range2,
+                      const ZuVector3d& planeNormal, ZuCurveIntData& result,
+                      const ZuTol& tol) const override;
+    int intersectSelf(ZuCurveIntData& result, const ZuVector3d& planeNormal, double offsetDistance,
+                      const ZuTol& tol) const override;
     // Whether other is a linear entity on this entity's unbounded line: directions parallel
     // under tol and other's base point on the line; sameDirection when the directions agree.
     int unboundedOverlap(const ZuImpCurve3d& other, int& sameDirection,
@@ -207,8 +221,24 @@ public:
     // its base point lies on it.
     int intersectNonParallel(const ZuImpLinearEnt3d& other, ZuPoint3d& point,
                              const ZuTol& tol) const;
+    // The point where two straight curves meet: their crossing, or for parallel ones the first
+    // point where they only touch end to end (collinear pieces that share a stretch of
+    // positive length have none). A zero direction meets the other where its point lies on it.
+    int intersectWithLine(const ZuImpLinearEnt3d& other, ZuPoint3d& point, const ZuTol& tol) const;
     // The plane's intersectWith with this entity.
     int intersectWithPlane(const ZuImpPlanarEnt& plane, ZuPoint3d& point, const ZuTol& tol) const;
+    // The stretch this entity shares with a collinear one, as a new entity for the caller: a
+    // copy of this entity (its point, direction and code) over the shared parameters. 0 with a
+    // null piece when they share no stretch or the copy cannot be allocated.
+    using ZuImpCurve3d::overlap;
+    int overlap(const ZuImpLinearEnt3d& other, ZuImpLinearEnt3d*& piece, const ZuTol& tol) const;
+    // Where the images of the two entities along dir meet: point on this entity and otherPoint
+    // on the other, one behind the other as seen along dir. An entity that runs along dir (or
+    // is a point) images to a point and meets the other where that one crosses its line of
+    // sight. Entities whose images are collinear count only where they meet end to end, the
+    // first pair of ends that the senses of the images allow. 0 for a zero dir.
+    int projIntersectWith(const ZuImpLinearEnt3d& other, const ZuVector3d& dir, ZuPoint3d& point,
+                          ZuPoint3d& otherPoint, const ZuTol& tol) const;
     // The plane through p at right angles to D; the one through the middle of the bounds.
     void getPerpPlane(const ZuPoint3d& p, ZuImpPlanarEnt& plane) const;
     void getBisector(ZuImpPlanarEnt& plane) const;
