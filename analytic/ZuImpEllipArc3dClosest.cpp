@@ -10,6 +10,7 @@
 #include "NmMatrix.h"
 #include "NmTrigPoly.h"
 #include "NmVector.h"
+#include "WyArray.h"
 #include "ZuContext.h"
 #include "ZuImpInterval.h"
 #include "ZuImpLinearEnt3d.h"
@@ -375,9 +376,8 @@ void ZuImpEllipArc3d::getClosestPointTo(const ZuImpCurve3d& other, ZuImpPointOnC
         getClosestPointToLine(static_cast<const ZuImpLinearEnt3d&>(other), onThis, onOther, tol);
         return;
     }
-    // Two arcs take the abstract curve's pair search; it hands nothing back to either arc.
     if (other.isKindOf(Zu::kEllipArc3d, 0)) {
-        ZuImpCurve3d::getClosestPointTo(other, onThis, onOther, tol);
+        getClosestPointToArc(static_cast<const ZuImpEllipArc3d&>(other), onThis, onOther, tol);
         return;
     }
     other.getClosestPointTo(*this, onOther, onThis, tol);
@@ -530,6 +530,73 @@ void ZuImpEllipArc3d::getClosestPointToLine(const ZuImpLinearEnt3d& line,
         }
     }
     store(bestArc, bestLine);
+}
+
+void ZuImpEllipArc3d::getClosestPointToArc(const ZuImpEllipArc3d& other,
+                                           ZuImpPointOnCurve3d& onThis,
+                                           ZuImpPointOnCurve3d& onOther, const ZuTol& tol) const {
+    ZuImpPlanarEnt common;
+    if (!isCircular(tol) || !other.isCircular(tol) || !isCoplanarWith(other, common, tol)) {
+        // The abstract curve's pair search, which hands nothing back to either arc.
+        ZuImpCurve3d::getClosestPointTo(other, onThis, onOther, tol);
+        return;
+    }
+    ZuPoint3d mine, theirs;
+    double tMine = mStartParam, tTheirs = other.mStartParam;
+    bool found = false;
+    if (!mCenter.isEqualTo(other.mCenter, tol)) {
+        // The full circles: a common point within both arcs is the pair, or else the nearest
+        // points of the circles on the line of centres, when both lie on their arcs.
+        ZuImpEllipArc3d wholeMine(*this), wholeTheirs(other);
+        wholeMine.setAngles(startAngle(), startAngle() + kZuTwoPi);
+        wholeTheirs.setAngles(other.startAngle(), other.startAngle() + kZuTwoPi);
+        int count = 0, tangent = 0;
+        ZuPoint3d q1, q2;
+        WyArray<ZuPoint3d> points1, points2;
+        if (wholeMine.intersectWithArc(wholeTheirs, count, q1, q2, tangent, tol)) {
+            points1.append(q1);
+            if (count > 1)
+                points1.append(q2);
+            testIntPoints(other, count, points1, tol);
+            if (count > 0) {
+                mine = theirs = points1[0];
+                found = true;
+            }
+        } else {
+            const ZuVector3d d = (other.mCenter - mCenter).normal(ZuContext::gTol);
+            // A negative radius (a negative scale) runs round the same circle.
+            const double r1 = std::fabs(mMajorRadius), r2 = std::fabs(other.mMajorRadius);
+            ZuPoint3d a = mCenter + r1 * d;
+            if (other.isInside(a, tol))
+                a = mCenter - r1 * d;
+            ZuPoint3d b = other.mCenter - r2 * d;
+            if (isInside(b, tol))
+                b = other.mCenter + r2 * d;
+            points1.append(a);
+            points2.append(b);
+            count = points1.length() == 1 && points2.length() == 1 ? 1 : 0;
+            testIntPoints(other, count, points1, points2, tol);
+            if (count > 0) {
+                mine = points1[0];
+                theirs = points2[0];
+                found = true;
+            }
+        }
+        if (found) {
+            tMine = paramOf(mine, tol);
+            tTheirs = other.paramOf(theirs, tol);
+        }
+    }
+    // Concentric circles, and pairs off the arcs: an end of one arc and its nearest point on
+    // the other.
+    if (!found && !boundaryClosestPoints(other, mine, theirs, tMine, tTheirs, tol)) {
+        mine = evalPoint(tMine);
+        theirs = other.evalPoint(tTheirs);
+    }
+    onThis.setCurve(*this);
+    onOther.setCurve(other);
+    setPoint(onThis, tMine, mine);
+    other.setPoint(onOther, tTheirs, theirs);
 }
 
 int ZuImpEllipArc3d::getNormalPoint(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,

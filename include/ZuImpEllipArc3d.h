@@ -187,8 +187,8 @@ public:
                            const ZuTol& tol) const override;
     // The nearest pair of this arc and another curve, onThis bound to this arc and onOther to
     // the other. Straight curves, told by their implementation kind (2D ones included), take
-    // the closed form below, and arcs (circular and 2D ones included) the abstract curve's pair
-    // search; any other curve answers through its own search with the roles exchanged.
+    // the closed form below, and arcs (circular and 2D ones included) getClosestPointToArc;
+    // any other curve answers through its own search with the roles exchanged.
     void getClosestPointTo(const ZuImpCurve3d& other, ZuImpPointOnCurve3d& onThis,
                            ZuImpPointOnCurve3d& onOther, const ZuTol& tol) const override;
     // The nearest pair of this arc and a line, ray or segment. Along the arc's plane (the
@@ -199,6 +199,12 @@ public:
     // point. Nothing fits at all: the arc's start and the line's parameter 0.
     void getClosestPointToLine(const ZuImpLinearEnt3d& line, ZuImpPointOnCurve3d& onThis,
                                ZuImpPointOnCurve3d& onLine, const ZuTol& tol) const;
+    // The nearest pair of this arc and another: coplanar circles in closed form (a common point
+    // of both, else the nearest points on the line of centres, else an end of one and its
+    // nearest point on the other, the last also for concentric circles); any other pair of
+    // arcs takes the abstract curve's pair search.
+    void getClosestPointToArc(const ZuImpEllipArc3d& other, ZuImpPointOnCurve3d& onThis,
+                              ZuImpPointOnCurve3d& onOther, const ZuTol& tol) const;
     // A circle's radial foot of p on the arc, the one nearer to onThis's point when both lie on
     // it: 1 with onThis bound there. 0, onThis as it was, for p off the circle's plane, at its
     // centre, or with both feet off the arc. Other arcs take the abstract curve's search.

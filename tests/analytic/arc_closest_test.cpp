@@ -624,3 +624,238 @@ TEST(ArcLinePair, DispatchByImplementationKindEndsWithoutRecursion) {
     EXPECT_EQ(onWave.curve(), &wave);
     EXPECT_LT(onArc.point().distanceTo(onWave.point()), 1e-9); // the sinusoid crosses the circle
 }
+
+// ---------------------------------------------------------------------------------------------
+// Two arcs
+
+namespace {
+
+// The distance from a point of a circle's plane to the circular arc, from the circle's own
+// geometry: the radial foot when its angle lies within the arc, else the nearer end.
+double circleArcDistance(const ZuImpEllipArc3d& c, const ZuPoint3d& p) {
+    const ZuVector3d w = p - c.center();
+    const double x = w.dotProduct(c.majorAxis()), y = w.dotProduct(c.minorAxis());
+    const double rho = std::sqrt(x * x + y * y);
+    double phi = std::atan2(y, x);
+    while (phi < c.startAngle())
+        phi += kTwoPi;
+    if (phi <= c.endAngle())
+        return std::fabs(rho - std::fabs(c.majorRadius()));
+    return std::fmin(p.distanceTo(c.startPoint()), p.distanceTo(c.endPoint()));
+}
+
+// The least distance between two arcs by brute force: the distance from each point of the first
+// to the second, measured by `toOther`, minimised over the first's range by dense samples and
+// golden-section refinement of every sampled well.
+template <class ToOther> double bruteArcDistance(const ZuImpEllipArc3d& a, ToOther toOther) {
+    const double s = startParam(a), e = endParam(a);
+    const int n = 3000;
+    const double h = (e - s) / n;
+    const auto f = [&](double t) { return toOther(a.evalPoint(t)); };
+    std::vector<double> v(n + 1);
+    for (int i = 0; i <= n; ++i)
+        v[i] = f(i == n ? e : s + i * h);
+    double best = std::fmin(v[0], v[n]);
+    for (int i = 0; i <= n; ++i) {
+        if ((i > 0 && v[i] > v[i - 1]) || (i < n && v[i] > v[i + 1]))
+            continue;
+        double lo = s + std::max(0, i - 1) * h, hi = std::min(e, s + std::min(n, i + 1) * h);
+        const double g = 0.6180339887498949;
+        double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+        double f1 = f(x1), f2 = f(x2);
+        for (int k = 0; k < 90; ++k) {
+            if (f1 < f2) {
+                hi = x2;
+                x2 = x1;
+                f2 = f1;
+                x1 = hi - g * (hi - lo);
+                f1 = f(x1);
+            } else {
+                lo = x1;
+                x1 = x2;
+                f1 = f2;
+                x2 = lo + g * (hi - lo);
+                f2 = f(x2);
+            }
+        }
+        best = std::fmin(best, std::fmin(f1, f2));
+    }
+    return best;
+}
+
+// The pair of two arcs: each point on its own arc at its own parameter, within the range.
+double arcPairDistance(const ZuImpEllipArc3d& a, const ZuImpEllipArc3d& b,
+                       const ZuImpPointOnCurve3d& onA, const ZuImpPointOnCurve3d& onB) {
+    EXPECT_EQ(onA.curve(), &a);
+    EXPECT_EQ(onB.curve(), &b);
+    const struct {
+        const ZuImpEllipArc3d* arc;
+        const ZuImpPointOnCurve3d* on;
+    } sides[] = {{&a, &onA}, {&b, &onB}};
+    for (const auto& side : sides) {
+        EXPECT_GE(side.on->parameter(), startParam(*side.arc));
+        EXPECT_LE(side.on->parameter(), endParam(*side.arc));
+        EXPECT_LT(side.on->point().distanceTo(side.arc->evalPoint(side.on->parameter())), 1e-10);
+    }
+    return onA.point().distanceTo(onB.point());
+}
+
+// A circular arc of the plane through o spanned by kU and kV, centred at (x, y) of that plane.
+ZuImpEllipArc3d planeCircle(double x, double y, double radius, double start, double end) {
+    const ZuPoint3d o(1.5, -2.0, 0.75);
+    return makeArc(o + x * kU + y * kV, kU, kV, radius, radius, start, end, 0.0);
+}
+
+} // namespace
+
+TEST(ArcArcPair, CoplanarCirclesInClosedForm) {
+    const ZuTol tol = ZuContext::gTol;
+    struct Row {
+        const char* name;
+        ZuImpEllipArc3d a, b;
+        double want; // the distance of the closed form
+        // The expected points in the plane's coordinates, when the closed form names them.
+        bool named;
+        double ax, ay, bx, by;
+    };
+    const double s2 = std::sqrt(2.0);
+    const Row rows[] = {
+        {"disjoint full circles", planeCircle(0, 0, 2, 0, kTwoPi),
+         planeCircle(7, 0, 1.5, 0, kTwoPi), 7.0 - 2.0 - 1.5, true, 2, 0, 5.5, 0},
+        {"disjoint, the other first", planeCircle(7, 0, 1.5, 0, kTwoPi),
+         planeCircle(0, 0, 2, 0, kTwoPi), 7.0 - 2.0 - 1.5, true, 5.5, 0, 2, 0},
+        {"nested, the small one first", planeCircle(1, 1, 1, 0, kTwoPi),
+         planeCircle(0, 0, 5, 0, kTwoPi), 5.0 - 1.0 - s2, true, 1 + 1 / s2, 1 + 1 / s2, 5 / s2,
+         5 / s2},
+        {"nested, the large one first", planeCircle(0, 0, 5, 0, kTwoPi),
+         planeCircle(1, 1, 1, 0, kTwoPi), 5.0 - 1.0 - s2, true, 5 / s2, 5 / s2, 1 + 1 / s2,
+         1 + 1 / s2},
+        {"crossing within both arcs", planeCircle(0, 0, 2, 0, kTwoPi),
+         planeCircle(3, 0, 2, kPi / 2, 3 * kPi / 2), 0.0, true, 1.5, std::sqrt(1.75), 1.5,
+         std::sqrt(1.75)},
+        {"touching from outside", planeCircle(0, 0, 1, 0, kTwoPi), planeCircle(3, 0, 2, 0, kTwoPi),
+         0.0, true, 1, 0, 1, 0},
+        {"concentric, overlapping ranges", planeCircle(0, 0, 1, 0, 2), planeCircle(0, 0, 3, 1, 4),
+         2.0, false, 0, 0, 0, 0},
+        // The line-of-centres points lie off the arcs: an end of one and its nearest point on
+        // the other. The upper half of the circle about (7, 0) and the right quarter about the
+        // origin: the end (2, 0) against the other's end (5.5, 0).
+        {"the near points off the arcs", planeCircle(0, 0, 2, -kPi / 4, kPi / 4),
+         planeCircle(7, 0, 1.5, 0, kPi), 7.0 - 2.0 - 1.5, true, 2, 0, 5.5, 0},
+        {"crossings off the arcs", planeCircle(0, 0, 2, kPi / 2, kPi),
+         planeCircle(3, 0, 2, -kPi / 2, kPi / 2), -1, false, 0, 0, 0, 0},
+        {"concentric, apart", planeCircle(0, 0, 1, 0, 1), planeCircle(0, 0, 3, 3, 4), -1, false, 0,
+         0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ZuImpPointOnCurve3d onA, onB;
+        row.a.getClosestPointToArc(row.b, onA, onB, tol);
+        const double got = arcPairDistance(row.a, row.b, onA, onB);
+        const double brute = bruteArcDistance(
+            row.a, [&](const ZuPoint3d& p) { return circleArcDistance(row.b, p); });
+        EXPECT_LT(got - brute, 1e-9);
+        if (row.want >= 0.0) {
+            EXPECT_NEAR(got, row.want, 1e-12);
+        }
+        if (row.named) {
+            const ZuPoint3d o(1.5, -2.0, 0.75);
+            EXPECT_LT(onA.point().distanceTo(o + row.ax * kU + row.ay * kV), 1e-12);
+            EXPECT_LT(onB.point().distanceTo(o + row.bx * kU + row.by * kV), 1e-12);
+        }
+        // The general dispatch gives the same pair.
+        ZuImpPointOnCurve3d viaA, viaB;
+        row.a.getClosestPointTo(row.b, viaA, viaB, tol);
+        EXPECT_EQ(viaA.parameter(), onA.parameter());
+        EXPECT_EQ(viaB.parameter(), onB.parameter());
+    }
+}
+
+TEST(ArcArcPair, MatchesTheBruteForceMinimumForSeededArcs) {
+    const ZuTol tol = ZuContext::gTol;
+    std::mt19937 gen(4711);
+    std::uniform_real_distribution<double> u(-1.0, 1.0), radius(0.2, 3.0), span(0.1, kTwoPi);
+    int checked = 0;
+    for (int i = 0; i < 200; ++i) {
+        const double s1 = 3.0 * u(gen), s2 = 3.0 * u(gen);
+        const double r1 = radius(gen), r2 = radius(gen);
+        const ZuImpEllipArc3d a = planeCircle(3 * u(gen), 3 * u(gen), r1, s1, s1 + span(gen));
+        // Every fourth pair shares its centre.
+        const ZuImpEllipArc3d b = i % 4 == 0
+                                      ? planeCircle(0, 0, r2, s2, s2 + span(gen))
+                                      : planeCircle(3 * u(gen), 3 * u(gen), r2, s2, s2 + span(gen));
+        const ZuImpEllipArc3d& first = i % 4 == 0 ? planeCircle(0, 0, r1, s1, s1 + 2.0) : a;
+        ZuImpPointOnCurve3d onA, onB;
+        first.getClosestPointToArc(b, onA, onB, tol);
+        const double got = arcPairDistance(first, b, onA, onB);
+        const double brute =
+            bruteArcDistance(first, [&](const ZuPoint3d& p) { return circleArcDistance(b, p); });
+        EXPECT_LT(got - brute, 1e-9) << i;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 200);
+}
+
+TEST(ArcArcPair, EllipsesAndArcsInTwoPlanesTakeThePairSearch) {
+    const ZuTol tol = ZuContext::gTol;
+    const ZuImpEllipArc3d ellipse = makeArc(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0),
+                                            ZuVector3d(0, 1, 0), 3.0, 1.0, 0.0, kTwoPi, 0.0);
+    // A circle standing upright over the ellipse's major axis, and one in a parallel plane.
+    const ZuImpEllipArc3d upright = makeArc(ZuPoint3d(6, 0, 0.5), ZuVector3d(1, 0, 0),
+                                            ZuVector3d(0, 0, 1), 1.0, 1.0, 0.0, kTwoPi, 0.0);
+    const ZuImpEllipArc3d lifted = makeArc(ZuPoint3d(0.5, 0, 2), ZuVector3d(1, 0, 0),
+                                           ZuVector3d(0, 1, 0), 1.0, 1.0, 0.0, kTwoPi, 0.0);
+    // The circle over the ellipse's vertex (3, 0, 0): its lowest point at (5 - ..., 0, ...).
+    // Nearest distance by brute force over the second arc, the first's distance taken by its
+    // own closest point (checked against brute force above).
+    const struct {
+        const ZuImpEllipArc3d* a;
+        const ZuImpEllipArc3d* b;
+    } pairs[] = {{&ellipse, &upright}, {&upright, &ellipse}, {&lifted, &ellipse}};
+    for (const auto& pr : pairs) {
+        ZuImpPointOnCurve3d onA, onB;
+        pr.a->getClosestPointTo(*pr.b, onA, onB, tol);
+        const double got = arcPairDistance(*pr.a, *pr.b, onA, onB);
+        const double brute = bruteArcDistance(
+            *pr.b, [&](const ZuPoint3d& p) { return bruteDistance(*pr.a, p, 400); });
+        EXPECT_LT(got - brute, 1e-9);
+    }
+    // Upright circle about (6, 0, 0.5) radius 1 in the xz plane against the ellipse in z = 0:
+    // the ellipse's vertex (3, 0, 0) and the circle's point nearest it.
+    ZuImpPointOnCurve3d onE, onC;
+    ellipse.getClosestPointTo(upright, onE, onC, tol);
+    const double toCentre = std::sqrt(9.0 + 0.25);
+    EXPECT_NEAR(onE.point().distanceTo(onC.point()), toCentre - 1.0, 1e-9);
+}
+
+TEST(ArcArcPair, BadArcsEndWithPointsOnTheirArcs) {
+    const ZuTol tol = ZuContext::gTol;
+    const ZuImpEllipArc3d good = planeCircle(0, 0, 2, 0.5, 4.0);
+    // A circle of radius zero is its centre; at the other's centre, or at a point on it.
+    const ZuImpEllipArc3d dots[] = {planeCircle(0, 0, 0, 0, kTwoPi), planeCircle(1, 1, 0, 0, 1),
+                                    planeCircle(5, 0, 0, 0, 1)};
+    for (const ZuImpEllipArc3d& dot : dots) {
+        for (int order = 0; order < 2; ++order) {
+            const ZuImpEllipArc3d& a = order ? dot : good;
+            const ZuImpEllipArc3d& b = order ? good : dot;
+            ZuImpPointOnCurve3d onA, onB;
+            a.getClosestPointTo(b, onA, onB, tol);
+            const double got = arcPairDistance(a, b, onA, onB);
+            EXPECT_LT(got - dot.center().distanceTo(good.closestPointTo(dot.center(), tol)), 1e-9);
+        }
+    }
+    // A centre that is not a number, a tolerance that is none: an answer, no hang.
+    ZuImpEllipArc3d lost = planeCircle(0, 0, 1, 0, 1);
+    lost.setCenter(ZuPoint3d(kNaN, 0, 0));
+    ZuTol noTol;
+    noTol.setEqualPoint(kNaN);
+    for (const ZuTol& t : {tol, noTol}) {
+        ZuImpPointOnCurve3d onA, onB;
+        good.getClosestPointTo(lost, onA, onB, t);
+        EXPECT_EQ(onA.curve(), &good);
+        EXPECT_EQ(onB.curve(), &lost);
+        ZuImpPointOnCurve3d onC, onD;
+        good.getClosestPointTo(planeCircle(5, 0, 1, 0, 2), onC, onD, t);
+        EXPECT_EQ(onC.curve(), &good);
+    }
+}
