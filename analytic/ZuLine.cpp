@@ -28,6 +28,21 @@ template <class W, class A, class Op> int withPlane(const W& w, const A& arg, Op
     return plane ? Line::ask(w, [&](auto& l) { return op(l, *plane); }) : 0;
 }
 
+// The stretch that this implementation shares with the argument's, handed to a new wrapper
+// that make builds around it (and owns it); the piece goes when no wrapper can be had.
+template <class W, class Make>
+int overlapOf(const W& w, const W& arg, W*& piece, const ZuTol& tol, Make&& make) {
+    piece = nullptr;
+    ZuImpLinearEnt3d* made = nullptr;
+    const int result = withBoth(w, arg, [&](auto& l, auto& o) { return l.overlap(o, made, tol); });
+    if (made) {
+        piece = make(made);
+        if (!piece)
+            delete made;
+    }
+    return result;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -35,6 +50,23 @@ template <class W, class A, class Op> int withPlane(const W& w, const A& arg, Op
 
 int ZuLinearEnt3d::intersectWith(const ZuPlanarEnt& plane, ZuPoint3d& p, const ZuTol& tol) const {
     return withPlane(*this, plane, [&](auto& l, auto& pl) { return pl.intersectWith(l, p, tol); });
+}
+
+int ZuLinearEnt3d::intersectWith(const ZuLinearEnt3d& line, ZuPoint3d& p, const ZuTol& tol) const {
+    return withBoth(*this, line, [&](auto& l, auto& o) { return l.intersectWithLine(o, p, tol); });
+}
+
+int ZuLinearEnt3d::projIntersectWith(const ZuLinearEnt3d& line, const ZuVector3d& dir, ZuPoint3d& p,
+                                     ZuPoint3d& otherPoint, const ZuTol& tol) const {
+    return withBoth(*this, line, [&](auto& l, auto& o) {
+        return l.projIntersectWith(o, dir, p, otherPoint, tol);
+    });
+}
+
+int ZuLinearEnt3d::overlap(const ZuLinearEnt3d& line, ZuLinearEnt3d*& piece,
+                           const ZuTol& tol) const {
+    return overlapOf(*this, line, piece, tol,
+                     [](ZuImpLinearEnt3d* made) { return new ZuLinearEnt3d(made); });
 }
 
 int ZuLinearEnt3d::isParallelTo(const ZuLinearEnt3d& line, const ZuTol& tol) const {
@@ -81,6 +113,21 @@ void ZuLinearEnt3d::getPerpPlane(const ZuPoint3d& p, ZuPlane& plane) const {
 
 // ---------------------------------------------------------------------------------------------
 // ZuLinearEnt2d
+
+int ZuLinearEnt2d::intersectWith(const ZuLinearEnt2d& line, ZuPoint2d& p, const ZuTol& tol) const {
+    ZuPoint3d q;
+    const int found =
+        withBoth(*this, line, [&](auto& l, auto& o) { return l.intersectWithLine(o, q, tol); });
+    if (found)
+        p = zuiTo2d(q);
+    return found;
+}
+
+int ZuLinearEnt2d::overlap(const ZuLinearEnt2d& line, ZuLinearEnt2d*& piece,
+                           const ZuTol& tol) const {
+    return overlapOf(*this, line, piece, tol,
+                     [](ZuImpLinearEnt3d* made) { return new ZuLinearEnt2d(made); });
+}
 
 int ZuLinearEnt2d::isParallelTo(const ZuLinearEnt2d& line, const ZuTol& tol) const {
     return withBoth(*this, line, [&](auto& l, auto& o) { return l.isParallelTo(o, tol); });

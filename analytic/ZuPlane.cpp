@@ -2,12 +2,14 @@
 
 #include <utility>
 
-#include "ZuPlane.h"
 #include "ZuBoundedPlane.h"
 #include "ZuImpLinearEnt3d.h"
 #include "ZuImpPlanarEnt.h"
+#include "ZuLine3d.h"
+#include "ZuLineSeg3d.h"
 #include "ZuLinearEnt3d.h"
 #include "ZuPlanarEnt.h"
+#include "ZuPlane.h"
 #include "kernel/ZuWrapperImp.h"
 
 namespace {
@@ -21,6 +23,17 @@ template <class Imp, class A, class Op> auto withArg(const ZuPlanarEnt& w, const
     const Imp* other = ZuWrapperImp<Imp>::of(arg);
     using Result = decltype(op(std::declval<const ZuImpPlanarEnt&>(), *other));
     return other ? Plane::ask(w, [&](auto& p) { return op(p, *other); }) : Result();
+}
+
+// The crossing of the two planar entities written into the line wrapper's implementation;
+// 0, nothing changed, when either wrapper of the three holds none.
+template <class L>
+int crossingInto(const ZuPlanarEnt& w, const ZuPlanarEnt& other, L& line, const ZuTol& tol) {
+    ZuImpLinearEnt3d* target = Line::of(line);
+    return target
+               ? withArg<ZuImpPlanarEnt>(
+                     w, other, [&](auto& pl, auto& o) { return pl.intersectWith(o, *target, tol); })
+               : 0;
 }
 
 // Stores the public class's code over whatever the implementation's constructor wrote.
@@ -136,6 +149,14 @@ double ZuPlane::signedDistanceTo(const ZuPoint3d& p) const {
     return Plane::ask(*this, [&](auto& pl) { return pl.signedDistanceTo(p); });
 }
 
+int ZuPlane::intersectWith(const ZuPlane& other, ZuLine3d& line, const ZuTol& tol) const {
+    return crossingInto(*this, other, line, tol);
+}
+
+int ZuPlane::intersectWith(const ZuBoundedPlane& other, ZuLineSeg3d& line, const ZuTol& tol) const {
+    return crossingInto(*this, other, line, tol);
+}
+
 ZuPlane& ZuPlane::set(const ZuPoint3d& origin, const ZuVector3d& normal) {
     return Plane::apply(*this, [&](auto& p) { p.set(origin, normal); });
 }
@@ -177,4 +198,13 @@ ZuBoundedPlane& ZuBoundedPlane::set(const ZuPoint3d& origin, const ZuVector3d& u
 
 ZuBoundedPlane& ZuBoundedPlane::set(const ZuPoint3d& p1, const ZuPoint3d& p2, const ZuPoint3d& p3) {
     return Plane::apply(*this, [&](auto& p) { p.set(p1, p2, p3, 1); });
+}
+
+int ZuBoundedPlane::intersectWith(const ZuPlane& other, ZuLineSeg3d& line, const ZuTol& tol) const {
+    return crossingInto(*this, other, line, tol);
+}
+
+int ZuBoundedPlane::intersectWith(const ZuBoundedPlane& other, ZuLineSeg3d& line,
+                                  const ZuTol& tol) const {
+    return crossingInto(*this, other, line, tol);
 }

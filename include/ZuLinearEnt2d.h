@@ -14,6 +14,13 @@ class ZuTol;
 // z = 0. A straight curve given without its implementation parallels nothing.
 class ZU_EXPORT ZuLinearEnt2d : public ZuCurve2d {
 public:
+    // Where the two straight curves meet within their bounds: their crossing, or for parallel
+    // ones the point where they touch end to end. 1 with the point; p is written only then.
+    int intersectWith(const ZuLinearEnt2d& line, ZuPoint2d& p, const ZuTol& tol) const;
+    // The stretch that collinear curves share, as a new straight curve of this curve's kind
+    // for the caller to delete; null when there is none (or no block for it).
+    int overlap(const ZuLinearEnt2d& line, ZuLinearEnt2d*& piece, const ZuTol& tol) const;
+
     // Directions compared up to sense within tol's equalVector, with no relative rule.
     int isParallelTo(const ZuLinearEnt2d& line, const ZuTol& tol) const;
     int isPerpendicularTo(const ZuLinearEnt2d& line, const ZuTol& tol) const;

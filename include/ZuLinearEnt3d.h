@@ -21,6 +21,16 @@ public:
     // with the point. The point of the carrier on the plane is written whenever the two are
     // not parallel.
     int intersectWith(const ZuPlanarEnt& plane, ZuPoint3d& p, const ZuTol& tol) const;
+    // Where the two straight curves meet within their bounds: their crossing, or for parallel
+    // ones the point where they touch end to end. 1 with the point.
+    int intersectWith(const ZuLinearEnt3d& line, ZuPoint3d& p, const ZuTol& tol) const;
+    // Where the images of the two curves seen along dir meet: p on this curve, otherPoint on
+    // line. 0 for a zero dir.
+    int projIntersectWith(const ZuLinearEnt3d& line, const ZuVector3d& dir, ZuPoint3d& p,
+                          ZuPoint3d& otherPoint, const ZuTol& tol) const;
+    // The stretch that collinear curves share, as a new straight curve of this curve's kind
+    // for the caller to delete; null when there is none (or no block for it).
+    int overlap(const ZuLinearEnt3d& line, ZuLinearEnt3d*& piece, const ZuTol& tol) const;
 
     // Directions compared up to sense within tol's equalVector, with no relative rule.
     int isParallelTo(const ZuLinearEnt3d& line, const ZuTol& tol) const;

@@ -6,7 +6,11 @@
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
 
+class ZuBoundedPlane;
 class ZuImpPlanarEnt;
+class ZuLine3d;
+class ZuLineSeg3d;
+class ZuTol;
 
 // An unbounded plane. Its setters leave it unbounded, whatever its envelope was.
 class ZU_EXPORT ZuPlane : public ZuPlanarEnt {
@@ -30,6 +34,13 @@ public:
     ZuPlane& set(const ZuPoint3d& p1, const ZuPoint3d& p2, const ZuPoint3d& p3);
     ZuPlane& set(double a, double b, double c, double d);
     ZuPlane& set(const ZuPoint3d& origin, const ZuVector3d& uAxis, const ZuVector3d& vAxis);
+
+    // The crossing of this plane and another written into line: 1 unless they are parallel
+    // (line then unchanged). A segment's implementation may come back a ray or a line where
+    // the bounded plane's region is open on some side.
+    using ZuPlanarEnt::intersectWith;
+    int intersectWith(const ZuPlane& other, ZuLine3d& line, const ZuTol& tol) const;
+    int intersectWith(const ZuBoundedPlane& other, ZuLineSeg3d& line, const ZuTol& tol) const;
 
     // The coordinate planes through the origin, with normals +Z, +X and +Y.
     static const ZuPlane kXYPlane;

@@ -415,6 +415,15 @@ TEST(LineWrappers, WithoutAnImplementationNothingHoldsAndNothingChanges) {
             ZuPoint3d p(7, 7, 7);
             EXPECT_EQ(s.intersectWith(xy, p, tol), 0);
             EXPECT_TRUE(near(p, ZuPoint3d(7, 7, 7), 0.0));
+            EXPECT_EQ(s.intersectWith(x, p, tol), 0);
+            EXPECT_EQ(x.intersectWith(s, p, tol), 0);
+            ZuPoint3d q(8, 8, 8);
+            EXPECT_EQ(x.projIntersectWith(s, ZuVector3d(0, 0, 1), p, q, tol), 0);
+            EXPECT_TRUE(near(p, ZuPoint3d(7, 7, 7), 0.0));
+            EXPECT_TRUE(near(q, ZuPoint3d(8, 8, 8), 0.0));
+            ZuLinearEnt3d* piece = &s;
+            EXPECT_EQ(x.overlap(s, piece, tol), 0);
+            EXPECT_EQ(piece, nullptr);
             EXPECT_EQ(&s.set(ZuPoint3d(), ZuPoint3d(2, 0, 0)), &s);
             EXPECT_EQ(impOf(&s), nullptr);
             ZuLine3d carrier(ZuPoint3d(1, 1, 1), ZuVector3d(0, 1, 0));
@@ -430,6 +439,12 @@ TEST(LineWrappers, WithoutAnImplementationNothingHoldsAndNothingChanges) {
             EXPECT_EQ(r.isParallelTo(x2, tol), 0);
             EXPECT_EQ(x2.isPerpendicularTo(r, tol), 0);
             EXPECT_TRUE(near(r.direction(), ZuVector2d(0, 0), 0.0));
+            ZuPoint2d p(7, 7);
+            EXPECT_EQ(r.intersectWith(x2, p, tol), 0);
+            EXPECT_TRUE(near(p, ZuPoint2d(7, 7), 0.0));
+            ZuLinearEnt2d* piece = &r;
+            EXPECT_EQ(r.overlap(x2, piece, tol), 0);
+            EXPECT_EQ(piece, nullptr);
             ZuLine2d perp(ZuPoint2d(3, 3), ZuVector2d(1, 1));
             r.getPerpLine(ZuPoint2d(0, 0), perp);
             EXPECT_TRUE(near(perp.pointOnLine(), ZuPoint2d(3, 3), 0.0));
@@ -482,6 +497,101 @@ TEST(LineWrappers, CurveQueriesOfTheTwinsAgreeAtZEqualZero) {
         EXPECT_EQ(s2.length(0.0, 0.5, tol.equalPoint()), 2.5);
         EXPECT_EQ(s3.length(0.0, 1.0, tol.equalPoint()), s3.length());
         EXPECT_TRUE(near(lift(s2.evalPoint(0.5)), s3.evalPoint(0.5), 0.0));
+    }
+    EXPECT_EQ(hooks.live(), 0);
+}
+
+TEST(LineWrappers, CrossingsAndSharedStretchesOfTheTwins) {
+    CountingHooks hooks;
+    {
+        const ZuTol tol = ZuContext::gTol;
+        // Crossings: the 2D and the 3D form at z = 0 find the same point, the one of the
+        // carriers' equations; parallel or missing pieces find none and leave a 2D point alone.
+        struct Row {
+            ZuPoint2d p1, q1, p2, q2; // two segments
+            int meets;
+            ZuPoint2d at;
+        };
+        const Row rows[] = {
+            {ZuPoint2d(0, 0), ZuPoint2d(4, 0), ZuPoint2d(1, -1), ZuPoint2d(1, 3), 1,
+             ZuPoint2d(1, 0)},
+            {ZuPoint2d(0, 0), ZuPoint2d(2, 2), ZuPoint2d(0, 2), ZuPoint2d(2, 0), 1,
+             ZuPoint2d(1, 1)},
+            // The carriers cross at (5, 0), beyond the first segment.
+            {ZuPoint2d(0, 0), ZuPoint2d(4, 0), ZuPoint2d(5, -1), ZuPoint2d(5, 3), 0, ZuPoint2d()},
+            {ZuPoint2d(0, 0), ZuPoint2d(4, 0), ZuPoint2d(0, 1), ZuPoint2d(4, 1), 0, ZuPoint2d()},
+            // Collinear pieces that touch end to end meet at the shared end.
+            {ZuPoint2d(0, 0), ZuPoint2d(2, 0), ZuPoint2d(2, 0), ZuPoint2d(5, 0), 1,
+             ZuPoint2d(2, 0)},
+        };
+        for (const Row& row : rows) {
+            const ZuLineSeg2d a2(row.p1, row.q1), b2(row.p2, row.q2);
+            const ZuLineSeg3d a3(lift(row.p1), lift(row.q1)), b3(lift(row.p2), lift(row.q2));
+            ZuPoint2d p2(7, 7);
+            ZuPoint3d p3;
+            EXPECT_EQ(a2.intersectWith(b2, p2, tol), row.meets);
+            EXPECT_EQ(a3.intersectWith(b3, p3, tol), row.meets);
+            if (row.meets) {
+                EXPECT_TRUE(near(p2, row.at, 1e-15));
+                EXPECT_TRUE(near(p3, lift(row.at), 1e-15));
+            } else {
+                EXPECT_TRUE(near(p2, ZuPoint2d(7, 7), 0.0));
+            }
+        }
+        // Skew lines in space meet nothing.
+        ZuPoint3d p;
+        EXPECT_EQ(ZuLine3d::kXAxis.intersectWith(ZuLine3d(ZuPoint3d(0, 1, 1), ZuVector3d(0, 0, 1)),
+                                                 p, tol),
+                  0);
+
+        // Seen along z, the x axis and the line through (2, 3, 5) along y cross at x = 2, one
+        // point on each; along y itself the second images to a point that lies on the first's
+        // image.
+        const ZuLine3d across(ZuPoint3d(2, 3, 5), ZuVector3d(0, 1, 0));
+        ZuPoint3d mine, theirs;
+        ASSERT_EQ(
+            ZuLine3d::kXAxis.projIntersectWith(across, ZuVector3d(0, 0, 1), mine, theirs, tol), 1);
+        EXPECT_TRUE(near(mine, ZuPoint3d(2, 0, 0), 1e-15));
+        EXPECT_TRUE(near(theirs, ZuPoint3d(2, 0, 5), 1e-15));
+        EXPECT_EQ(
+            ZuLine3d::kXAxis.projIntersectWith(across, ZuVector3d(0, 0, 0), mine, theirs, tol), 0);
+
+        // Shared stretches: a new curve of the first one's kind over [1, 3], the 2D one stored
+        // with the negated code.
+        const ZuLineSeg2d s(ZuPoint2d(0, 0), ZuPoint2d(3, 0)), t(ZuPoint2d(1, 0), ZuPoint2d(5, 0));
+        ZuLinearEnt2d* piece2 = nullptr;
+        EXPECT_EQ(s.overlap(t, piece2, tol), 1);
+        ASSERT_NE(piece2, nullptr);
+        EXPECT_EQ(stored(*piece2), -22);
+        EXPECT_EQ(piece2->type(), Zu::kLineSeg2d);
+        Range r = rangeOf(*piece2);
+        EXPECT_TRUE(near(lineOf(*piece2).evalPoint(r.lower), ZuPoint3d(1, 0, 0), 1e-15));
+        EXPECT_TRUE(near(lineOf(*piece2).evalPoint(r.upper), ZuPoint3d(3, 0, 0), 1e-15));
+        delete piece2;
+        const ZuLineSeg3d s3(ZuPoint3d(0, 0, 1), ZuPoint3d(3, 0, 1));
+        const ZuRay3d t3(ZuPoint3d(1, 0, 1), ZuVector3d(2, 0, 0));
+        ZuLinearEnt3d* piece3 = nullptr;
+        EXPECT_EQ(s3.overlap(t3, piece3, tol), 1);
+        ASSERT_NE(piece3, nullptr);
+        EXPECT_EQ(stored(*piece3), 23);
+        r = rangeOf(*piece3);
+        EXPECT_TRUE(near(lineOf(*piece3).evalPoint(r.lower), ZuPoint3d(1, 0, 1), 1e-15));
+        EXPECT_TRUE(near(lineOf(*piece3).evalPoint(r.upper), ZuPoint3d(3, 0, 1), 1e-15));
+        delete piece3;
+        // Apart, or not collinear: no piece.
+        ZuLineSeg2d placeholder;
+        piece2 = &placeholder;
+        EXPECT_EQ(s.overlap(ZuLineSeg2d(ZuPoint2d(4, 0), ZuPoint2d(6, 0)), piece2, tol), 0);
+        EXPECT_EQ(piece2, nullptr);
+        EXPECT_EQ(s.overlap(ZuLineSeg2d(ZuPoint2d(1, 1), ZuPoint2d(6, 1)), piece2, tol), 0);
+        EXPECT_EQ(piece2, nullptr);
+        // Refused blocks (the piece's or its wrapper's): no piece, nothing left behind.
+        EXPECT_GE(zutest::forEachAllocationFailure([&] {
+                      ZuLinearEnt2d* got = nullptr;
+                      s.overlap(t, got, tol);
+                      delete got;
+                  }),
+                  2);
     }
     EXPECT_EQ(hooks.live(), 0);
 }

@@ -259,6 +259,10 @@ TEST(PlaneWrappers, WithoutAnImplementationNothingHolds) {
             EXPECT_EQ(xy.isCoplanarTo(p, tol), 0);
             EXPECT_EQ(xy.isPerpendicularTo(p, tol), 0);
             EXPECT_TRUE(near(p.normal(), ZuVector3d(), 0.0));
+            ZuLineSeg3d crossing(ZuPoint3d(1, 1, 1), ZuPoint3d(2, 2, 2));
+            EXPECT_EQ(p.intersectWith(ZuPlane(1, 0, 0, -0.5), crossing, tol), 0);
+            EXPECT_EQ(ZuPlane(1, 0, 0, -0.5).intersectWith(p, crossing, tol), 0);
+            EXPECT_TRUE(near(crossing.startPoint(), ZuPoint3d(1, 1, 1), 0.0));
             p.set(ZuPoint3d(), ZuPoint3d(1, 0, 0), ZuPoint3d(0, 1, 0));
             EXPECT_EQ(impOf(&p), nullptr);
         }));
@@ -272,5 +276,71 @@ TEST(PlaneWrappers, WithoutAnImplementationNothingHolds) {
             EXPECT_TRUE(near(xy.closestPointToLinearEnt(s, onLine, tol), ZuPoint3d(), 0.0));
             EXPECT_TRUE(near(onLine, ZuPoint3d(4, 4, 4), 0.0));
             EXPECT_EQ(xy.isParallelTo(s, tol), 0);
+            // A crossing has nowhere to go.
+            EXPECT_EQ(ZuBoundedPlane().intersectWith(ZuPlane(1, 0, 0, -0.5), s, tol), 0);
+            EXPECT_EQ(impOf(&s), nullptr);
         }));
+}
+
+TEST(PlaneWrappers, CrossingsOfPlanesWriteTheLine) {
+    CountingHooks hooks;
+    {
+        const ZuTol tol = ZuContext::gTol;
+        const ZuPlane cut(1, 0, 0, -0.5); // x = 0.5
+        // The unit square and the plane x = 0.5: the segment from (0.5, 0, 0) to (0.5, 1, 0).
+        const ZuBoundedPlane square;
+        ZuLineSeg3d seg;
+        ASSERT_EQ(square.intersectWith(cut, seg, tol), 1);
+        const ZuPoint3d ends[2] = {seg.startPoint(), seg.endPoint()};
+        const bool forward = ends[0].y < ends[1].y;
+        EXPECT_TRUE(near(ends[forward ? 0 : 1], ZuPoint3d(0.5, 0, 0), 1e-15));
+        EXPECT_TRUE(near(ends[forward ? 1 : 0], ZuPoint3d(0.5, 1, 0), 1e-15));
+        EXPECT_EQ(stored(seg), 23);
+        // The same from the plane's side, and between two bounded planes: the vertical square
+        // x = 0.5, y and z in [-1, 2], holds the whole crossing of the unit square.
+        ZuLineSeg3d seg2, seg3;
+        ASSERT_EQ(cut.intersectWith(square, seg2, tol), 1);
+        EXPECT_NEAR(seg2.length(), 1.0, 1e-15);
+        EXPECT_NEAR(seg2.midPoint().distanceTo(ZuPoint3d(0.5, 0.5, 0)), 0.0, 1e-15);
+        const ZuBoundedPlane wall(ZuPoint3d(0.5, -1, -1), ZuVector3d(0, 3, 0), ZuVector3d(0, 0, 3));
+        ASSERT_EQ(square.intersectWith(wall, seg3, tol), 1);
+        EXPECT_NEAR(seg3.length(), 1.0, 1e-15);
+        EXPECT_NEAR(seg3.midPoint().distanceTo(ZuPoint3d(0.5, 0.5, 0)), 0.0, 1e-15);
+        // A wall that reaches only y in [0.25, 0.75]: the shorter segment.
+        const ZuBoundedPlane narrow(ZuPoint3d(0.5, 0.25, -1), ZuVector3d(0, 0.5, 0),
+                                    ZuVector3d(0, 0, 3));
+        ASSERT_EQ(narrow.intersectWith(square, seg3, tol), 1);
+        EXPECT_NEAR(seg3.length(), 0.5, 1e-15);
+
+        // Two unbounded planes: the unbounded line x = 0.5 of the xy plane.
+        ZuLine3d line;
+        ASSERT_EQ(ZuPlane::kXYPlane.intersectWith(cut, line, tol), 1);
+        EXPECT_EQ(stored(line), 19);
+        EXPECT_NEAR(line.pointOnLine().x, 0.5, 1e-15);
+        EXPECT_NEAR(line.pointOnLine().z, 0.0, 1e-15);
+        EXPECT_NEAR(std::fabs(line.direction().y), 1.0, 1e-15);
+        // The implementation's answer, through the wrappers.
+        ZuImpLinearEnt3d direct;
+        EXPECT_EQ(planeOf(ZuPlane::kXYPlane).intersectWith(planeOf(cut), direct, tol), 1);
+        EXPECT_TRUE(near(direct.pointOnLine(), line.pointOnLine(), 0.0));
+        EXPECT_TRUE(near(direct.velocity(), lineOf(line).velocity(), 0.0));
+
+        // Parallel planes, and a square the plane misses: 0, the line as it was.
+        const ZuLine3d before(ZuPoint3d(1, 2, 3), ZuVector3d(0, 0, 1));
+        ZuLine3d kept(before);
+        EXPECT_EQ(ZuPlane::kXYPlane.intersectWith(ZuPlane(0, 0, 1, -2), kept, tol), 0);
+        EXPECT_TRUE(near(kept.pointOnLine(), ZuPoint3d(1, 2, 3), 0.0));
+        ZuLineSeg3d untouched(ZuPoint3d(1, 2, 3), ZuPoint3d(4, 5, 6));
+        EXPECT_EQ(square.intersectWith(ZuPlane(1, 0, 0, -3), untouched, tol), 0);
+        EXPECT_TRUE(near(untouched.startPoint(), ZuPoint3d(1, 2, 3), 0.0));
+        EXPECT_TRUE(near(untouched.endPoint(), ZuPoint3d(4, 5, 6), 0.0));
+        // The line form of the planar root stays reachable on both classes.
+        ZuPoint3d p;
+        EXPECT_EQ(
+            square.intersectWith(ZuLine3d(ZuPoint3d(0.5, 0.5, 1), ZuVector3d(0, 0, 1)), p, tol), 1);
+        EXPECT_TRUE(near(p, ZuPoint3d(0.5, 0.5, 0), 1e-15));
+        EXPECT_EQ(cut.intersectWith(ZuLine3d::kXAxis, p, tol), 1);
+        EXPECT_TRUE(near(p, ZuPoint3d(0.5, 0, 0), 1e-15));
+    }
+    EXPECT_EQ(hooks.live(), 0);
 }
