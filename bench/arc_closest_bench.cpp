@@ -12,6 +12,7 @@
 #include "ZuContext.h"
 #include "ZuImpCurve3d.h"
 #include "ZuImpEllipArc3d.h"
+#include "ZuImpLinearEnt3d.h"
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
@@ -84,5 +85,54 @@ void BM_ArcClosestPointGenericSearch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ArcClosestPointGenericSearch)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+
+// The nearest pair of two coplanar circular arcs and of an elliptical arc and a segment: the
+// closed forms against the abstract curve's pair search on the same pairs. Argument 0: circles
+// apart; 1: crossing circles; 2: an arc and a segment along its plane; 3: a segment across it.
+struct PairSet {
+    ZuImpEllipArc3d arc, other;
+    ZuImpLinearEnt3d line;
+};
+
+PairSet pairSet(int kind) {
+    const ZuVector3d u = ZuVector3d(2, 1, -2) / 3.0, v = ZuVector3d(1, 2, 2) / 3.0;
+    const ZuPoint3d o(1.5, -2.0, 0.75);
+    const ZuVector3d n = u.crossProduct(v);
+    PairSet p{kind >= 2 ? ZuImpEllipArc3d(o, u, v, 3.0, 1.2, 0.3, 5.0)
+                        : ZuImpEllipArc3d(o, u, v, 2.0, 2.0, 0.3, 5.0),
+              ZuImpEllipArc3d(o + (kind == 1 ? 3.0 : 6.0) * u + 0.5 * v, u, v, 1.5, 1.5, 1.0, 6.0),
+              kind == 3 ? ZuImpLinearEnt3d(o + 0.5 * u - 2.0 * n, o + 1.0 * v + 3.0 * n, 1, 1)
+                        : ZuImpLinearEnt3d(o - 4.0 * u + 0.3 * v + 0.5 * n,
+                                           o + 4.0 * u + 0.6 * v + 0.5 * n, 1, 1)};
+    return p;
+}
+
+void BM_ArcPairClosedForm(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const PairSet p = pairSet(kind);
+    ZuImpPointOnCurve3d onArc(p.arc), onOther(p.other);
+    for (auto _ : state) {
+        if (kind >= 2)
+            p.arc.getClosestPointToLine(p.line, onArc, onOther, ZuContext::gTol);
+        else
+            p.arc.getClosestPointToArc(p.other, onArc, onOther, ZuContext::gTol);
+        benchmark::DoNotOptimize(onArc.parameter());
+        benchmark::DoNotOptimize(onOther.parameter());
+    }
+}
+BENCHMARK(BM_ArcPairClosedForm)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+
+void BM_ArcPairGenericSearch(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const PairSet p = pairSet(kind);
+    const ZuImpCurve3d& other = kind >= 2 ? static_cast<const ZuImpCurve3d&>(p.line) : p.other;
+    ZuImpPointOnCurve3d onArc(p.arc), onOther(other);
+    for (auto _ : state) {
+        p.arc.ZuImpCurve3d::getClosestPointTo(other, onArc, onOther, ZuContext::gTol);
+        benchmark::DoNotOptimize(onArc.parameter());
+        benchmark::DoNotOptimize(onOther.parameter());
+    }
+}
+BENCHMARK(BM_ArcPairGenericSearch)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 
 } // namespace

@@ -287,7 +287,7 @@ TEST(PlaneWrappers, CrossingsOfPlanesWriteTheLine) {
     {
         const ZuTol tol = ZuContext::gTol;
         const ZuPlane cut(1, 0, 0, -0.5); // x = 0.5
-        // The unit square and the plane x = 0.5: the segment from (0.5, 0, 0) to (0.5, 1, 0).
+        // x = 0.5 cuts the unit square of the xy plane along its middle, y from 0 to 1.
         const ZuBoundedPlane square;
         ZuLineSeg3d seg;
         ASSERT_EQ(square.intersectWith(cut, seg, tol), 1);
