@@ -859,3 +859,56 @@ TEST(ArcArcPair, BadArcsEndWithPointsOnTheirArcs) {
         EXPECT_EQ(onC.curve(), &good);
     }
 }
+
+TEST(ArcLinePair, BadLinesAndArcsEndWithADefinedPair) {
+    const ZuImpEllipArc3d arc = makeArc(ZuPoint3d(1, 2, 3), kU, kV, 3.0, 1.2, 0.2, 5.0, 0.4);
+    const double s = 0.2, e = 5.0;
+    ZuTol noTol;
+    noTol.setEqualPoint(kNaN);
+    ZuTol negative;
+    negative.setEqualPoint(-1.0);
+    const ZuVector3d along = (kU + 0.5 * kV) / std::sqrt(1.25);
+    const ZuImpLinearEnt3d lines[] = {
+        ZuImpLinearEnt3d(ZuPoint3d(kNaN, 0, 0), ZuVector3d(1, 0, 0), 1, 1),
+        ZuImpLinearEnt3d(ZuPoint3d(0, 0, 0), ZuVector3d(kNaN, 1, 0), 0, 0),
+        ZuImpLinearEnt3d(ZuPoint3d(0, 0, 0), ZuVector3d(kInf, 1, 0), 1, 0),
+        ZuImpLinearEnt3d(ZuPoint3d(1e300, -1e300, 1e300), ZuVector3d(1, 1, 1), 0, 0),
+        ZuImpLinearEnt3d(ZuPoint3d(1, 2, 3), 1e-300 * along, 1, 1),
+    };
+    for (const ZuTol& tol : {ZuContext::gTol, noTol, negative}) {
+        for (const ZuImpLinearEnt3d& line : lines) {
+            ZuImpPointOnCurve3d onArc, onLine;
+            arc.getClosestPointToLine(line, onArc, onLine, tol);
+            EXPECT_EQ(onArc.curve(), &arc);
+            EXPECT_EQ(onLine.curve(), &line);
+            // A parameter of the arc, or no number where the line is none.
+            const double t = onArc.parameter();
+            EXPECT_TRUE(std::isnan(t) || (t >= s && t <= e)) << t;
+        }
+    }
+    // A segment along the plane through the centre, shorter than the tolerance: the arc's
+    // nearest point to it.
+    {
+        const ZuImpLinearEnt3d tiny(arc.center() + 0.5 * kU, 1e-12 * along, 1, 1);
+        ZuImpPointOnCurve3d onArc, onLine;
+        arc.getClosestPointToLine(tiny, onArc, onLine, ZuContext::gTol);
+        EXPECT_LT(onArc.point().distanceTo(onLine.point()) - bruteLineDistance(arc, tiny), 1e-9);
+    }
+    // Arcs that collapse: one zero radius gives a flat ellipse, two a point.
+    const ZuImpEllipArc3d flat = makeArc(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0),
+                                         ZuVector3d(0, 1, 0), 2.0, 0.0, 0.0, kTwoPi, 0.0);
+    const ZuImpEllipArc3d dot = makeArc(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0),
+                                        ZuVector3d(0, 1, 0), 0.0, 0.0, 1.0, 2.0, 0.0);
+    const ZuImpLinearEnt3d probes[] = {
+        ZuImpLinearEnt3d(ZuPoint3d(-3, 1, 0), ZuVector3d(1, 0.1, 0), 0, 0),
+        ZuImpLinearEnt3d(ZuPoint3d(0.5, 0.5, -1), ZuVector3d(0, 0, 1), 1, 1),
+        ZuImpLinearEnt3d(ZuPoint3d(1, 1, 1), ZuVector3d(1, -2, 0.5), 1, 0),
+    };
+    for (const ZuImpEllipArc3d* a : {&flat, &dot}) {
+        for (const ZuImpLinearEnt3d& line : probes) {
+            ZuImpPointOnCurve3d onArc, onLine;
+            a->getClosestPointToLine(line, onArc, onLine, ZuContext::gTol);
+            EXPECT_LT(pairDistance(*a, line, onArc, onLine) - bruteLineDistance(*a, line), 1e-9);
+        }
+    }
+}
