@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "ZuContext.h"
@@ -20,6 +21,32 @@
 namespace {
 
 const double kTwoPi = 6.283185307179586;
+
+// The blocks taken from the allocation hook while a benchmark runs, passed on to the hook it
+// replaced; reported per query.
+long gBlocks = 0;
+ZuContext::AllocMemFunc gPassOn = nullptr;
+void* countingAlloc(std::size_t bytes) {
+    ++gBlocks;
+    return gPassOn(bytes);
+}
+
+class CountBlocks {
+public:
+    explicit CountBlocks(benchmark::State& state) : mState(state) {
+        gPassOn = ZuContext::gAllocMem;
+        gBlocks = 0;
+        ZuContext::gAllocMem = countingAlloc;
+    }
+    ~CountBlocks() {
+        ZuContext::gAllocMem = gPassOn;
+        mState.counters["blocks/query"] = benchmark::Counter(
+            static_cast<double>(gBlocks) / static_cast<double>(mState.iterations()));
+    }
+
+private:
+    benchmark::State& mState;
+};
 
 struct QuerySet {
     ZuImpEllipArc3d arc;
@@ -63,6 +90,7 @@ QuerySet querySet(int kind) {
 void BM_ArcClosestPointClosedForm(benchmark::State& state) {
     const QuerySet q = querySet(static_cast<int>(state.range(0)));
     size_t i = 0;
+    const CountBlocks counting(state);
     for (auto _ : state) {
         double t;
         benchmark::DoNotOptimize(
@@ -78,6 +106,7 @@ void BM_ArcClosestPointGenericSearch(benchmark::State& state) {
     const QuerySet q = querySet(static_cast<int>(state.range(0)));
     ZuImpPointOnCurve3d onArc(q.arc);
     size_t i = 0;
+    const CountBlocks counting(state);
     for (auto _ : state) {
         q.arc.ZuImpCurve3d::getClosestPointTo(q.points[i++ % q.points.size()], onArc,
                                               ZuContext::gTol);
@@ -111,6 +140,7 @@ void BM_ArcPairClosedForm(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
     const PairSet p = pairSet(kind);
     ZuImpPointOnCurve3d onArc(p.arc), onOther(p.other);
+    const CountBlocks counting(state);
     for (auto _ : state) {
         if (kind >= 2)
             p.arc.getClosestPointToLine(p.line, onArc, onOther, ZuContext::gTol);
@@ -127,6 +157,7 @@ void BM_ArcPairGenericSearch(benchmark::State& state) {
     const PairSet p = pairSet(kind);
     const ZuImpCurve3d& other = kind >= 2 ? static_cast<const ZuImpCurve3d&>(p.line) : p.other;
     ZuImpPointOnCurve3d onArc(p.arc), onOther(other);
+    const CountBlocks counting(state);
     for (auto _ : state) {
         p.arc.ZuImpCurve3d::getClosestPointTo(other, onArc, onOther, ZuContext::gTol);
         benchmark::DoNotOptimize(onArc.parameter());
