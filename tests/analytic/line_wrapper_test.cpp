@@ -538,6 +538,15 @@ TEST(LineWrappers, CrossingsAndSharedStretchesOfTheTwins) {
                 EXPECT_TRUE(near(p2, ZuPoint2d(7, 7), 0.0));
             }
         }
+        // A piece that is no number meets nothing, and the 2D point stays as it was.
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        for (const ZuLineSeg2d& lost : {ZuLineSeg2d(ZuPoint2d(nan, 0), ZuPoint2d(1, 1)),
+                                        ZuLineSeg2d(ZuPoint2d(0, 0), ZuVector2d(nan, nan))}) {
+            ZuPoint2d kept(7, 7);
+            EXPECT_EQ(lost.intersectWith(ZuLineSeg2d(ZuPoint2d(0, 1), ZuPoint2d(1, 0)), kept, tol),
+                      0);
+            EXPECT_TRUE(near(kept, ZuPoint2d(7, 7), 0.0));
+        }
         // Skew lines in space meet nothing.
         ZuPoint3d p;
         EXPECT_EQ(ZuLine3d::kXAxis.intersectWith(ZuLine3d(ZuPoint3d(0, 1, 1), ZuVector3d(0, 0, 1)),
