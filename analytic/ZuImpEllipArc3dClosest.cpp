@@ -19,6 +19,7 @@
 #include "ZuPoint2d.h"
 #include "ZuTol.h"
 #include "analytic/ZuAngleTurns.h"
+#include "kernel/ZuProjectedMinimum.h"
 #include "numeric/NmFinite.h"
 
 namespace {
@@ -164,6 +165,82 @@ struct Nearest {
         at = ZuPoint2d(-at.y, at.x);
     }
 };
+
+// The search for the wells of a trigonometric polynomial's integral: cells of a range, each
+// split until it provably holds no root or one root at most, to a depth that reaches the last
+// bits of an angle, and within a budget that no well-posed polynomial exhausts.
+const int kWellCells = 16;
+const int kWellDepth = 52;
+const int kWellBudget = 4096;
+// The rounding, relative to the size of its coefficients, within which the squared distance
+// counts as constant.
+const double kWellNoise = 64.0 * 2.220446049250313e-16;
+
+// Calls offer(angle) for every angle in [from, to] at which g, a polynomial of degree 2 in the
+// cosine and sine with no heap storage of its own, rises through zero; a cell that stays
+// undecided down to the last depth offers its middle. Nothing for a polynomial within the
+// rounding of the scale of its values (noise), which has no isolated roots to tell.
+template <class Offer>
+void forEachRisingRoot(const NmTrigPoly& g, double from, double to, double noise, Offer&& offer) {
+    // Bounds of |g'| and |g''| from the harmonics of g: (A + C) / 2 + ((A - C) cos 2t + B sin 2t)
+    // / 2 + D cos t + E sin t.
+    const double h2 = std::hypot(g.A - g.C, g.B), h1 = std::hypot(g.D, g.E);
+    const double m1 = h2 + h1, m2 = 2.0 * h2 + h1;
+    if (!(m1 > noise) || !std::isfinite(m1) || !(to > from) || !std::isfinite(to - from))
+        return;
+    struct Cell {
+        double x0, x1, g0, g1;
+        int depth;
+    } stack[kWellDepth + 2];
+    int budget = kWellBudget;
+    const double width = (to - from) / kWellCells;
+    double x0 = from, g0 = g.value(from);
+    for (int i = 1; i <= kWellCells; ++i) {
+        const double x1 = i == kWellCells ? to : from + i * width;
+        const double g1 = g.value(x1);
+        int top = 0;
+        stack[top++] = {x0, x1, g0, g1, 0};
+        x0 = x1;
+        g0 = g1;
+        while (top > 0 && budget-- > 0) {
+            const Cell c = stack[--top];
+            const double w = c.x1 - c.x0;
+            // Values of one sign that a slope of at most m1 cannot bring down to zero.
+            const bool oneSign = (c.g0 > 0.0 && c.g1 > 0.0) || (c.g0 < 0.0 && c.g1 < 0.0);
+            if (oneSign && std::fabs(c.g0) + std::fabs(c.g1) > m1 * w)
+                continue;
+            double x = 0.5 * (c.x0 + c.x1), f, df;
+            g.value(x, f, df);
+            if (std::fabs(df) > 0.5 * m2 * w) {
+                // g is monotonic across the cell: one root at most, a well when rising.
+                if (!(df > 0.0 && c.g0 <= 0.0 && c.g1 >= 0.0))
+                    continue;
+                double lo = c.x0, hi = c.x1;
+                for (int step = 0; step < 2 * kWellDepth && f != 0.0; ++step) {
+                    if (f < 0.0)
+                        lo = x;
+                    else
+                        hi = x;
+                    double next = x - f / df;
+                    if (!(next > lo && next < hi))
+                        next = 0.5 * (lo + hi);
+                    if (!(next > lo && next < hi) || next == x)
+                        break;
+                    x = next;
+                    g.value(x, f, df);
+                }
+                offer(x);
+                continue;
+            }
+            if (c.depth >= kWellDepth || !(x > c.x0 && x < c.x1)) {
+                offer(x);
+                continue;
+            }
+            stack[top++] = {x, c.x1, f, c.g1, c.depth + 1};
+            stack[top++] = {c.x0, x, c.g0, f, c.depth + 1};
+        }
+    }
+}
 
 } // namespace
 
@@ -475,11 +552,42 @@ void ZuImpEllipArc3d::getClosestPointToLine(const ZuImpLinearEnt3d& line,
                 bestLine = nu;
             }
         };
-        // Across the plane: the least distance to the carrier on each piece of the range.
+        // Across the plane: the least distance to the carrier on each piece of the range, the
+        // arc evaluated in closed form as its evaluator record would hold it (the axes scaled by
+        // the radii), so that no record is taken.
+        class ClosedForm {
+        public:
+            explicit ClosedForm(const ZuImpEllipArc3d& arc)
+                : mArc(arc), mScaledMajor(arc.mMajorAxis), mScaledMinor(arc.mMinorAxis) {
+                mScaledMajor *= arc.mMajorRadius;
+                mScaledMinor *= arc.mMinorRadius;
+            }
+            void at(double t) {
+                if (mParam == t)
+                    return;
+                mParam = t;
+                const double a = adjustParam(mArc.mParamOffset + t);
+                mCos = std::cos(a);
+                mSin = std::sin(a);
+                mPoint = mArc.mCenter + mCos * mScaledMajor + mSin * mScaledMinor;
+            }
+            ZuPoint3d point() const { return mPoint; }
+            ZuVector3d deriv1() const { return mCos * mScaledMinor - mSin * mScaledMajor; }
+            ZuVector3d deriv2() const { return mArc.mCenter - mPoint; }
+
+        private:
+            const ZuImpEllipArc3d& mArc;
+            ZuVector3d mScaledMajor, mScaledMinor;
+            double mParam = std::numeric_limits<double>::quiet_NaN();
+            double mCos = 1.0, mSin = 0.0;
+            ZuPoint3d mPoint;
+        } closedForm(*this);
+        const ZuVector3d view = zuiViewDirection(d);
         const double h = (mEndParam - mStartParam) / kLinePieces;
         for (int i = 0; i < kLinePieces; ++i) {
             const double a0 = mStartParam + i * h;
-            offer(minimalPoint(l0, a0, i + 1 == kLinePieces ? mEndParam : a0 + h, d, eps));
+            offer(zuiMinimalPoint(closedForm, l0, a0, i + 1 == kLinePieces ? mEndParam : a0 + h,
+                                  view, eps));
         }
         // A piece that holds a well of the distance and the crest beside it has slopes of one
         // sign at both its ends, and the search on it answers an end. The squared distance to
@@ -494,14 +602,16 @@ void ZuImpEllipArc3d::getClosestPointToLine(const ZuImpLinearEnt3d& line,
                                  pw.dotProduct(pw));
         NmTrigPoly slope;
         squared.derivative(slope);
-        NmVector roots;
-        slope.solve(roots);
-        for (int i = 0; i < roots.dim(); ++i) {
-            double t = roots[i] - mParamOffset;
-            normalizeParam(t);
-            if (t >= mStartParam && t <= mEndParam)
-                offer(t);
-        }
+        const double scale = std::fabs(squared.A) + std::fabs(squared.B) + std::fabs(squared.C) +
+                             std::fabs(squared.D) + std::fabs(squared.E);
+        const double from = mStartParam + mParamOffset;
+        forEachRisingRoot(slope, from, from + std::fmin(mEndParam - mStartParam, kZuTwoPi),
+                          kWellNoise * scale, [&](double angle) {
+                              double t = angle - mParamOffset;
+                              normalizeParam(t);
+                              if (t >= mStartParam && t <= mEndParam)
+                                  offer(t);
+                          });
     }
     // The arc's ends, with their nearest points on the line. Across the plane the pieces'
     // searches see only the carrier, and miss an end of the arc whose nearest point lies

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "NmMatrix.h"
+#include "NmVector.h"
 #include "ZuContext.h"
 #include "ZuImpEllipArc3d.h"
 #include "ZuImpInterval.h"
@@ -623,6 +625,76 @@ TEST(ArcLinePair, DispatchByImplementationKindEndsWithoutRecursion) {
     EXPECT_EQ(onArc.curve(), &fullCircle);
     EXPECT_EQ(onWave.curve(), &wave);
     EXPECT_LT(onArc.point().distanceTo(onWave.point()), 1e-9); // the sinusoid crosses the circle
+}
+
+TEST(ArcLinePair, AcrossThePlaneTakesNoBlocksAndAlongItOnlyTheSystem) {
+    const ZuTol tol = ZuContext::gTol;
+    // The blocks of the 2 x 2 system the closed form along the plane solves, taken on their own.
+    long systemBlocks = 0;
+    {
+        zutest::CountingHooks hooks;
+        NmMatrix m(2, 2);
+        m(0, 0) = 2.0;
+        m(0, 1) = 1.0;
+        m(1, 0) = -1.0;
+        m(1, 1) = 3.0;
+        NmVector b(2);
+        b[0] = 1.0;
+        b[1] = 2.0;
+        m.solve(b, 1e-10);
+        systemBlocks = hooks.allocations();
+    }
+    const ZuImpEllipArc3d ellipse =
+        makeArc(ZuPoint3d(1.5, -2.0, 0.75), kU, kV, 3.0, 1.2, 0.3, 5.0, 0.4);
+    const ZuImpEllipArc3d circle = makeArc(ZuPoint3d(-1, 1, 0), kU, kV, 1.7, 1.7, 0.0, kTwoPi, 0.0);
+    const ZuPoint3d o = ellipse.center();
+    struct Row {
+        const char* name;
+        const ZuImpEllipArc3d* arc;
+        ZuImpLinearEnt3d line;
+        bool along;
+        double want; // the distance, when the geometry gives it; negative: brute force only
+    };
+    const Row rows[] = {
+        {"a segment through the arc's plane", &ellipse,
+         ZuImpLinearEnt3d(o + 0.5 * kU - 2.0 * kN, o + 1.0 * kV + 3.0 * kN, 1, 1), false, -1},
+        {"a line skew to the plane", &ellipse,
+         ZuImpLinearEnt3d(o + 4.0 * kU, 0.3 * kU - 0.2 * kV + kN, 0, 0), false, -1},
+        {"a ray that starts beyond the plane", &ellipse,
+         ZuImpLinearEnt3d(o + 2.0 * kU + 1.0 * kN, kV + 2.0 * kN, 1, 0), false, -1},
+        {"a line through a point of the arc", &ellipse,
+         ZuImpLinearEnt3d(ellipse.evalPoint(2.0), kU + kV + kN, 0, 0), false, 0.0},
+        // Every point of the circle is its radius away from its axis.
+        {"the axis of a full circle", &circle,
+         ZuImpLinearEnt3d(circle.center() - kN, 2.0 * kN, 0, 0), false, 1.7},
+        {"a segment along the plane", &ellipse,
+         ZuImpLinearEnt3d(o - 4.0 * kU + 0.3 * kV + 0.5 * kN, o + 4.0 * kU + 0.6 * kV + 0.5 * kN, 1,
+                          1),
+         true, 0.5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The point-on-curve objects keep their evaluator records between queries; the first
+        // query fills them.
+        ZuImpPointOnCurve3d onArc, onLine;
+        row.arc->getClosestPointToLine(row.line, onArc, onLine, tol);
+        const double first = pairDistance(*row.arc, row.line, onArc, onLine);
+        {
+            zutest::CountingHooks hooks;
+            row.arc->getClosestPointToLine(row.line, onArc, onLine, tol);
+            if (row.along)
+                EXPECT_LE(hooks.allocations(), systemBlocks);
+            else
+                EXPECT_EQ(hooks.allocations(), 0);
+            EXPECT_EQ(hooks.live(), 0);
+        }
+        const double got = pairDistance(*row.arc, row.line, onArc, onLine);
+        EXPECT_EQ(got, first);
+        EXPECT_LT(got - bruteLineDistance(*row.arc, row.line), 1e-9);
+        if (row.want >= 0.0) {
+            EXPECT_NEAR(got, row.want, 1e-12);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
