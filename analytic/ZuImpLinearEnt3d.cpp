@@ -460,27 +460,7 @@ int ZuImpLinearEnt3d::isOn(const ZuImpPlanarEnt& plane, const ZuTol& tol) const 
 }
 
 // ---------------------------------------------------------------------------------------------
-// Editing
-
-int ZuImpLinearEnt3d::tweak(int moveStart, const ZuPoint3d& p) {
-    const ZuPoint3d s = startPoint(), e = endPoint();
-    if (moveStart) {
-        mPoint = p;
-        mDirection = e - p;
-    } else {
-        mPoint = s;
-        mDirection = p - s;
-    }
-    mInterval.set(0.0, 1.0);
-    const int current = std::abs(static_cast<int>(entityType()));
-    if (current != Zu::kLineSeg3d && current != Zu::kLineSeg2d)
-        storeCode(Zu::kLineSeg3d);
-    notifyModified();
-    return 1;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Degeneracy and splitting
+// Degeneracy
 
 int ZuImpLinearEnt3d::isDegenerate(Zu::EntityId& kind, const ZuTol& tol) const {
     if (!mDirection.isEqualTo(ZuVector3d::kIdentity, tol))
@@ -498,38 +478,4 @@ int ZuImpLinearEnt3d::isDegenerate(ZuImpEntity3d*& result, const ZuTol& tol) con
         setEntityType(*pos, Zu::kPosition3d, Zu::kPosition2d);
     result = pos;
     return 1;
-}
-
-void ZuImpLinearEnt3d::getSplitCurves(double t, ZuImpCurve3d*& piece1,
-                                      ZuImpCurve3d*& piece2) const {
-    piece1 = nullptr;
-    piece2 = nullptr;
-    // A parameter that is no number names no point to split at.
-    if (std::isnan(t))
-        return;
-    const int below = mInterval.isBoundedBelow(), above = mInterval.isBoundedAbove();
-    const ZuPoint3d q = evalPoint(t);
-    ZuPoint3d s, e;
-    ZuImpInterval iv;
-    getInterval(iv, s, e);
-    if (below && (t < mInterval.lowerBound() || s.isEqualTo(q, ZuContext::gTol)))
-        return;
-    if (above && (t > mInterval.upperBound() || e.isEqualTo(q, ZuContext::gTol)))
-        return;
-    // Both pieces are made before either is handed out, so a failed allocation gives none.
-    ZuImpLinearEnt3d* first =
-        below ? new ZuImpLinearEnt3d(s, q, 1, 1) : new ZuImpLinearEnt3d(q, -mDirection, 1, 0);
-    ZuImpLinearEnt3d* second =
-        above ? new ZuImpLinearEnt3d(q, e, 1, 1) : new ZuImpLinearEnt3d(q, mDirection, 1, 0);
-    if (!first || !second) {
-        delete first;
-        delete second;
-        return;
-    }
-    if (!below)
-        first->reverseParam();
-    setEntityType(*first, first->type(1), code2d(first->type(1)));
-    setEntityType(*second, second->type(1), code2d(second->type(1)));
-    piece1 = first;
-    piece2 = second;
 }

@@ -1,9 +1,13 @@
-// Intersections of lines, rays and segments with one another and with planes, in closed form.
+// Intersections of lines, rays and segments with one another, with planes and with any curve,
+// in closed form; the stretches collinear pieces share; crossings as seen along a direction.
 
 #include "ZuImpLinearEnt3d.h"
 
 #include <cmath>
 
+#include "ZuContext.h"
+#include "ZuCurveIntData.h"
+#include "ZuImpInterval.h"
 #include "ZuImpPlanarEnt.h"
 #include "ZuTol.h"
 #include "analytic/ZuUsableTol.h"
@@ -16,6 +20,10 @@ bool isFinite(const ZuPoint3d& p) {
 
 bool inXYPlane(const ZuPoint3d& p, const ZuVector3d& d) {
     return p.z == 0.0 && d.z == 0.0;
+}
+
+bool isZero(const ZuVector3d& v, const ZuTol& tol) {
+    return v.isEqualTo(ZuVector3d::kIdentity, tol) != 0;
 }
 
 } // namespace
@@ -81,4 +89,152 @@ int ZuImpLinearEnt3d::unboundedOverlap(const ZuImpCurve3d& other, int& sameDirec
         return 0;
     sameDirection = mDirection.dotProduct(line.mDirection) > 0.0 ? 1 : 0;
     return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Two straight curves
+
+int ZuImpLinearEnt3d::intersectWithLine(const ZuImpLinearEnt3d& other, ZuPoint3d& point,
+                                        const ZuTol& tol) const {
+    if (!zuiUsableTol(tol))
+        return 0;
+    // A zero direction counts as parallel to everything of its own kind; as a point it meets
+    // the other where it lies on it, which the crossing answers.
+    if (isZero(mDirection, tol) || isZero(other.mDirection, tol) || !isParallelTo(other, tol))
+        return intersectNonParallel(other, point, tol);
+    ZuCurveIntData shared;
+    if (!overlap(other, shared, tol) || shared.numIntPoints() < 1)
+        return 0;
+    point = shared.intPnt(0);
+    return 1;
+}
+
+int ZuImpLinearEnt3d::intersectWith(const ZuImpCurve3d& other, const ZuVector3d& planeNormal,
+                                    ZuCurveIntData& result, const ZuTol& tol) const {
+    result.reset();
+    if (!other.isKindOf(Zu::kLinearEnt3d, 0))
+        // Asked first, the other curve answers for both; asked second, the abstract search.
+        return ZuImpCurve3d::intersectWith(other, planeNormal, result, tol);
+    if (!zuiUsableTol(tol))
+        return 0;
+    const ZuImpLinearEnt3d& line = static_cast<const ZuImpLinearEnt3d&>(other);
+    if (!isZero(mDirection, tol) && !isZero(line.mDirection, tol) && isParallelTo(line, tol))
+        return overlap(line, result, tol);
+    ZuPoint3d p;
+    if (!intersectNonParallel(line, p, tol))
+        return 0;
+    const double turn = planeNormal.dotProduct(mDirection.crossProduct(line.mDirection));
+    const Zu::ZuXConfig mine = turn > 0.0 ? Zu::kXLeftToRight : Zu::kXRightToLeft;
+    const Zu::ZuXConfig theirs = turn > 0.0 ? Zu::kXRightToLeft : Zu::kXLeftToRight;
+    result.addIntPoint(p, paramOf(p, tol), line.paramOf(p, tol), mine, theirs, tol.equalPoint());
+    return 1;
+}
+
+int ZuImpLinearEnt3d::intersectWith(const ZuImpInterval&, const ZuImpInterval&, const ZuVector3d&,
+                                    ZuCurveIntData& result, const ZuTol&) const {
+    result.reset();
+    return 0;
+}
+
+int ZuImpLinearEnt3d::intersectSelf(ZuCurveIntData& result, const ZuVector3d&, double,
+                                    const ZuTol&) const {
+    result.reset();
+    return 0;
+}
+
+int ZuImpLinearEnt3d::overlap(const ZuImpLinearEnt3d& other, ZuImpLinearEnt3d*& piece,
+                              const ZuTol& tol) const {
+    piece = nullptr;
+    ZuCurveIntData shared;
+    if (!overlap(other, shared, tol) || shared.numOverlap() < 1)
+        return 0;
+    ZuImpInterval mine, theirs;
+    ZuPoint3d start, end;
+    int sameDirection = 0;
+    shared.getOverlap(0, mine, theirs, start, end, sameDirection);
+    ZuImpLinearEnt3d* copy = new ZuImpLinearEnt3d(*this);
+    if (!copy)
+        return 0;
+    copy->setInterval(mine, 1);
+    piece = copy;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Crossings seen along a direction
+
+namespace {
+
+// The pair (x, y) of ends meets along the view when y lies on the line of sight through x.
+bool endsMeet(const ZuPoint3d& x, const ZuPoint3d& y, const ZuVector3d& view, ZuPoint3d& point,
+              ZuPoint3d& otherPoint, const ZuTol& tol) {
+    const ZuImpLinearEnt3d sight(x, view, 0, 0);
+    if (!y.isEqualTo(sight.closestPointTo(y, tol), tol))
+        return false;
+    point = x;
+    otherPoint = y;
+    return true;
+}
+
+} // namespace
+
+int ZuImpLinearEnt3d::projIntersectWith(const ZuImpLinearEnt3d& other, const ZuVector3d& dir,
+                                        ZuPoint3d& point, ZuPoint3d& otherPoint,
+                                        const ZuTol& tol) const {
+    if (!zuiUsableTol(tol) || isZero(dir, ZuContext::gTol) || !isFinite(ZuPoint3d::kOrigin + dir))
+        return 0;
+    const ZuVector3d w = dir.normal(ZuContext::gTol);
+    // An entity that images to a point (it runs along the view, or is a point) meets the other
+    // where the other crosses its line of sight; any of its points has that image, and the one
+    // nearest the crossing lies on it whatever its bounds.
+    // A point images to itself: its line of sight stands in for its carrier.
+    auto sightOf = [&](const ZuImpLinearEnt3d& e, ZuImpLinearEnt3d& sight) {
+        if (isZero(e.mDirection, tol))
+            sight.set(e.mPoint, w, 0, 0);
+        else
+            e.getLine(sight);
+    };
+    ZuImpLinearEnt3d sight;
+    if (isZero(mDirection, tol) || mDirection.isParallelTo(w, ZuContext::gTol)) {
+        sightOf(*this, sight);
+        if (!sight.intersectWithLine(other, otherPoint, tol))
+            return 0;
+        point = closestPointTo(otherPoint, tol);
+        return 1;
+    }
+    if (isZero(other.mDirection, tol) || other.mDirection.isParallelTo(w, ZuContext::gTol)) {
+        sightOf(other, sight);
+        if (!intersectWithLine(sight, point, tol))
+            return 0;
+        otherPoint = other.closestPointTo(point, tol);
+        return 1;
+    }
+    // The plane swept by the other entity along the view.
+    const ZuVector3d n = other.mDirection.crossProduct(dir);
+    const ZuImpPlanarEnt swept(other.mPoint, n);
+    if (swept.intersectWith(*this, point, tol)) {
+        sight.set(point, dir, 0, 0);
+        return other.intersectWithLine(sight, otherPoint, tol);
+    }
+    if (!isOn(swept, tol))
+        return 0;
+    // Collinear images meet only end to end.
+    ZuImpInterval mine, theirs;
+    ZuPoint3d s1 = mPoint, e1 = mPoint, s2 = other.mPoint, e2 = other.mPoint;
+    getInterval(mine, s1, e1);
+    other.getInterval(theirs, s2, e2);
+    const bool hasS1 = mine.isBoundedBelow() != 0, hasE1 = mine.isBoundedAbove() != 0;
+    const bool hasS2 = theirs.isBoundedBelow() != 0, hasE2 = theirs.isBoundedAbove() != 0;
+    if (n.dotProduct(mDirection.crossProduct(dir)) > 0.0) {
+        if (hasS1 && hasE2)
+            return endsMeet(s1, e2, dir, point, otherPoint, tol) ? 1 : 0;
+        if (hasE1 && hasS2)
+            return endsMeet(e1, s2, dir, point, otherPoint, tol) ? 1 : 0;
+        return 0;
+    }
+    if (hasS1 && hasS2)
+        return endsMeet(s1, s2, dir, point, otherPoint, tol) ? 1 : 0;
+    if (hasE1 && hasE2)
+        return endsMeet(e1, e2, dir, point, otherPoint, tol) ? 1 : 0;
+    return 0;
 }

@@ -14,27 +14,13 @@
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuImpPointOnSurface.h"
 #include "ZuTol.h"
-
-namespace {
-
-// Four lines on the stack for the boundary of one call; an absent side leaves its entry null.
-struct BoundaryLines {
-    ZuImpLinearEnt3d lines[4];
-    ZuImpCurve3d* curves[4] = {&lines[0], &lines[1], &lines[2], &lines[3]};
-
-    explicit BoundaryLines(const ZuImpPlanarEnt& plane) { plane.boundary(curves); }
-    const ZuImpLinearEnt3d* operator[](int i) const {
-        return static_cast<const ZuImpLinearEnt3d*>(curves[i]);
-    }
-};
-
-} // namespace
+#include "analytic/ZuPlaneBoundary.h"
 
 // ---------------------------------------------------------------------------------------------
 // Points and the boundary
 
 ZuPoint3d ZuImpPlanarEnt::closestPointToBoundary(const ZuPoint3d& p, const ZuTol& tol) const {
-    const BoundaryLines sides(*this);
+    const ZuPlaneBoundary sides(*this);
     return ZuImpSurface::closestPointToBoundary(p, sides.curves, tol);
 }
 
@@ -53,7 +39,7 @@ ZuPoint3d ZuImpPlanarEnt::pointWithinEnvelope() const {
 
 ZuPoint3d ZuImpPlanarEnt::closestLineToBoundary(const ZuImpLinearEnt3d& line, ZuPoint3d& linePoint,
                                                 const ZuTol& tol) const {
-    const BoundaryLines sides(*this);
+    const ZuPlaneBoundary sides(*this);
     ZuPoint3d result;
     double best = 0.0;
     bool found = false;
@@ -222,7 +208,7 @@ ZuPoint3d ZuImpPlanarEnt::closestPntPlanarEnt(const ZuImpPlanarEnt& other, ZuPoi
             otherPoint = onOther;
         };
         {
-            const BoundaryLines sides(*this);
+            const ZuPlaneBoundary sides(*this);
             for (int i = 0; i < 4; ++i) {
                 if (!sides[i])
                     continue;
@@ -232,7 +218,7 @@ ZuPoint3d ZuImpPlanarEnt::closestPntPlanarEnt(const ZuImpPlanarEnt& other, ZuPoi
             }
         }
         if (b2) {
-            const BoundaryLines sides(other);
+            const ZuPlaneBoundary sides(other);
             for (int i = 0; i < 4; ++i) {
                 if (!sides[i])
                     continue;

@@ -46,6 +46,8 @@ public:
 
     using ZuEntity2d::isOn;
     int isOn(const ZuPoint2d& p, double& param, const ZuTol& tol) const;
+    // Whether param lies within the bounds, or its point within tol of a bounded end's.
+    int isOn(double param, const ZuTol& tol) const;
     double paramOf(const ZuPoint2d& p, const ZuTol& tol) const;
     int isClosed(const ZuTol& tol) const;
     int isPeriodic(double& period) const;

@@ -66,6 +66,8 @@ public:
 
     using ZuEntity3d::isOn;
     int isOn(const ZuPoint3d& p, double& param, const ZuTol& tol) const;
+    // Whether param lies within the bounds, or its point within tol of a bounded end's.
+    int isOn(double param, const ZuTol& tol) const;
     double paramOf(const ZuPoint3d& p, const ZuTol& tol) const;
     int isClosed(const ZuTol& tol) const;
     int isPeriodic(double& period) const;

@@ -117,6 +117,21 @@ public:
     // line; tangent as for the plane. In the XY plane the points count within at least 1e-9.
     int intersectWithLine(const ZuImpLinearEnt3d& line, int& count, ZuPoint3d& p1, ZuPoint3d& p2,
                           int& tangent, const ZuTol& tol) const;
+    // The points where two circular arcs meet: through the plane that holds the circles'
+    // common points (equal spheres' difference) for different centres, the ends of their
+    // shared stretches and their end contacts for one circle, or the two points on the line
+    // where the planes of equal concentric circles cross. tangent where the circles touch.
+    // At most two points come back; concentric circles of different radii have none.
+    int intersectWithArc(const ZuImpEllipArc3d& other, int& count, ZuPoint3d& p1, ZuPoint3d& p2,
+                         int& tangent, const ZuTol& tol) const;
+    // The points where the arc and the straight curve meet as seen along dir: arcPoint1 and
+    // arcPoint2 on the arc, linePoint1 and linePoint2 on the line behind or before them. A line
+    // that runs along dir (or is a point) meets the arc where the arc crosses its line of
+    // sight. 0 for a zero dir, or where the plane swept by the line along dir is parallel to
+    // the arc's plane.
+    int projIntersectWith(const ZuImpLinearEnt3d& line, const ZuVector3d& dir, int& count,
+                          ZuPoint3d& arcPoint1, ZuPoint3d& arcPoint2, ZuPoint3d& linePoint1,
+                          ZuPoint3d& linePoint2, const ZuTol& tol) const;
     // The plane the arc lies in, unbounded: O as its origin, U and V as its axes.
     void getPlane(ZuImpPlanarEnt& plane) const;
     // The image along dir on the plane, a new entity for the caller: an arc (kind 17, or 11
@@ -135,6 +150,22 @@ public:
     // The area cut off by the chord of the arc from `from` to `to`: (d - sin d) R r / 2 with
     // d = to - from, negative when d is. 0, value untouched, when |d| exceeds 2 pi or is NaN.
     int area(double from, double to, double& value, const ZuTol& tol) const override;
+    // Straight curves and circles in closed form, into result (reset first): configurations
+    // about planeNormal, Zu::kXTouchLeft or Zu::kXTouchRight where the curves touch; arcs of
+    // one circle by the stretches they share. Every other curve, an elliptical arc included, is
+    // asked in turn, and the abstract curve's search runs when it hands the question back.
+    int intersectWith(const ZuImpCurve3d& other, const ZuVector3d& planeNormal,
+                      ZuCurveIntData& result, const ZuTol& tol) const override;
+    // Two ranges of one arc never cross: result is reset and the answer is 0.
+    int intersectWith(const ZuImpInterval& range1, const ZuImpInterval& range2,
+                      const ZuVector3d& planeNormal, ZuCurveIntData& result,
+                      const ZuTol& tol) const override;
+    // Where the offset of an elliptical arc by offsetDistance along planeNormal x tangent
+    // crosses itself, in closed form: pairs of points mirrored across an axis of the ellipse
+    // whose offsets meet on that axis, kept where both lie on the arc. A circle's offset, and
+    // an offset away from the centre, never crosses itself. Whether result holds a point.
+    int intersectSelf(ZuCurveIntData& result, const ZuVector3d& planeNormal, double offsetDistance,
+                      const ZuTol& tol) const override;
     // An arc never crosses itself.
     int isSelfIntersecting(const ZuTol& tol) const override;
     // Whether other is an arc of the same full ellipse: equal centres, and equal radius and
@@ -146,6 +177,47 @@ public:
     // The extension library's handle of this arc, a new one at each call, which the caller
     // gives back; null while the library or its entry is missing.
     void* getExternalEntity() const override;
+
+    // Closest points, in the arc's plane: the component of p along the normal plays no part.
+    //
+    // The nearest point of the arc to p and its parameter: the radial foot of a circle, or the
+    // foot of the nearest normal of the ellipse (its normal equation solved by a bracketed
+    // Newton iteration), else the second normal foot of a point inside the evolute, else the
+    // nearer end (the start on a tie). tol's equalPoint tells a circle and points on an axis;
+    // an unusable one tells nothing of the kind. Nothing is allocated. A point that is not a
+    // number gives no number; an infinite coordinate stands for a point far out that way.
+    using ZuImpCurve3d::closestPointTo;
+    ZuPoint3d closestPointTo(const ZuPoint3d& p, double& param, const ZuTol& tol) const override;
+    ZuPoint3d closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const override;
+    // onThis bound to this arc at that point.
+    using ZuImpCurve3d::getClosestPointTo;
+    void getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
+                           const ZuTol& tol) const override;
+    // The nearest pair of this arc and another curve, onThis bound to this arc and onOther to
+    // the other. Straight curves, told by their implementation kind (2D ones included), take
+    // the closed form below, and arcs (circular and 2D ones included) getClosestPointToArc;
+    // any other curve answers through its own search with the roles exchanged.
+    void getClosestPointTo(const ZuImpCurve3d& other, ZuImpPointOnCurve3d& onThis,
+                           ZuImpPointOnCurve3d& onOther, const ZuTol& tol) const override;
+    // The nearest pair of this arc and a line, ray or segment. Along the arc's plane (the
+    // direction within tol of it): where the line seen along the normal crosses the ellipse,
+    // or else the point where the ellipse runs parallel to it; across the plane: the least
+    // distance to the carrier on each ninth of the range. Then the arc's ends, and the line's
+    // bounded ends, whichever pair lies strictly nearest. A zero direction counts as its base
+    // point. Nothing fits at all: the arc's start and the line's parameter 0.
+    void getClosestPointToLine(const ZuImpLinearEnt3d& line, ZuImpPointOnCurve3d& onThis,
+                               ZuImpPointOnCurve3d& onLine, const ZuTol& tol) const;
+    // The nearest pair of this arc and another: coplanar circles in closed form (a common point
+    // of both, else the nearest points on the line of centres, else an end of one and its
+    // nearest point on the other, the last also for concentric circles); any other pair of
+    // arcs takes the abstract curve's pair search.
+    void getClosestPointToArc(const ZuImpEllipArc3d& other, ZuImpPointOnCurve3d& onThis,
+                              ZuImpPointOnCurve3d& onOther, const ZuTol& tol) const;
+    // A circle's radial foot of p on the arc, the one nearer to onThis's point when both lie on
+    // it: 1 with onThis bound there. 0, onThis as it was, for p off the circle's plane, at its
+    // centre, or with both feet off the arc. Other arcs take the abstract curve's search.
+    int getNormalPoint(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
+                       const ZuTol& tol) const override;
 
     // The abstract curve's pure operations, and the queries the arc answers better itself.
 

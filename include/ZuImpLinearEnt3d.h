@@ -32,6 +32,12 @@ public:
                      int upperBounded) noexcept;
     // The code, the geometry and the interval's bounds, tolerance and bound bits.
     ZuImpLinearEnt3d(const ZuImpLinearEnt3d& src) noexcept;
+    // From the origin with a zero direction, then the tangent constructions of set below (the
+    // first form drops its success flag).
+    ZuImpLinearEnt3d(const ZuImpCurve3d& curve1, const ZuImpCurve3d& curve2, double& param1,
+                     double& param2);
+    ZuImpLinearEnt3d(const ZuImpCurve3d& curve, const ZuPoint3d& point, double& param,
+                     int& success);
     ~ZuImpLinearEnt3d() override;
 
     // Copies the code, P, D and the interval with its tolerance and bound bits; sends the
@@ -44,6 +50,23 @@ public:
                           int upperBounded);
     // The target becomes the unbounded line through P along D.
     void getLine(ZuImpLinearEnt3d& target) const;
+
+    // The tangent segments, in the XY plane (z plays no part in the conditions). Each makes
+    // this entity a segment at once (the modified event) and reports through success; the
+    // parameters are start values in and the tangent points' parameters out.
+    //
+    // The segment between the two curves that touches both: Newton's method on the tangents'
+    // cross products with the chord, at most 44 steps. Nothing keeps the tangent points
+    // within the curves' intervals.
+    ZuImpLinearEnt3d& set(const ZuImpCurve3d& curve1, const ZuImpCurve3d& curve2, double& param1,
+                          double& param2, int& success);
+    // The segment from point to where it touches the planar curve (point in the curve's
+    // plane), the tangent nearest to param (round the ends of a closed curve): sign changes
+    // of the tangency residual over the curve's flat spans, then a bracketed Newton
+    // iteration. A point on the curve succeeds with a zero direction. On failure the segment
+    // runs from the last curve point tried towards point.
+    ZuImpLinearEnt3d& set(const ZuImpCurve3d& curve, const ZuPoint3d& point, double& param,
+                          int& success);
 
     int isKindOf(Zu::EntityId id, int flag) const override;
     Zu::EntityId type(int flag) const override;
@@ -88,7 +111,23 @@ public:
     double length(double from, double to, double tol) const override;
     int isDegenerate(ZuImpEntity3d*& result, const ZuTol& tol) const override;
     int isDegenerate(Zu::EntityId& kind, const ZuTol& tol) const override;
+    // Two new entities that end and start at t, segments and rays by the bounded sides, with
+    // this entity's 2D sign; both null at or beyond a bounded end or when one cannot be made.
     void getSplitCurves(double t, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
+    // The image along dir on the plane, a new entity for the caller: a straight curve of the
+    // same bounded sides whose point at t is the image of this one's (a 3D code), or a
+    // position when dir runs along this entity. Null when dir runs along the plane (or is
+    // zero), tol is unusable, or the block is refused.
+    ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
+                           const ZuTol& tol) const override;
+    // A copy moved by distance along the unit of planeNormal x D (towards +y for the x axis
+    // and +z), linked to this entity as its offset base (unless this is a library constant);
+    // both lists, when given, are emptied. Null when a non-zero distance has no side to move
+    // to (planeNormal along D, or either zero), tol is unusable, or a block or the link is
+    // refused.
+    ZuImpEntity3d* exactOffset(double distance, const ZuVector3d& planeNormal,
+                               WyArray<double>* reversalStarts, WyArray<double>* reversalEnds,
+                               Zu::OffsetCrvExtType extType, const ZuTol& tol) const override;
     // Always 1: the plane through P whose normal the orthogonal-vector hook gives for D (a
     // zero D included).
     int isPlanar(ZuImpPlanarEnt& plane, const ZuTol& tol) const override;
@@ -111,8 +150,32 @@ public:
     // bits say. The code becomes the 3D segment's unless it is a segment's already; the
     // modified event; 1.
     int tweak(int moveStart, const ZuPoint3d& p) override;
+    // Takes in a straight curve of the same sense that starts on this bounded piece (within
+    // tol) and lies on its carrier: this entity becomes the segment from its start to the
+    // farther of the two ends. False, nothing changed, for any other curve (one that presents
+    // itself as 2D included), or when the curve would end at this start.
+    bool joinWith(const ZuImpCurve3d& curve, const ZuTol& tol);
+    // A new curve for the caller: the merged segment; or, for a 3D composite whose first member
+    // merges, a new composite of the merged segment and copies of the other members; else the
+    // abstract curve's composite of both. Null unless this entity is a segment and other has
+    // both ends, or when a block is refused.
+    ZuImpCurve3d* join(ZuImpCurve3d* other, const ZuTol& tol) const override;
     // A straight curve never crosses itself.
     int isSelfIntersecting(const ZuTol& tol) const override;
+    // Two straight curves meet in closed form: the crossing, configured about planeNormal
+    // (Zu::kXLeftToRight for this entity where planeNormal . (D x D') > 0, else
+    // Zu::kXRightToLeft; the other the opposite), or for parallel ones the stretches and end
+    // contacts they share. Every other curve is asked in turn, so that it answers for both; the
+    // abstract curve's search runs when it hands the question back. result is reset first.
+    int intersectWith(const ZuImpCurve3d& other, const ZuVector3d& planeNormal,
+                      ZuCurveIntData& result, const ZuTol& tol) const override;
+    // A straight curve has no two ranges that cross, nor a self-intersection: result is reset
+    // and the answer is 0.
+    int intersectWith(const ZuImpInterval& range1, const ZuImpInterval& range2,
+                      const ZuVector3d& planeNormal, ZuCurveIntData& result,
+                      const ZuTol& tol) const override;
+    int intersectSelf(ZuCurveIntData& result, const ZuVector3d& planeNormal, double offsetDistance,
+                      const ZuTol& tol) const override;
     // Whether other is a linear entity on this entity's unbounded line: directions parallel
     // under tol and other's base point on the line; sameDirection when the directions agree.
     int unboundedOverlap(const ZuImpCurve3d& other, int& sameDirection,
@@ -158,8 +221,24 @@ public:
     // its base point lies on it.
     int intersectNonParallel(const ZuImpLinearEnt3d& other, ZuPoint3d& point,
                              const ZuTol& tol) const;
+    // The point where two straight curves meet: their crossing, or for parallel ones the first
+    // point where they only touch end to end (collinear pieces that share a stretch of
+    // positive length have none). A zero direction meets the other where its point lies on it.
+    int intersectWithLine(const ZuImpLinearEnt3d& other, ZuPoint3d& point, const ZuTol& tol) const;
     // The plane's intersectWith with this entity.
     int intersectWithPlane(const ZuImpPlanarEnt& plane, ZuPoint3d& point, const ZuTol& tol) const;
+    // The stretch this entity shares with a collinear one, as a new entity for the caller: a
+    // copy of this entity (its point, direction and code) over the shared parameters. 0 with a
+    // null piece when they share no stretch or the copy cannot be allocated.
+    using ZuImpCurve3d::overlap;
+    int overlap(const ZuImpLinearEnt3d& other, ZuImpLinearEnt3d*& piece, const ZuTol& tol) const;
+    // Where the images of the two entities along dir meet: point on this entity and otherPoint
+    // on the other, one behind the other as seen along dir. An entity that runs along dir (or
+    // is a point) images to a point and meets the other where that one crosses its line of
+    // sight. Entities whose images are collinear count only where they meet end to end, the
+    // first pair of ends that the senses of the images allow. 0 for a zero dir.
+    int projIntersectWith(const ZuImpLinearEnt3d& other, const ZuVector3d& dir, ZuPoint3d& point,
+                          ZuPoint3d& otherPoint, const ZuTol& tol) const;
     // The plane through p at right angles to D; the one through the middle of the bounds.
     void getPerpPlane(const ZuPoint3d& p, ZuImpPlanarEnt& plane) const;
     void getBisector(ZuImpPlanarEnt& plane) const;
@@ -202,6 +281,8 @@ protected:
     void evaluate(int order, ZuPointOnCurve3dData& data, int flag) const override;
 
 private:
+    // Interval [0, 1] with both bits; the segment's 3D code unless the code is a segment's.
+    void becomeSegment();
     // onThis and onOther bound to the two entities at their closest pair, each holding its
     // point and the parameter paramOf gives it.
     void getClosestPointToLine(const ZuImpLinearEnt3d& other, ZuImpPointOnCurve3d& onThis,

@@ -128,6 +128,13 @@ public:
     // kept within the envelope): count 0, 1 or 2; 0 for an arc in or parallel to the plane.
     int intersectWith(const ZuImpEllipArc3d& arc, int& count, ZuPoint3d& p1, ZuPoint3d& p2,
                       const ZuTol& tol) const;
+    // The crossing of two planar entities that are not parallel, written into line: the
+    // unbounded line along nThis x nOther (not unit) for two unbounded ones; the part inside
+    // a bounded one as a segment, a ray where a half-plane or strip is crossed once, or the
+    // whole line where a region open on some side holds it; for two bounded ones the part
+    // inside both. 0, line unchanged, for parallel entities, a line that only touches a
+    // region at a corner or misses it.
+    int intersectWith(const ZuImpPlanarEnt& other, ZuImpLinearEnt3d& line, const ZuTol& tol) const;
     // The unit direction runs along the normal (either sense) within tol's equalVector.
     int isPerpendicularTo(const ZuImpLinearEnt3d& line, const ZuTol& tol) const;
     // The normals are at right angles within tol's equalVector.
@@ -171,6 +178,10 @@ protected:
     // and the line's point goes out.
     ZuPoint3d closestPointToLinearEnt(const ZuImpLinearEnt3d& line, ZuPoint3d& linePoint,
                                       const ZuTol& tol) const;
+    // The crossing of this bounded entity with other taken without its envelope: the part of
+    // the crossing line inside this entity's bounds, from where it crosses the boundary lines.
+    int intersectWithBoundedPlane(const ZuImpPlanarEnt& other, ZuImpLinearEnt3d& line,
+                                  const ZuTol& tol) const;
 
 private:
     void storeCode(Zu::EntityId code) {

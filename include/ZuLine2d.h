@@ -11,6 +11,8 @@ class ZuImpLinearEnt3d;
 // An unbounded 2D line; the point at t is the point plus t times the direction as given.
 class ZU_EXPORT ZuLine2d : public ZuLinearEnt2d {
 public:
+    // The x axis.
+    ZuLine2d();
     ZuLine2d(const ZuPoint2d& p, const ZuVector2d& d);
     // Through p along q - p.
     ZuLine2d(const ZuPoint2d& p, const ZuPoint2d& q);

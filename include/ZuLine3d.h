@@ -11,6 +11,8 @@ class ZuImpLinearEnt3d;
 // An unbounded 3D line; the point at t is the point plus t times the direction as given.
 class ZU_EXPORT ZuLine3d : public ZuLinearEnt3d {
 public:
+    // The x axis.
+    ZuLine3d();
     ZuLine3d(const ZuPoint3d& p, const ZuVector3d& d);
     // Through p along q - p.
     ZuLine3d(const ZuPoint3d& p, const ZuPoint3d& q);

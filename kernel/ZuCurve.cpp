@@ -207,6 +207,10 @@ int ZuCurve3d::isOn(const ZuPoint3d& p, double& param, const ZuTol& tol) const {
     return Curve::ask(*this, [&](auto& c) { return c.isOn(p, param, tol); });
 }
 
+int ZuCurve3d::isOn(double param, const ZuTol& tol) const {
+    return Curve::ask(*this, [&](auto& c) { return c.isOn(param, tol); });
+}
+
 double ZuCurve3d::paramOf(const ZuPoint3d& p, const ZuTol& tol) const {
     return Curve::ask(*this, [&](auto& c) { return c.paramOf(p, tol); });
 }
@@ -523,6 +527,10 @@ int ZuCurve2d::getNormalPoint(const ZuPoint2d& p, ZuPointOnCurve2d& pntOnCrv,
 
 int ZuCurve2d::isOn(const ZuPoint2d& p, double& param, const ZuTol& tol) const {
     return Curve::ask(*this, [&](auto& c) { return c.isOn(zuiTo3d(p), param, tol); });
+}
+
+int ZuCurve2d::isOn(double param, const ZuTol& tol) const {
+    return Curve::ask(*this, [&](auto& c) { return c.isOn(param, tol); });
 }
 
 double ZuCurve2d::paramOf(const ZuPoint2d& p, const ZuTol& tol) const {

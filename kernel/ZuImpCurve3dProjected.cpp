@@ -14,120 +14,49 @@
 #include "ZuPoint3d.h"
 #include "ZuTol.h"
 #include "ZuVector3d.h"
+#include "kernel/ZuProjectedMinimum.h"
 
 namespace {
 
 const int kProjectedPieces = 21;
-const int kNewtonSteps = 21;
-const int kNewtonClamps = 2; // a third clamp ends Newton's method
-const int kGoldenSteps = 66;
 
-bool isZero(const ZuVector3d& v) {
-    return v.isEqualTo(ZuVector3d::kIdentity, ZuContext::gTol);
-}
-
-// The view direction made unit, unless it is zero or too short to be made so.
-ZuVector3d viewDirection(const ZuVector3d& dir) {
-    if (!isZero(dir) && dir.length() > ZuContext::gTol.equalVector())
-        return dir / dir.length();
-    return dir;
-}
-
-// The distance to p across the view direction u along a point of its own on the curve, with
-// the slope f = T' . D' of half its square, D = K - p, T = K' and ' the part across u.
-struct ProjectedDistance {
-    ProjectedDistance(const ZuPoint3d& target, const ZuVector3d& view,
-                      const ZuImpPointOnCurve3d& onCurve)
-        : p(target), u(view), across(!isZero(view)), on(onCurve) {}
-
-    ZuVector3d perp(const ZuVector3d& w) const { return across ? w - u * w.dotProduct(u) : w; }
+// Evaluation through a bound scratch point: setParameter runs only for a new t, so the point
+// and both derivatives at one t come from a single filled record.
+class PointOnCurveSource {
+public:
+    explicit PointOnCurveSource(ZuImpPointOnCurve3d& onCurve) : on(onCurve) {}
     void at(double t) {
         if (!(on.parameter() == t))
             on.setParameter(t);
     }
-    ZuVector3d d(double t) {
-        at(t);
-        return perp(on.point() - p);
-    }
-    double distance(double t) { return d(t).length(); }
-    double slope(double t) {
-        at(t);
-        const ZuVector3d t1 = on.deriv(1);
-        return perp(t1).dotProduct(d(t));
-    }
-    // The derivative of the slope: |T'|^2 + S' . D', S = K''.
-    double curvature(double t) {
-        at(t);
-        const ZuVector3d t2 = on.deriv(2), t1 = on.deriv(1);
-        return perp(t1).lengthSqrd() + perp(t2).dotProduct(d(t));
-    }
+    ZuPoint3d point() { return on.point(); }
+    ZuVector3d deriv1() { return on.deriv(1); }
+    ZuVector3d deriv2() { return on.deriv(2); }
 
-    ZuPoint3d p;
-    ZuVector3d u;
-    bool across;
-    ZuImpPointOnCurve3d on;
+private:
+    ZuImpPointOnCurve3d& on;
 };
 
 } // namespace
 
 double ZuImpCurve3d::minimalPoint(const ZuPoint3d& p, double a, double b, const ZuVector3d& dir,
                                   double tol) const {
-    ZuImpPointOnCurve3d own(ZuImpPointOnCurve3d::kScratchPoint, this);
-    ProjectedDistance h(p, viewDirection(dir), own);
-    double fa = h.slope(a), fb = h.slope(b);
-    const double da = h.distance(a), db = h.distance(b);
-    // Only a distance that falls at a and rises at b holds a well inside.
-    if (!((b - a) * fa <= -tol && (b - a) * fb >= tol))
-        return db < da ? b : a;
-
-    double x = 0.5 * (a + b), prev = 1e21;
-    int clamps = 0;
-    for (int step = 0; step < kNewtonSteps && clamps <= kNewtonClamps; ++step) {
-        const double r = h.curvature(x);
-        if (!(std::fabs(r) >= tol))
-            break;
-        const double f = h.slope(x);
-        x -= f / r;
-        if (!(x >= a && x <= b)) {
-            ++clamps;
-            x = x < a || std::isnan(x) ? a : b;
-        }
-        // The slope at the previous step was already below tol.
-        if (std::fabs(prev) < tol)
-            return x;
-        prev = f;
-    }
-
-    // Golden-section steps, each towards the end whose slope is smaller.
-    fa = h.slope(a);
-    fb = h.slope(b);
-    const double flat = std::pow(tol, 1.5);
-    for (int step = 0; step < kGoldenSteps; ++step) {
-        if (h.distance(x) < tol || (flat > -fa && flat > fb))
-            return x;
-        const double f = h.slope(x);
-        if (f < 0.0) {
-            a = x;
-            fa = f;
-        } else {
-            b = x;
-            fb = f;
-        }
-        x = fb > -fa ? 0.618034 * a + 0.381966 * b : 0.618034 * b + 0.381966 * a;
-    }
-    return x;
+    ZuImpPointOnCurve3d scratch(ZuImpPointOnCurve3d::kScratchPoint, this);
+    PointOnCurveSource own(scratch);
+    return zuiMinimalPoint(own, p, a, b, zuiViewDirection(dir), tol);
 }
 
 void ZuImpCurve3d::getProjClosestPointTo(const ZuPoint3d& p, const ZuVector3d& dir,
                                          ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const {
     onThis.setCurve(*this);
-    const ZuVector3d u = viewDirection(dir);
+    const ZuVector3d u = zuiViewDirection(dir);
     ZuImpInterval interval;
     getInterval(interval, 0, 0);
     const double lower = interval.lowerBound(), upper = interval.upperBound();
     const double step = (upper - lower) / kProjectedPieces;
-    ZuImpPointOnCurve3d own(ZuImpPointOnCurve3d::kScratchPoint, this);
-    ProjectedDistance h(p, u, own);
+    ZuImpPointOnCurve3d scratch(ZuImpPointOnCurve3d::kScratchPoint, this);
+    PointOnCurveSource own(scratch);
+    ZuiProjectedDistance<PointOnCurveSource> h(p, u, own);
     double best = lower - 1.0, bestDist = 1e21;
     const auto offer = [&](double t) {
         const double d = h.distance(t);

@@ -201,6 +201,29 @@ void closestPointRows() {
     row("closest point, elliptical arc, generic path", "OCCT Extrema_ExtPC", tz, tp, "<= 3 us",
         note);
 
+    // The arc's own closed form on the same points, which every caller of the arc now reaches.
+    const auto closed = [&](long i) {
+        double t;
+        gSink = gSink + arc.closestPointTo(q[i % n], t, ZuContext::gTol).x + t;
+    };
+    ZuContext::gAllocMem = countingAlloc;
+    gBlocks = 0;
+    for (size_t i = 0; i < n; ++i)
+        closed(static_cast<long>(i));
+    ZuContext::gAllocMem = saved;
+    int closedFarther = 0, peerFarther = 0;
+    for (const ZuPoint3d& p : q) {
+        const double dz = arc.closestPointTo(p, ZuContext::gTol).distanceTo(p);
+        const double dp = occtDistance(p);
+        closedFarther += dz > dp + 1e-9;
+        peerFarther += dp > dz + 1e-9;
+    }
+    const auto [tc, tp2] = nsPair(closed, [&](long i) { gSink = gSink + occtDistance(q[i % n]); });
+    std::snprintf(note, sizeof note,
+                  "%.2f blocks/query; 20000 points: zu farther %d, OCCT farther %d",
+                  static_cast<double>(gBlocks) / n, closedFarther, peerFarther);
+    row("closest point, elliptical arc, closed form", "OCCT Extrema_ExtPC", tc, tp2, "<= 1", note);
+
     // The full ellipse against SISL on its rational B-spline form: nine control points, four
     // quarter arcs of weights 1, 1/sqrt 2, 1.
     const ZuImpEllipArc3d full = zuArc(0.0, kTwoPi);

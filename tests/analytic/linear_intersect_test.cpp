@@ -1,11 +1,15 @@
-// Crossings of lines, rays and segments with one another and with planes, against points
-// built to lie on both.
+// Crossings of lines, rays and segments with one another, with planes and with other curves,
+// against points built to lie on both; the stretches collinear pieces share; crossings seen
+// along a direction.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <random>
 
+#include "ZuCurveIntData.h"
+#include "ZuImpEllipArc3d.h"
+#include "ZuImpInterval.h"
 #include "ZuImpLinearEnt3d.h"
 #include "ZuImpPlanarEnt.h"
 #include "ZuMatrix3d.h"
@@ -13,6 +17,7 @@
 #include "foundation/value_test_util.h"
 #include "support/CountingHooks.h"
 #include "support/TestConstants.h"
+#include "support/TestCurves.h"
 
 using zutest::near;
 
@@ -196,4 +201,578 @@ TEST(LinearIntersectTest, PlanesThroughTheEntity) {
     ZuPoint3d p(9, 9, 9);
     EXPECT_EQ(along.intersectWithPlane(xy, p, kTol), 0);
     EXPECT_TRUE(near(p, ZuPoint3d(9, 9, 9), 0.0));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The point where two straight curves meet
+
+namespace {
+
+ZuImpLinearEnt3d seg(const ZuPoint3d& a, const ZuPoint3d& b) {
+    return ZuImpLinearEnt3d(a, b, 1, 1);
+}
+
+ZuImpLinearEnt3d line(const ZuPoint3d& p, const ZuVector3d& d) {
+    return ZuImpLinearEnt3d(p, d, 0, 0);
+}
+
+} // namespace
+
+TEST(LinearIntersectTest, StraightCurvesMeetAtOnePointOrNone) {
+    const ZuImpLinearEnt3d x = line(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0));
+    const struct {
+        const char* name;
+        ZuImpLinearEnt3d a, b;
+        int found;
+        ZuPoint3d point;
+    } cases[] = {
+        {"crossing lines", x, line(ZuPoint3d(1, -1, 0), ZuVector3d(0, 1, 0)), 1, {1, 0, 0}},
+        {"segment short of the line", x, seg(ZuPoint3d(1, 1, 0), ZuPoint3d(1, 2, 0)), 0, {}},
+        {"skew at distance 1", x, line(ZuPoint3d(1, -1, 1), ZuVector3d(0, 1, 0)), 0, {}},
+        {"parallel lines", x, line(ZuPoint3d(0, 1, 0), ZuVector3d(-2, 0, 0)), 0, {}},
+        {"parallel in space",
+         line(ZuPoint3d(0, 0, 0), ZuVector3d(1, 2, 3)),
+         line(ZuPoint3d(1, 0, 0), ZuVector3d(2, 4, 6)),
+         0,
+         {}},
+        // Collinear pieces: only an end-to-end contact is a point of their meeting.
+        {"end to end",
+         seg(ZuPoint3d(0, 0, 0), ZuPoint3d(1, 0, 0)),
+         seg(ZuPoint3d(1, 0, 0), ZuPoint3d(3, 0, 0)),
+         1,
+         {1, 0, 0}},
+        {"end to end, opposite senses",
+         seg(ZuPoint3d(0, 0, 0), ZuPoint3d(1, 0, 0)),
+         seg(ZuPoint3d(3, 0, 0), ZuPoint3d(1, 0, 0)),
+         1,
+         {1, 0, 0}},
+        {"start to start in space",
+         seg(ZuPoint3d(1, 1, 1), ZuPoint3d(2, 3, 4)),
+         seg(ZuPoint3d(1, 1, 1), ZuPoint3d(0, -1, -2)),
+         1,
+         {1, 1, 1}},
+        {"sharing a stretch",
+         seg(ZuPoint3d(0, 0, 0), ZuPoint3d(2, 0, 0)),
+         seg(ZuPoint3d(1, 0, 0), ZuPoint3d(3, 0, 0)),
+         0,
+         {}},
+        {"one inside the other",
+         seg(ZuPoint3d(0, 0, 0), ZuPoint3d(4, 0, 0)),
+         seg(ZuPoint3d(1, 0, 0), ZuPoint3d(2, 0, 0)),
+         0,
+         {}},
+        {"collinear and apart",
+         seg(ZuPoint3d(0, 0, 0), ZuPoint3d(1, 0, 0)),
+         seg(ZuPoint3d(2, 0, 0), ZuPoint3d(3, 0, 0)),
+         0,
+         {}},
+        {"a ray ending on a segment's start",
+         ZuImpLinearEnt3d(ZuPoint3d(1, 0, 0), ZuVector3d(-1, 0, 0), 1, 0),
+         seg(ZuPoint3d(1, 0, 0), ZuPoint3d(5, 0, 0)),
+         1,
+         {1, 0, 0}},
+        // Points: a zero direction meets the other where it lies on it, also another point.
+        {"point on a segment",
+         ZuImpLinearEnt3d(ZuPoint3d(0.5, 0, 0), ZuVector3d(0, 0, 0), 1, 1),
+         seg(ZuPoint3d(0, 0, 0), ZuPoint3d(1, 0, 0)),
+         1,
+         {0.5, 0, 0}},
+        {"point off a segment",
+         ZuImpLinearEnt3d(ZuPoint3d(0.5, 1, 0), ZuVector3d(0, 0, 0), 1, 1),
+         seg(ZuPoint3d(0, 0, 0), ZuPoint3d(1, 0, 0)),
+         0,
+         {}},
+        {"two equal points",
+         ZuImpLinearEnt3d(ZuPoint3d(2, 2, 2), ZuVector3d(0, 0, 0), 1, 1),
+         ZuImpLinearEnt3d(ZuPoint3d(2, 2, 2), ZuVector3d(0, 0, 0), 0, 0),
+         1,
+         {2, 2, 2}},
+        {"two points apart",
+         ZuImpLinearEnt3d(ZuPoint3d(2, 2, 2), ZuVector3d(0, 0, 0), 1, 1),
+         ZuImpLinearEnt3d(ZuPoint3d(2, 2, 3), ZuVector3d(0, 0, 0), 1, 1),
+         0,
+         {}},
+    };
+    for (const auto& c : cases) {
+        for (int swap = 0; swap < 2; ++swap) {
+            const ZuImpLinearEnt3d& a = swap ? c.b : c.a;
+            const ZuImpLinearEnt3d& b = swap ? c.a : c.b;
+            ZuPoint3d p(9, 9, 9);
+            EXPECT_EQ(a.intersectWithLine(b, p, kTol), c.found) << c.name << " " << swap;
+            if (c.found) {
+                EXPECT_TRUE(near(p, c.point)) << c.name << " " << swap;
+            }
+        }
+    }
+}
+
+TEST(LinearIntersectTest, BadStraightCurvesMeetNothing) {
+    const ZuImpLinearEnt3d x = line(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0));
+    const ZuImpLinearEnt3d bad[] = {
+        line(ZuPoint3d(kNaN, 0, 0), ZuVector3d(0, 1, 0)),
+        line(ZuPoint3d(0, 0, 0), ZuVector3d(kNaN, kNaN, kNaN)),
+        line(ZuPoint3d(0, 0, 0), ZuVector3d(kNaN, 0, 0)),
+        seg(ZuPoint3d(kNaN, 0, 0), ZuPoint3d(1, 0, 0)),
+    };
+    for (const auto& b : bad) {
+        ZuPoint3d p;
+        EXPECT_EQ(x.intersectWithLine(b, p, kTol), 0);
+        EXPECT_EQ(b.intersectWithLine(x, p, kTol), 0);
+        ZuCurveIntData r;
+        EXPECT_EQ(x.intersectWith(b, ZuVector3d(0, 0, 1), r, kTol), 0);
+        EXPECT_EQ(r.numIntPoints() + r.numOverlap(), 0);
+    }
+    // A tolerance that cannot serve finds nothing.
+    ZuTol loose;
+    loose.setEqualPoint(kNaN);
+    const ZuImpLinearEnt3d y = line(ZuPoint3d(0, 0, 0), ZuVector3d(0, 1, 0));
+    ZuPoint3d p;
+    EXPECT_EQ(x.intersectWithLine(y, p, loose), 0);
+    ZuCurveIntData r;
+    EXPECT_EQ(x.intersectWith(y, ZuVector3d(0, 0, 1), r, loose), 0);
+    EXPECT_EQ(r.numIntPoints(), 0);
+}
+
+TEST(LinearIntersectTest, ParallelCurvesMeetThroughTheirSharedEndsWithoutBlocksLeft) {
+    const ZuImpLinearEnt3d a = seg(ZuPoint3d(0, 0, 0), ZuPoint3d(1, 0, 0));
+    const ZuImpLinearEnt3d b = seg(ZuPoint3d(1, 0, 0), ZuPoint3d(3, 0, 0));
+    zutest::CountingHooks hooks;
+    ZuPoint3d p;
+    EXPECT_EQ(a.intersectWithLine(b, p, kTol), 1);
+    EXPECT_EQ(hooks.live(), 0);
+    // Crossings take none at all.
+    const long before = hooks.allocations();
+    EXPECT_EQ(a.intersectWithLine(seg(ZuPoint3d(0.5, -1, 0), ZuPoint3d(0.5, 1, 0)), p, kTol), 1);
+    EXPECT_EQ(hooks.allocations(), before);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The curve-curve protocol
+
+namespace {
+
+struct Found {
+    ZuPoint3d point;
+    double t1, t2;
+    Zu::ZuXConfig c1, c2;
+};
+
+Found readPoint(const ZuCurveIntData& r, int i) {
+    Found f;
+    f.point = r.intPnt(i);
+    r.getIntParams(i, f.t1, f.t2);
+    r.getIntConfigs(i, f.c1, f.c2);
+    return f;
+}
+
+} // namespace
+
+TEST(LinearIntersectTest, CrossingsAreConfiguredAboutTheNormal) {
+    const ZuImpLinearEnt3d x = line(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0));
+    const ZuImpLinearEnt3d y = line(ZuPoint3d(0, 0, 0), ZuVector3d(0, 1, 0));
+    const struct {
+        ZuVector3d normal;
+        Zu::ZuXConfig c1, c2, back1;
+    } cases[] = {
+        {{0, 0, 1}, Zu::kXLeftToRight, Zu::kXRightToLeft, Zu::kXRightToLeft},
+        {{0, 0, -1}, Zu::kXRightToLeft, Zu::kXLeftToRight, Zu::kXLeftToRight},
+        // No normal: the sign test fails and the second pair of codes stands either way.
+        {{0, 0, 0}, Zu::kXRightToLeft, Zu::kXLeftToRight, Zu::kXRightToLeft},
+    };
+    for (const auto& c : cases) {
+        ZuCurveIntData r;
+        ASSERT_EQ(x.intersectWith(y, c.normal, r, kTol), 1);
+        ASSERT_EQ(r.numIntPoints(), 1);
+        EXPECT_EQ(r.numOverlap(), 0);
+        const Found f = readPoint(r, 0);
+        EXPECT_TRUE(near(f.point, ZuPoint3d(0, 0, 0)));
+        EXPECT_EQ(f.t1, 0.0);
+        EXPECT_EQ(f.t2, 0.0);
+        EXPECT_EQ(f.c1, c.c1);
+        EXPECT_EQ(f.c2, c.c2);
+        EXPECT_EQ(r.intTol(0), kTol.equalPoint());
+        // The other way round the codes change places.
+        ZuCurveIntData back;
+        ASSERT_EQ(y.intersectWith(x, c.normal, back, kTol), 1);
+        EXPECT_EQ(readPoint(back, 0).c1, c.back1);
+    }
+}
+
+TEST(LinearIntersectTest, CrossingParametersArePointsOfBothCurves) {
+    // Random segments, rays and lines through a known point, with the parameters read back.
+    std::mt19937 rng(311);
+    std::uniform_real_distribution<double> u(-3.0, 3.0), t(-0.5, 1.5);
+    for (int i = 0; i < 300; ++i) {
+        const ZuPoint3d x(u(rng), u(rng), i % 3 == 0 ? 0.0 : u(rng));
+        const ZuVector3d d1(u(rng), u(rng), i % 3 == 0 ? 0.0 : u(rng));
+        const ZuVector3d d2(u(rng), u(rng), i % 3 == 0 ? 0.0 : u(rng));
+        if (d1.crossProduct(d2).length() < 1e-2 * d1.length() * d2.length())
+            continue;
+        const double t1 = t(rng), t2 = t(rng);
+        const int k1 = i % 4, k2 = (i / 4) % 4; // both bounds, lower, upper, none
+        const ZuImpLinearEnt3d a(x - t1 * d1, d1, k1 == 0 || k1 == 1, k1 == 0 || k1 == 2);
+        const ZuImpLinearEnt3d b(x - t2 * d2, d2, k2 == 0 || k2 == 1, k2 == 0 || k2 == 2);
+        auto inside = [](double v, int k) {
+            return (k == 3 || k == 2 || v >= 0) && (k == 3 || k == 1 || v <= 1);
+        };
+        const int expected = inside(t1, k1) && inside(t2, k2);
+        ZuCurveIntData r;
+        ASSERT_EQ(a.intersectWith(b, d1.crossProduct(d2), r, kTol), expected) << i;
+        ASSERT_EQ(r.numIntPoints(), expected) << i;
+        if (!expected)
+            continue;
+        const Found f = readPoint(r, 0);
+        EXPECT_TRUE(near(f.point, x, 1e-11)) << i;
+        EXPECT_NEAR(f.t1, t1, 1e-11) << i;
+        EXPECT_NEAR(f.t2, t2, 1e-11) << i;
+        // The normal along d1 x d2 makes this curve cross from left to right.
+        EXPECT_EQ(f.c1, Zu::kXLeftToRight) << i;
+        EXPECT_EQ(f.c2, Zu::kXRightToLeft) << i;
+    }
+}
+
+TEST(LinearIntersectTest, CollinearPiecesShareStretchesAndEnds) {
+    const ZuVector3d n(0, 0, 1);
+    {
+        // The stretch [1, 2] in space, as parameters of each piece.
+        ZuCurveIntData r;
+        const ZuImpLinearEnt3d a = seg(ZuPoint3d(0, 0, 0), ZuPoint3d(2, 0, 0));
+        const ZuImpLinearEnt3d b = seg(ZuPoint3d(1, 0, 0), ZuPoint3d(3, 0, 0));
+        ASSERT_EQ(a.intersectWith(b, n, r, kTol), 1);
+        EXPECT_EQ(r.numIntPoints(), 0);
+        ASSERT_EQ(r.numOverlap(), 1);
+        ZuImpInterval r1, r2;
+        ZuPoint3d s, e;
+        int same = -1;
+        r.getOverlap(0, r1, r2, s, e, same);
+        EXPECT_NEAR(r1.lowerBound(), 0.5, 1e-15);
+        EXPECT_NEAR(r1.upperBound(), 1.0, 1e-15);
+        EXPECT_NEAR(r2.lowerBound(), 0.0, 1e-15);
+        EXPECT_NEAR(r2.upperBound(), 0.5, 1e-15);
+        EXPECT_EQ(same, 1);
+        EXPECT_TRUE(near(s, ZuPoint3d(1, 0, 0)));
+        EXPECT_TRUE(near(e, ZuPoint3d(2, 0, 0)));
+    }
+    {
+        // End to end: one point, in the shared carrier's code for both curves.
+        ZuCurveIntData r;
+        const ZuImpLinearEnt3d a = seg(ZuPoint3d(0, 0, 0), ZuPoint3d(1, 0, 0));
+        const ZuImpLinearEnt3d b = seg(ZuPoint3d(1, 0, 0), ZuPoint3d(3, 0, 0));
+        ASSERT_EQ(a.intersectWith(b, n, r, kTol), 1);
+        ASSERT_EQ(r.numIntPoints(), 1);
+        EXPECT_EQ(r.numOverlap(), 0);
+        const Found f = readPoint(r, 0);
+        EXPECT_TRUE(near(f.point, ZuPoint3d(1, 0, 0)));
+        EXPECT_EQ(f.t1, 1.0);
+        EXPECT_EQ(f.t2, 0.0);
+        EXPECT_EQ(f.c1, Zu::kXInOverlap);
+        EXPECT_EQ(f.c2, Zu::kXInOverlap);
+    }
+    {
+        // Parallel apart: nothing.
+        ZuCurveIntData r;
+        EXPECT_EQ(seg(ZuPoint3d(0, 0, 0), ZuPoint3d(1, 0, 0))
+                      .intersectWith(seg(ZuPoint3d(0, 1, 0), ZuPoint3d(1, 1, 0)), n, r, kTol),
+                  0);
+        EXPECT_EQ(r.numIntPoints() + r.numOverlap(), 0);
+    }
+}
+
+TEST(LinearIntersectTest, TheTwoDimensionalFormsMeetInThePlane) {
+    // Behind the 2D classes the entities lie at z = 0 and carry negated codes.
+    const ZuImpLinearEnt3d a = as2d(seg(ZuPoint3d(0, 0, 0), ZuPoint3d(2, 2, 0)));
+    const ZuImpLinearEnt3d b = as2d(seg(ZuPoint3d(0, 2, 0), ZuPoint3d(2, 0, 0)));
+    const ZuImpLinearEnt3d c = as2d(line(ZuPoint3d(0, 5, 0), ZuVector3d(1, 1, 0)));
+    const ZuImpLinearEnt3d onB =
+        as2d(ZuImpLinearEnt3d(ZuPoint3d(0.5, 1.5, 0), ZuVector3d(0, 0, 0), 1, 1));
+    ZuPoint3d p;
+    EXPECT_EQ(a.intersectWithLine(b, p, kTol), 1);
+    EXPECT_TRUE(near(p, ZuPoint3d(1, 1, 0)));
+    EXPECT_EQ(a.intersectWithLine(c, p, kTol), 0);
+    EXPECT_EQ(onB.intersectWithLine(b, p, kTol), 1);
+    EXPECT_TRUE(near(p, ZuPoint3d(0.5, 1.5, 0)));
+    ZuCurveIntData r;
+    ASSERT_EQ(a.intersectWith(b, ZuVector3d(0, 0, 1), r, kTol), 1);
+    const Found f = readPoint(r, 0);
+    EXPECT_NEAR(f.t1, 0.5, 1e-15);
+    EXPECT_NEAR(f.t2, 0.5, 1e-15);
+    EXPECT_EQ(f.c1, Zu::kXRightToLeft);
+    // A zero-direction piece meets at its point, with parameters that are numbers.
+    ZuCurveIntData q;
+    ASSERT_EQ(onB.intersectWith(b, ZuVector3d(0, 0, 1), q, kTol), 1);
+    const Found g = readPoint(q, 0);
+    EXPECT_EQ(g.t1, 0.0);
+    EXPECT_NEAR(g.t2, 0.25, 1e-15);
+}
+
+TEST(LinearIntersectTest, OtherCurvesAnswerForTheLineInItsOrder) {
+    const ZuImpLinearEnt3d x = line(ZuPoint3d(-3, 0.5, 0), ZuVector3d(2, 0, 0));
+    const ZuImpEllipArc3d circle(ZuPoint3d(0, 0, 0), ZuVector3d(0, 0, 1), 1.0);
+    const double c = std::sqrt(0.75);
+    for (int flag = 0; flag < 2; ++flag) {
+        ZuCurveIntData r;
+        if (flag)
+            r.reverseOrder();
+        ASSERT_EQ(x.intersectWith(circle, ZuVector3d(0, 0, 1), r, kTol), 1) << flag;
+        // The flag is as the caller left it, and the pairs read in the line's order either
+        // way: with the flag set the line was the second curve asked and searched itself.
+        EXPECT_EQ(r.orderReversed(), flag);
+        ASSERT_EQ(r.numIntPoints(), 2);
+        // The closed form is exact; the search meets the tolerance.
+        const double eps = flag ? 1e-10 : 1e-12;
+        for (int i = 0; i < 2; ++i) {
+            const Found f = readPoint(r, i);
+            // The line's parameter first, then the circle's.
+            EXPECT_TRUE(near(x.evalPoint(f.t1), f.point, eps)) << flag;
+            EXPECT_TRUE(near(circle.evalPoint(f.t2), f.point, eps)) << flag;
+            EXPECT_NEAR(std::fabs(f.point.x), c, eps);
+            EXPECT_NEAR(f.point.y, 0.5, eps);
+        }
+    }
+    // A kind without a closed form is searched by the abstract curve, in the line's order.
+    const zutest::TestCurve wave(zutest::makeSinusoid(1.0, 1.0), ZuImpInterval(-1.0, 7.0));
+    const ZuImpLinearEnt3d axis = line(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0));
+    ZuCurveIntData r;
+    ASSERT_EQ(axis.intersectWith(wave, ZuVector3d(0, 0, 1), r, kTol), 1);
+    ASSERT_EQ(r.numIntPoints(), 3);
+    EXPECT_EQ(r.orderReversed(), 0);
+    for (int i = 0; i < 3; ++i) {
+        const Found f = readPoint(r, i);
+        EXPECT_NEAR(f.t1, f.t2, 1e-10);
+        EXPECT_NEAR(std::remainder(f.t1, zutest::kPi), 0.0, 1e-10);
+    }
+}
+
+TEST(LinearIntersectTest, NoStraightCurveCrossesItself) {
+    const ZuImpLinearEnt3d a = seg(ZuPoint3d(0, 0, 0), ZuPoint3d(1, 1, 0));
+    const ZuImpLinearEnt3d b = seg(ZuPoint3d(0, 1, 0), ZuPoint3d(1, 0, 0));
+    ZuCurveIntData r;
+    ASSERT_EQ(a.intersectWith(b, ZuVector3d(0, 0, 1), r, kTol), 1);
+    // Both forms empty what the result held.
+    EXPECT_EQ(a.intersectWith(ZuImpInterval(0.0, 0.5), ZuImpInterval(0.5, 1.0), ZuVector3d(0, 0, 1),
+                              r, kTol),
+              0);
+    EXPECT_EQ(r.numIntPoints(), 0);
+    ASSERT_EQ(a.intersectWith(b, ZuVector3d(0, 0, 1), r, kTol), 1);
+    EXPECT_EQ(a.intersectSelf(r, ZuVector3d(0, 0, 1), 0.5, kTol), 0);
+    EXPECT_EQ(r.numIntPoints(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared stretches as new entities
+
+TEST(LinearIntersectTest, TheSharedStretchIsACopyOverItsParameters) {
+    const struct {
+        const char* name;
+        ZuImpLinearEnt3d a, b;
+        int found;
+        double lo, hi;
+        bool boundedBelow, boundedAbove;
+    } cases[] = {
+        {"overlapping segments", seg(ZuPoint3d(0, 0, 0), ZuPoint3d(2, 0, 0)),
+         seg(ZuPoint3d(1, 0, 0), ZuPoint3d(3, 0, 0)), 1, 0.5, 1.0, true, true},
+        {"opposite senses", seg(ZuPoint3d(0, 0, 0), ZuPoint3d(2, 0, 0)),
+         seg(ZuPoint3d(3, 0, 0), ZuPoint3d(1, 0, 0)), 1, 0.5, 1.0, true, true},
+        {"a ray over a segment", ZuImpLinearEnt3d(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), 1, 0),
+         seg(ZuPoint3d(-1, 0, 0), ZuPoint3d(5, 0, 0)), 1, 0.0, 5.0, true, true},
+        {"a line holding a ray", line(ZuPoint3d(0, 0, 0), ZuVector3d(2, 0, 0)),
+         ZuImpLinearEnt3d(ZuPoint3d(1, 0, 0), ZuVector3d(1, 0, 0), 1, 0), 1, 0.5, 0.0, true, false},
+        {"end to end only", seg(ZuPoint3d(0, 0, 0), ZuPoint3d(1, 0, 0)),
+         seg(ZuPoint3d(1, 0, 0), ZuPoint3d(2, 0, 0)), 0, 0, 0, false, false},
+        {"parallel apart", seg(ZuPoint3d(0, 0, 0), ZuPoint3d(1, 0, 0)),
+         seg(ZuPoint3d(0, 1, 0), ZuPoint3d(1, 1, 0)), 0, 0, 0, false, false},
+        {"crossing", seg(ZuPoint3d(0, 0, 0), ZuPoint3d(1, 0, 0)),
+         seg(ZuPoint3d(0.5, -1, 0), ZuPoint3d(0.5, 1, 0)), 0, 0, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        ZuImpLinearEnt3d* piece = reinterpret_cast<ZuImpLinearEnt3d*>(&piece);
+        EXPECT_EQ(c.a.overlap(c.b, piece, kTol), c.found) << c.name;
+        if (!c.found) {
+            EXPECT_EQ(piece, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(piece, nullptr) << c.name;
+        // The piece keeps this entity's point, direction and code.
+        EXPECT_TRUE(near(piece->pointOnLine(), c.a.pointOnLine(), 0.0)) << c.name;
+        EXPECT_TRUE(near(piece->velocity(), c.a.velocity(), 0.0)) << c.name;
+        EXPECT_EQ(piece->entityType(), c.a.entityType()) << c.name;
+        ZuImpInterval iv;
+        piece->getInterval(iv, 0, 0);
+        EXPECT_EQ(iv.isBoundedBelow() != 0, c.boundedBelow) << c.name;
+        EXPECT_EQ(iv.isBoundedAbove() != 0, c.boundedAbove) << c.name;
+        if (c.boundedBelow) {
+            EXPECT_NEAR(iv.lowerBound(), c.lo, 1e-15) << c.name;
+        }
+        if (c.boundedAbove) {
+            EXPECT_NEAR(iv.upperBound(), c.hi, 1e-15) << c.name;
+        }
+        delete piece;
+    }
+}
+
+TEST(LinearIntersectTest, ARefusedPieceIsNoPieceAndLeavesNoBlock) {
+    const ZuImpLinearEnt3d a = as2d(seg(ZuPoint3d(0, 0, 0), ZuPoint3d(2, 0, 0)));
+    const ZuImpLinearEnt3d b = as2d(seg(ZuPoint3d(1, 0, 0), ZuPoint3d(3, 0, 0)));
+    const long refused = zutest::forEachAllocationFailure([&] {
+        ZuImpLinearEnt3d* piece = nullptr;
+        const int found = a.overlap(b, piece, kTol);
+        EXPECT_EQ(found != 0, piece != nullptr);
+        if (piece) {
+            EXPECT_EQ(piece->entityType(), a.entityType());
+            delete piece;
+        }
+    });
+    EXPECT_GT(refused, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Crossings seen along a direction
+
+TEST(LinearIntersectTest, ImagesAlongADirectionMeet) {
+    const ZuImpLinearEnt3d x = line(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0));
+    const ZuVector3d up(0, 0, 1);
+    const struct {
+        const char* name;
+        ZuImpLinearEnt3d a, b;
+        ZuVector3d dir;
+        int found;
+        ZuPoint3d p, q;
+    } cases[] = {
+        {"skew lines seen from above",
+         x,
+         line(ZuPoint3d(0, 1, 5), ZuVector3d(0, 1, 0)),
+         up,
+         1,
+         {0, 0, 0},
+         {0, 0, 5}},
+        {"seen obliquely",
+         x,
+         line(ZuPoint3d(1, 1, 1), ZuVector3d(0, 1, 0)),
+         ZuVector3d(1, 1, 1),
+         1,
+         {0, 0, 0},
+         {1, 1, 1}},
+        {"images apart",
+         seg(ZuPoint3d(0, 0, 0), ZuPoint3d(1, 0, 0)),
+         seg(ZuPoint3d(2, -1, 3), ZuPoint3d(2, 1, 3)),
+         up,
+         0,
+         {},
+         {}},
+        // An entity along the view images to a point; the point of it given lies on it.
+        {"a segment along the view",
+         seg(ZuPoint3d(1, 0, 2), ZuPoint3d(1, 0, 3)),
+         x,
+         up,
+         1,
+         {1, 0, 2},
+         {1, 0, 0}},
+        {"the other along the view",
+         x,
+         seg(ZuPoint3d(1, 0, 2), ZuPoint3d(1, 0, 3)),
+         up,
+         1,
+         {1, 0, 0},
+         {1, 0, 2}},
+        {"a point",
+         ZuImpLinearEnt3d(ZuPoint3d(4, 0, 7), ZuVector3d(0, 0, 0), 1, 1),
+         x,
+         up,
+         1,
+         {4, 0, 7},
+         {4, 0, 0}},
+        {"a point off the image",
+         ZuImpLinearEnt3d(ZuPoint3d(4, 1, 7), ZuVector3d(0, 0, 0), 1, 1),
+         x,
+         up,
+         0,
+         {},
+         {}},
+        // Collinear images meet only end to end: the start of one at the end of the other
+        // running the same way, or two starts running opposite ways.
+        {"images end to end",
+         seg(ZuPoint3d(1, 0, 0), ZuPoint3d(2, 0, 0)),
+         seg(ZuPoint3d(0, 0, 3), ZuPoint3d(1, 0, 3)),
+         up,
+         1,
+         {1, 0, 0},
+         {1, 0, 3}},
+        {"images start to start",
+         seg(ZuPoint3d(1, 0, 0), ZuPoint3d(2, 0, 0)),
+         seg(ZuPoint3d(1, 0, 3), ZuPoint3d(0, 0, 3)),
+         up,
+         1,
+         {1, 0, 0},
+         {1, 0, 3}},
+        {"images sharing a stretch",
+         seg(ZuPoint3d(0, 0, 0), ZuPoint3d(2, 0, 0)),
+         seg(ZuPoint3d(1, 0, 3), ZuPoint3d(3, 0, 3)),
+         up,
+         0,
+         {},
+         {}},
+        {"no view",
+         x,
+         line(ZuPoint3d(0, 1, 5), ZuVector3d(0, 1, 0)),
+         ZuVector3d(0, 0, 0),
+         0,
+         {},
+         {}},
+        {"no number",
+         x,
+         line(ZuPoint3d(0, 1, 5), ZuVector3d(0, 1, 0)),
+         ZuVector3d(kNaN, 0, 1),
+         0,
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        ZuPoint3d p(9, 9, 9), q(9, 9, 9);
+        EXPECT_EQ(c.a.projIntersectWith(c.b, c.dir, p, q, kTol), c.found) << c.name;
+        if (!c.found)
+            continue;
+        EXPECT_TRUE(near(p, c.p)) << c.name;
+        EXPECT_TRUE(near(q, c.q)) << c.name;
+        EXPECT_TRUE(c.a.isOn(p, kTol)) << c.name;
+        EXPECT_TRUE(c.b.isOn(q, kTol)) << c.name;
+    }
+    // A piece along the view whose base point lies off it: the point given is its own.
+    ZuImpLinearEnt3d high(ZuPoint3d(1, 0, 0), ZuVector3d(0, 0, 1), 1, 1);
+    high.setInterval(ZuImpInterval(2.0, 3.0), 1);
+    ZuPoint3d p, q;
+    ASSERT_EQ(high.projIntersectWith(x, up, p, q, kTol), 1);
+    EXPECT_TRUE(near(p, ZuPoint3d(1, 0, 2)));
+    EXPECT_TRUE(near(q, ZuPoint3d(1, 0, 0)));
+    ASSERT_EQ(x.projIntersectWith(high, up, p, q, kTol), 1);
+    EXPECT_TRUE(near(p, ZuPoint3d(1, 0, 0)));
+    EXPECT_TRUE(near(q, ZuPoint3d(1, 0, 2)));
+}
+
+TEST(LinearIntersectTest, RandomImagesMeetAtPointsOneBehindTheOther) {
+    // Two segments through points X + a w and X + b w, so that their images along w meet at
+    // the image of X exactly when both parameters lie inside.
+    std::mt19937 rng(977);
+    std::uniform_real_distribution<double> u(-2.0, 2.0), t(-0.4, 1.4);
+    int met = 0;
+    for (int i = 0; i < 300; ++i) {
+        const ZuPoint3d x(u(rng), u(rng), u(rng));
+        const ZuVector3d w(u(rng), u(rng), u(rng)), d1(u(rng), u(rng), u(rng)),
+            d2(u(rng), u(rng), u(rng));
+        // Well apart: neither along the view, the images not parallel.
+        const ZuVector3d n = w / w.length();
+        const ZuVector3d i1 = d1 - d1.dotProduct(n) * n, i2 = d2 - d2.dotProduct(n) * n;
+        if (i1.crossProduct(i2).length() < 0.05 * d1.length() * d2.length())
+            continue;
+        const double a = u(rng), b = u(rng), t1 = t(rng), t2 = t(rng);
+        const ZuImpLinearEnt3d s1(x + a * w - t1 * d1, d1, 1, 1), s2(x + b * w - t2 * d2, d2, 1, 1);
+        const int inside = t1 >= 0 && t1 <= 1 && t2 >= 0 && t2 <= 1;
+        ZuPoint3d p, q;
+        ASSERT_EQ(s1.projIntersectWith(s2, w, p, q, kTol), inside) << i;
+        if (!inside)
+            continue;
+        ++met;
+        EXPECT_TRUE(near(p, x + a * w, 1e-10)) << i;
+        EXPECT_TRUE(near(q, x + b * w, 1e-10)) << i;
+    }
+    EXPECT_GT(met, 50);
 }

@@ -805,7 +805,9 @@ TEST(CompositeCurve, JoinFlattensA2DOr3DCompositeAfterACopyOfTheCurve) {
         if (twoD)
             other->setEntity2d(nullptr, Zu::kCompositeCurve2d);
         ZuImpLinearEnt3d lead(ZuPoint3d(-1, 0, 0), ZuPoint3d(0, 0, 0), 1, 1);
-        ZuImpCurve3d* joined = lead.join(other, ZuContext::gTol);
+        // The abstract curve's join itself: a straight curve's own join would merge the lead
+        // into a collinear first member.
+        ZuImpCurve3d* joined = lead.ZuImpCurve3d::join(other, ZuContext::gTol);
         ASSERT_NE(joined, nullptr);
         ZuImpCompositeCurve3d* j = static_cast<ZuImpCompositeCurve3d*>(joined);
         ASSERT_EQ(memberCount(*j), 4) << twoD;
