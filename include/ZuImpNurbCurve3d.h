@@ -138,6 +138,15 @@ public:
                          WyArray<ZuVector3d>* secondDerivs) const override;
     using ZuImpSplineEnt3d::getSamplePoints;
 
+    // The breaks can only lie at distinct interior knots of at least the degree's multiplicity;
+    // each is judged by the point and first derivative on either side of it. The C1 breaks: such
+    // knots strictly inside the bounded sides of the interval (by more than its tolerance) where
+    // the point or the first derivative jumps within tol. Non-zero when there is one.
+    int getParamsOfC1Discontinuity(WyArray<double>& params, const ZuTol& tol) const override;
+    // The G1 breaks, the interval not consulted: the point jumps within tol, a first derivative
+    // vanishes under ZuContext::gTol, or the two do not point the same way within tol.
+    int getParamsOfG1Discontinuity(WyArray<double>& params, const ZuTol& tol) const;
+
     int degree() const override;
     int order() const override;
     int hasFitData() const override;
