@@ -113,6 +113,17 @@ public:
     // through its reversed fit points (and made periodic when they close with two equal end
     // tangents, as setFitData makes it). The interval stays.
     ZuImpCurve3d& reverseParam() override;
+    // Degenerate: without knots or control points (a copy is handed out); with an interval under
+    // 1e-4 of the knot range whose ends meet within tol (a position); with a first derivative
+    // zero within tol at a knot, or a run of coincident stored control points as long as the
+    // degree, or one shorter where the polygon turns back at it (a copy). entity is the caller's,
+    // null with the answer 0.
+    int isDegenerate(ZuImpEntity3d*& entity, const ZuTol& tol) const override;
+    using ZuImpSplineEnt3d::isDegenerate;
+    // The block over the interval; for a curve degenerate under ZuContext::gTol, its point, or the
+    // principal block of its Cartesian control points (their box when oriented is 0).
+    ZuImpBoundBlock3d boundBlock(int dimension, int oriented) const override;
+    using ZuImpSplineEnt3d::boundBlock;
     // A copy mapped by the parallel projection onto the plane along dir; tol is not used.
     ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                            const ZuTol& tol) const override;
