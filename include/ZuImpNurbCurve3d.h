@@ -20,6 +20,7 @@ class ZuImpPolyline3d;
 class ZuInterval;
 class ZuMatrix3d;
 class ZuPointOnCurve3dData;
+struct ZuNurbSpanSamples;
 
 // Behind all the NURBS classes: ZuNurbCurve3d and ZuNurbCurve2d (stored Zu::kNurbCurve3d or
 // -Zu::kNurbCurve2d), and the cubic splines ZuCubicSplineCurve3d and ZuCubicSplineCurve2d
@@ -124,6 +125,18 @@ public:
     // principal block of its Cartesian control points (their box when oriented is 0).
     ZuImpBoundBlock3d boundBlock(int dimension, int oriented) const override;
     using ZuImpSplineEnt3d::boundBlock;
+    // Whether x lies on the curve within tol, searched over the knot range span by span (the
+    // interval not consulted): the samples of each span (cached on the curve) that pass near x
+    // are refined on the curve. param receives the parameter found, or else that of the last
+    // place tried (it stays as it was when none was).
+    int isOn(const ZuPoint3d& x, double& param, const ZuTol& tol) const override;
+    using ZuImpSplineEnt3d::isOn;
+    // onThis bound to this curve at the point nearest to x over the knot range (the interval
+    // not consulted), the start of the domain first; the curve is left in evaluation mode 1. A
+    // point that is not a number gives a parameter and point that are none; a curve without
+    // knots or points binds onThis at its interval's lower bound.
+    void getClosestPointTo(const ZuPoint3d& x, ZuImpPointOnCurve3d& onThis,
+                           const ZuTol& tol) const override;
     // A copy mapped by the parallel projection onto the plane along dir; tol is not used.
     ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                            const ZuTol& tol) const override;
@@ -402,11 +415,26 @@ protected:
     ZuImpFitData3d* mFitData;
     mutable int mEvalMode; // sampling switches it from const queries
     mutable ZuEvalDataNurbCrv* mEvalData;
+    // The sampled knot spans of the point queries; dropped with the evaluation storage.
+    mutable ZuNurbSpanSamples* mSpanSamples = nullptr;
 
 private:
     friend class ZuImpFitData3d;
     friend class ZuImpSplineEnt3d; // setKnotAt drops the span storage
 
+    // The knot index where the span walk of the point queries ends.
+    int lastWalkIndex() const;
+    // The sampled spans of the walk from knot start on, knot gaps up to gap merged: the kept
+    // set when it holds that walk, else a new one, kept; null when it cannot be held.
+    ZuNurbSpanSamples* spanSamples(int start, double gap) const;
+    void dropSpanSamples() const;
+    // The nearest point to x that Newton's method finds on the curve from t0 within [lo, hi],
+    // a part of the span ending at spanEnd (the last of the walk when endsWalk), evaluated on
+    // the span's power form about centre when form is given; never farther than the start. Its
+    // parameter, with its point and squared distance.
+    double refineNearest(const ZuPoint3d& x, double t0, double lo, double hi, double spanEnd,
+                         bool endsWalk, const double* form, double centre, ZuPoint3d& point,
+                         double& d2) const;
     // Whether the counts, degree and weights form a definition that can be evaluated.
     bool hasUsableDefinition() const;
     // The shared storage holding the span of c, built or reloaded as needed; null when it

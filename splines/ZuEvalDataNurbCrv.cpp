@@ -516,17 +516,17 @@ void ZuEvalDataNurbCrv::powerDerivativeAt(double* values, double t, int n) const
 
 namespace {
 
-// powerDerivativeAt for derivatives 0..n at once, for a fixed degree and dimension.
+// powerDerivativeAt for derivatives 0..n at once, for a fixed degree and dimension: the Taylor
+// coefficients of block k start at rows + k * stride.
 template <int P, int D>
-void powerValuesFixed(const double* table, const double* falling, double centre, double t, int n,
-                      double v[4][4]) {
+void powerValuesFixed(const double* rows, int stride, const double* falling, double centre,
+                      double t, int n, double v[4][4]) {
     constexpr int O = P + 1;
-    constexpr int B = O * O;
     const double s = t - centre;
     for (int level = 0; level <= n; ++level) {
         const double* f = falling + level * O;
         for (int k = 0; k < D; ++k) {
-            const double* a = table + k * B + P * O;
+            const double* a = rows + k * stride;
             if (level > P) {
                 v[level][k] = 0.0;
             } else if (t == centre) {
@@ -542,15 +542,78 @@ void powerValuesFixed(const double* table, const double* falling, double centre,
 }
 
 template <int P>
-bool powerValuesFor(int order, int dimension, const double* table, const double* falling,
+bool powerValuesFor(int order, int dimension, const double* rows, int stride, const double* falling,
                     double centre, double t, int n, double v[4][4]) {
     if (order != P + 1)
         return false;
     if (dimension == 3)
-        powerValuesFixed<P, 3>(table, falling, centre, t, n, v);
+        powerValuesFixed<P, 3>(rows, stride, falling, centre, t, n, v);
     else
-        powerValuesFixed<P, 4>(table, falling, centre, t, n, v);
+        powerValuesFixed<P, 4>(rows, stride, falling, centre, t, n, v);
     return true;
+}
+
+// Derivatives 0..n (n <= 3) of every block from Taylor coefficients about centre, block k's
+// from rows + k * stride, the falling factorials j! / (j - level)! at level * order + j.
+void powerValues(int order, int dimension, const double* rows, int stride, const double* falling,
+                 double centre, double t, int n, double v[4][4]) {
+    if (powerValuesFor<1>(order, dimension, rows, stride, falling, centre, t, n, v) ||
+        powerValuesFor<2>(order, dimension, rows, stride, falling, centre, t, n, v) ||
+        powerValuesFor<3>(order, dimension, rows, stride, falling, centre, t, n, v) ||
+        powerValuesFor<4>(order, dimension, rows, stride, falling, centre, t, n, v) ||
+        powerValuesFor<5>(order, dimension, rows, stride, falling, centre, t, n, v))
+        return;
+    const int p = order - 1;
+    const double s = t - centre;
+    for (int level = 0; level <= n; ++level) {
+        const double* f = falling + level * order;
+        for (int k = 0; k < dimension; ++k) {
+            const double* a = rows + k * stride;
+            double acc = 0.0;
+            if (t == centre)
+                acc = level > p ? 0.0 : f[level] * a[level];
+            else
+                for (int j = p; j >= level; --j)
+                    acc = acc * s + f[j] * a[j];
+            v[level][k] = acc;
+        }
+    }
+}
+
+// The Cartesian point and derivatives 1..n from the values of the blocks (by the quotient rule
+// when rational), as evalPointAndDerivatives hands them out.
+void cartesianValues(const double v[4][4], int n, int dimension, int rational, ZuPoint3d& point,
+                     double* weight, ZuVector3d* derivs) {
+    if (!rational || dimension != 4) {
+        point.set(v[0][0], v[0][1], v[0][2]);
+        if (weight)
+            *weight = 1.0;
+        if (derivs)
+            for (int level = 1; level <= n; ++level)
+                derivs[level - 1].set(v[level][0], v[level][1], v[level][2]);
+        return;
+    }
+    const double w0 = v[0][3];
+    double pts[4][3];
+    for (int k = 0; k < 3; ++k)
+        pts[0][k] = v[0][k] / w0;
+    if (n >= 1)
+        for (int k = 0; k < 3; ++k)
+            pts[1][k] = (v[1][k] - v[1][3] * pts[0][k]) / w0;
+    if (n >= 2)
+        for (int k = 0; k < 3; ++k)
+            pts[2][k] = (v[2][k] - 2.0 * v[1][3] * pts[1][k] - v[2][3] * pts[0][k]) / w0;
+    if (n >= 3)
+        for (int k = 0; k < 3; ++k)
+            pts[3][k] = (v[3][k] - 3.0 * v[1][3] * pts[2][k] - 3.0 * v[2][3] * pts[1][k] -
+                         v[3][3] * pts[0][k]) /
+                        w0;
+    point.set(pts[0][0], pts[0][1], pts[0][2]);
+    if (weight)
+        *weight = w0;
+    if (derivs)
+        for (int level = 1; level <= n; ++level)
+            derivs[level - 1].set(pts[level][0], pts[level][1], pts[level][2]);
 }
 
 } // namespace
@@ -648,43 +711,32 @@ void ZuEvalDataNurbCrv::evalPointAndDerivatives(ZuPoint3d& point, double* weight
     if (n > 3)
         n = 3;
     double v[4][4];
-    if (!(powerValuesFor<1>(mOrder, mDimension, mTable, mFalling, mCentre, t, n, v) ||
-          powerValuesFor<2>(mOrder, mDimension, mTable, mFalling, mCentre, t, n, v) ||
-          powerValuesFor<3>(mOrder, mDimension, mTable, mFalling, mCentre, t, n, v) ||
-          powerValuesFor<4>(mOrder, mDimension, mTable, mFalling, mCentre, t, n, v) ||
-          powerValuesFor<5>(mOrder, mDimension, mTable, mFalling, mCentre, t, n, v)))
-        for (int level = 0; level <= n; ++level)
-            powerDerivativeAt(v[level], t, level);
-    if (!rational || mDimension != 4) {
-        point.set(v[0][0], v[0][1], v[0][2]);
-        if (weight)
-            *weight = 1.0;
-        if (derivs)
-            for (int level = 1; level <= n; ++level)
-                derivs[level - 1].set(v[level][0], v[level][1], v[level][2]);
+    const int p = mOrder - 1;
+    powerValues(mOrder, mDimension, mTable + p * mOrder, mOrder * mOrder, mFalling, mCentre, t, n,
+                v);
+    cartesianValues(v, n, mDimension, rational, point, weight, derivs);
+}
+
+double ZuEvalDataNurbCrv::getPowerForm(double* rows) const {
+    const int p = mOrder - 1;
+    for (int k = 0; k < mDimension; ++k)
+        for (int j = 0; j <= p; ++j)
+            rows[k * mOrder + j] = cell(k, p, j);
+    return mCentre;
+}
+
+void ZuEvalDataNurbCrv::evalPowerForm(const double* rows, double centre, ZuPoint3d& point,
+                                      double* weight, double t, int n, ZuVector3d* derivs,
+                                      int rational) const {
+    if (!mTable)
         return;
-    }
-    const double w0 = v[0][3];
-    double pts[4][3];
-    for (int k = 0; k < 3; ++k)
-        pts[0][k] = v[0][k] / w0;
-    if (n >= 1)
-        for (int k = 0; k < 3; ++k)
-            pts[1][k] = (v[1][k] - v[1][3] * pts[0][k]) / w0;
-    if (n >= 2)
-        for (int k = 0; k < 3; ++k)
-            pts[2][k] = (v[2][k] - 2.0 * v[1][3] * pts[1][k] - v[2][3] * pts[0][k]) / w0;
-    if (n >= 3)
-        for (int k = 0; k < 3; ++k)
-            pts[3][k] = (v[3][k] - 3.0 * v[1][3] * pts[2][k] - 3.0 * v[2][3] * pts[1][k] -
-                         v[3][3] * pts[0][k]) /
-                        w0;
-    point.set(pts[0][0], pts[0][1], pts[0][2]);
-    if (weight)
-        *weight = w0;
-    if (derivs)
-        for (int level = 1; level <= n; ++level)
-            derivs[level - 1].set(pts[level][0], pts[level][1], pts[level][2]);
+    if (n < 0)
+        n = 0;
+    if (n > 3)
+        n = 3;
+    double v[4][4];
+    powerValues(mOrder, mDimension, rows, mOrder, mFalling, centre, t, n, v);
+    cartesianValues(v, n, mDimension, rational, point, weight, derivs);
 }
 
 // ---------------------------------------------------------------------------------------------

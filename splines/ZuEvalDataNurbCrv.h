@@ -95,6 +95,15 @@ public:
     void evalPointAndDerivatives(ZuPoint3d& point, double* weight, double t, int n,
                                  ZuVector3d* derivs, int rational) const;
 
+    // The power form of the loaded span while the power basis is valid: its Taylor coefficients
+    // about the centre, which is returned, block by block (dimension x order doubles), for a
+    // caller to keep the span's polynomial past the next span loaded.
+    double getPowerForm(double* rows) const;
+    // evalPointAndDerivatives of a power form that getPowerForm copied out of a storage of this
+    // dimension and order.
+    void evalPowerForm(const double* rows, double centre, ZuPoint3d& point, double* weight,
+                       double t, int n, ZuVector3d* derivs, int rational) const;
+
     // Boehm insertion of value n times (1 <= n <= p) into the span whose first control point
     // index is first; the caller has made room for the n new control values at first + p + 1.
     // The span is unloaded afterwards. Returns n, or 0 when nothing was done.

@@ -9,6 +9,7 @@
 #include "ZuMatrix3d.h"
 #include "ZuPointOnCurve3dData.h"
 #include "splines/ZuEvalDataNurbCrv.h"
+#include "splines/ZuNurbSpanSamples.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ void ZuImpNurbCurve3d::resetCurrentStorage() const {
 void ZuImpNurbCurve3d::freeCurrentStorage() const {
     delete mEvalData;
     mEvalData = nullptr;
+    // Every change of the definition lets the storage go: the sampled spans go with it.
+    dropSpanSamples();
 }
 
 void ZuImpNurbCurve3d::setCurrentData(double t) const {
