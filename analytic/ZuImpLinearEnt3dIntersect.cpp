@@ -67,3 +67,18 @@ int ZuImpLinearEnt3d::intersectWithPlane(const ZuImpPlanarEnt& plane, ZuPoint3d&
                                          const ZuTol& tol) const {
     return plane.intersectWith(*this, point, tol);
 }
+
+int ZuImpLinearEnt3d::unboundedOverlap(const ZuImpCurve3d& other, int& sameDirection,
+                                       const ZuTol& tol) const {
+    if (!other.isKindOf(Zu::kLinearEnt3d, 0))
+        return 0;
+    const ZuImpLinearEnt3d& line = static_cast<const ZuImpLinearEnt3d&>(other);
+    if (!mDirection.isParallelTo(line.mDirection, tol))
+        return 0;
+    ZuImpLinearEnt3d carrier;
+    getLine(carrier);
+    if (!carrier.isOn(line.mPoint, tol))
+        return 0;
+    sameDirection = mDirection.dotProduct(line.mDirection) > 0.0 ? 1 : 0;
+    return 1;
+}

@@ -92,8 +92,35 @@ struct ZU_EXPORT Zu {
         kHelix = 80
     };
 
+    // How the other curve of a pair meets a reference curve at an intersection point. Sides are
+    // taken looking along the reference curve's tangent, left being the side of normal x tangent;
+    // before and after follow the other curve's parameter. The values are single bits so that
+    // callers can test several at once.
+    enum ZuXConfig : int {
+        kXNotCoplanar = 1,          // the curves share no plane: no side is defined
+        kXUndetermined = 2,         // sides cannot be told (vanishing tangents, equal curvature)
+        kXLeftToRight = 4,          // crossing from the left to the right
+        kXRightToLeft = 8,          // crossing from the right to the left
+        kXTouchLeft = 16,           // a touch from the left, no crossing
+        kXTouchRight = 32,          // a touch from the right, no crossing
+        kXEndTouchLeft = 64,        // the other curve ends here on the left
+        kXEndTouchRight = 128,      // the other curve ends here on the right
+        kXLeftToOverlap = 256,      // from the left into a shared stretch
+        kXOverlapToLeft = 512,      // out of a shared stretch to the left
+        kXRightToOverlap = 1024,    // from the right into a shared stretch
+        kXOverlapToRight = 2048,    // out of a shared stretch to the right
+        kXOverlapPieceStart = 4096, // a piece of the other curve lying on the reference starts
+        kXOverlapPieceEnd = 8192,   // such a piece ends
+        // inside a shared stretch, or where two curves of one carrier meet end to end
+        kXInOverlap = 16384
+    };
+
     // Where a point lies against a closed curve, as the curve's containment test answers.
     enum PointContainment { kPointInside = 0, kPointOutside = 1, kPointOnCurve = 2 };
+
+    // How the gap between two offset pieces is closed: by an arc about the corner, by a
+    // chamfer line, or by extending both pieces to where they meet.
+    enum OffsetCrvExtType { kExtendByArc = 0, kExtendByChamfer = 1, kExtendPieces = 2 };
 
     // How the knots of fit data follow from its fit points: the step from one point to the next
     // is the chord, its square root or 1; kKnotsAsGiven keeps the knots as they are, and

@@ -8,13 +8,16 @@
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
 
+class ZuCurveIntData;
 class ZuEvaluatorDataCurve;
 class ZuImpAugPolyline3d;
 class ZuImpBoundBlock3d;
 class ZuImpInterval;
 class ZuImpLinearEnt3d;
+class ZuImpOffsetCurve3d;
 class ZuImpPlanarEnt;
 class ZuImpPointOnCurve3d;
+class ZuImpPointOnSurface;
 class ZuImpSurface;
 class ZuMatrix3d;
 class ZuPointOnCurve3dData;
@@ -56,6 +59,8 @@ public:
 
     // |closestPointTo(surface, onSurface, tol) - onSurface|.
     virtual double distanceTo(const ZuImpSurface& surface, const ZuTol& tol) const;
+    // |closestPointTo(other, onOther, tol) - onOther|.
+    virtual double distanceTo(const ZuImpCurve3d& other, const ZuTol& tol) const;
 
     // |p - closestPointTo(p, tol)|.
     virtual double distanceTo(const ZuPoint3d& p, const ZuTol& tol) const;
@@ -64,6 +69,10 @@ public:
     // the surface's point goes to onSurface and the curve's is returned.
     virtual ZuPoint3d closestPointTo(const ZuImpSurface& surface, ZuPoint3d& onSurface,
                                      const ZuTol& tol) const;
+    // The pair that getClosestPointTo(other, ...) places on two fresh points: onOther receives
+    // the other curve's point, this curve's is returned.
+    virtual ZuPoint3d closestPointTo(const ZuImpCurve3d& other, ZuPoint3d& onOther,
+                                     const ZuTol& tol) const;
 
     // The point of the curve nearest to p as getClosestPointTo(p, ...) places it on a fresh
     // point on this curve; param receives its parameter.
@@ -71,11 +80,53 @@ public:
     // The previous form with a scratch parameter.
     virtual ZuPoint3d closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const;
 
+    // Left to the surface: its getClosestPointTo(*this, onThis, onSurface, tol).
+    virtual void getClosestPointTo(const ZuImpSurface& surface, ZuImpPointOnCurve3d& onThis,
+                                   ZuImpPointOnSurface& onSurface, const ZuTol& tol) const;
+    // The nearest pair of the two curves, onThis bound to this curve and onOther to other. A
+    // composite other answers itself, with the roles exchanged. Otherwise the parameters of the
+    // two curves span a box (an open side at 1e21), narrowed for a 3D straight curve to the
+    // stretch onto which the other curve's block projects (or answered at once by an end when
+    // that stretch lies beyond it); a 22 x 22 grid of the box gives the nearest sample pair,
+    // which getLocalClosestPoints refines in a window of the grid around it (a straight curve
+    // that runs a million times faster than the other is walked at the other's speed), the
+    // window widened while the walk stops at its edge. The grid's other wells are refined as
+    // well, and the tangent breaks within the windows offered with their partners; another
+    // pair wins only where strictly nearer. A single walk would miss the nearest pair where
+    // the grid samples a deeper well elsewhere, and cannot settle on a break.
+    virtual void getClosestPointTo(const ZuImpCurve3d& other, ZuImpPointOnCurve3d& onThis,
+                                   ZuImpPointOnCurve3d& onOther, const ZuTol& tol) const;
     // The global search: onThis is bound to this curve and placed at the nearest of the roots of
     // the squared distance's slope on the interval (cut into 18 pieces) and the two bounds, the
     // earliest of equal candidates. Polylines, 2D and 3D, answer through their own search.
     virtual void getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
                                    const ZuTol& tol) const;
+
+    // Projected closest points: distances are measured across the view direction dir, as seen
+    // along it, so that points one behind the other along dir are at distance 0.
+    //
+    // The pair that getProjClosestPointTo(other, dir, ...) places on two fresh points: onOther
+    // receives the other curve's point, this curve's is returned.
+    virtual ZuPoint3d projClosestPointTo(const ZuImpCurve3d& other, const ZuVector3d& dir,
+                                         ZuPoint3d& onOther, const ZuTol& tol) const;
+    // The point that getProjClosestPointTo(p, dir, ...) places on a fresh point on this curve.
+    virtual ZuPoint3d projClosestPointTo(const ZuPoint3d& p, const ZuVector3d& dir,
+                                         const ZuTol& tol) const;
+    // The nearest pair of the two curves as seen along dir: both curves are projected onto the
+    // plane through the origin normal to dir, the nearest pair of the projections (under
+    // ZuContext::gTol) is found and each point is carried back onto its own curve along dir. A
+    // curve seen as one point (it runs along dir) stands at its upper bound (else its lower,
+    // else 0), and the other curve's point is its nearest to the line through that point
+    // along dir. Where a curve kind gives no projection, the nearest pair of the curves
+    // themselves answers.
+    virtual void getProjClosestPointTo(const ZuImpCurve3d& other, const ZuVector3d& dir,
+                                       ZuImpPointOnCurve3d& onThis, ZuImpPointOnCurve3d& onOther,
+                                       const ZuTol& tol) const;
+    // onThis bound to this curve at the parameter of the least projected distance to p:
+    // minimalPoint on each of 21 equal pieces of the interval, then the two bounds, a later
+    // candidate winning only when strictly nearer.
+    virtual void getProjClosestPointTo(const ZuPoint3d& p, const ZuVector3d& dir,
+                                       ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
 
     // A foot of the normal from p: a parameter where K(t) - p is perpendicular to K'(t), the
     // one nearest to the parameter onThis (bound to this curve) holds on entry, measured round
@@ -91,6 +142,20 @@ public:
     // has none and gives null.
     virtual ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                                    const ZuTol& tol) const;
+
+    // The exact offset at distance in the plane normal to planeNormal, a new entity for the
+    // caller: an offset curve over this curve (its code Zu::kOffsetCurve3d, or the 2D code),
+    // joined by a circular arc about the corner into a composite where this curve is closed and
+    // its offset is not. With both lists given they receive the parameter stretches where the
+    // offset runs against this curve. Null when that analysis is interrupted by the break hook.
+    // The extension type plays no part: a single curve leaves no gap between pieces.
+    virtual ZuImpEntity3d* exactOffset(double distance, const ZuVector3d& planeNormal,
+                                       WyArray<double>* reversalStarts,
+                                       WyArray<double>* reversalEnds, Zu::OffsetCrvExtType extType,
+                                       const ZuTol& tol) const;
+    // The curve that this one was made from as an offset result: the member of the newest
+    // kLinkOffsetBase link that this curve owns; null without one.
+    virtual ZuImpCurve3d* offsetBaseCurve() const;
 
     // Whether t lies in the interval (exact comparisons, the interval's tolerance unused), or
     // else whether K(t) equals a bounded end's point within tol.
@@ -164,6 +229,14 @@ public:
     // that is not planar, a bound outside the interval, or a quadrature that fails.
     virtual int area(double from, double to, double& value, const ZuTol& tol) const;
 
+    // result bound to this curve at the point that lies behind onProjection's point along dir:
+    // the first meeting of this curve with the unbounded line through it along dir (this
+    // curve's parameter and the meeting point), or else the upper bound (else the lower, else
+    // 0). The plane is not used.
+    virtual void reverseProject(const ZuImpPointOnCurve3d& onProjection,
+                                const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
+                                ZuImpPointOnCurve3d& result, const ZuTol& tol) const;
+
     // The block of the whole curve: the block over its interval, unless the curve isDegenerate
     // under ZuContext::gTol; then the box of its end points (of the one bounded end), not
     // swelled, or the default block when the interval is unbounded.
@@ -177,6 +250,32 @@ public:
     // nothing is cached.
     virtual ZuImpBoundBlock3d boundBlock(int dimension, const ZuImpInterval& interval,
                                          int oriented) const;
+
+    // The intersections of two ranges of this curve, by the subdivision search, into result
+    // (reset first); whether the search found any.
+    virtual int intersectWith(const ZuImpInterval& range1, const ZuImpInterval& range2,
+                              const ZuVector3d& planeNormal, ZuCurveIntData& result,
+                              const ZuTol& tol) const;
+    // The intersections of this curve with other into result, read in this curve's order. The
+    // first curve asked hands the question to the other one with result's order reversed, so
+    // that a kind with a closed form may answer; the second one asked, when it has none, takes
+    // the curves' shared stretches (overlap) or else runs the subdivision search.
+    virtual int intersectWith(const ZuImpCurve3d& other, const ZuVector3d& planeNormal,
+                              ZuCurveIntData& result, const ZuTol& tol) const;
+    // The points where this curve, or its offset by offsetDistance in the plane normal to
+    // planeNormal when that is not 0, meets itself, into result. On a closed curve the closure
+    // itself is not reported. Whether result holds a point.
+    virtual int intersectSelf(ZuCurveIntData& result, const ZuVector3d& planeNormal,
+                              double offsetDistance, const ZuTol& tol) const;
+    // Whether the curve crosses itself, seen in its plane (a curve in no plane as its
+    // projection): from a simplified polyline of its samples, its turning when it is closed,
+    // and the crossings of pairs of its pieces.
+    virtual int isSelfIntersecting(const ZuTol& tol) const;
+    // Whether the two curves lie on one unbounded carrier, and sameDirection whether they run the
+    // same way along it. The generic curve has no carrier but itself: isEqualTo, running the
+    // same way.
+    virtual int unboundedOverlap(const ZuImpCurve3d& other, int& sameDirection,
+                                 const ZuTol& tol) const;
 
     // Samples of [from, to] in increasing parameter whose chords stay within approxEps of the
     // curve (spans are halved at most 20 levels deep), with the first and second derivatives
@@ -207,6 +306,10 @@ public:
     // copies. tol is not used: nothing tests that the curves meet. Null when a copy or the
     // composite cannot be made.
     virtual ZuImpCurve3d* join(ZuImpCurve3d* other, const ZuTol& tol) const;
+    // A coarse test in the XY plane: false when the boxes of the chords of the two ranges are
+    // apart in x or in y; with depth > 0, true when some pair of halves passes at depth - 1.
+    virtual bool boundariesOverlap(const ZuImpInterval& range1, const ZuImpInterval& range2,
+                                   int depth) const;
 
     // Non-zero when the interval is bounded below (above); start (end) receives what
     // getInterval(interval, start, end) writes into it.
@@ -223,6 +326,29 @@ public:
     // curve already) and kept within range, or within the interval when range is null.
     void getLocalClosestPoints(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
                                const ZuImpInterval* range, const ZuTol& tol) const;
+    // The parameter in [a, b] of the least distance to p across dir (dir zero: the ordinary
+    // distance): an end unless the distance falls at a and rises at b by more than tol, else
+    // Newton's method on the slope from the middle, and golden-section steps where Newton's
+    // method fails to settle.
+    double minimalPoint(const ZuPoint3d& p, double a, double b, const ZuVector3d& dir,
+                        double tol) const;
+    // curve's reverseProject with the remaining arguments.
+    void reverseProject(const ZuImpCurve3d& curve, const ZuImpPointOnCurve3d& onProjection,
+                        const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
+                        ZuImpPointOnCurve3d& result, const ZuTol& tol) const;
+
+    // Newton's method on the squared distance of the pair from the parameters that onThis and
+    // onOther (bound to this curve and other) hold on entry, kept within range1 and range2 (the
+    // curves' intervals when null, an open side unbounded): at most 44 steps, ended early once
+    // the points stop moving within tol's equalPoint or this curve's point reaches the other's
+    // point of the step before. A step that would climb takes the Gauss-Newton step instead,
+    // and one that still would, or would leave the ranges where the descent leads in, moves
+    // one coordinate alone. A step that would leave the ranges stops at their bound; a
+    // coordinate held at its bound leaves the step to the other alone, and more than four
+    // stops at a bound end the walk.
+    void getLocalClosestPoints(const ZuImpCurve3d& other, ZuImpPointOnCurve3d& onThis,
+                               ZuImpPointOnCurve3d& onOther, const ZuImpInterval* range1,
+                               const ZuImpInterval* range2, const ZuTol& tol) const;
 
     // The adaptive samples of [from, to], cached on this curve as an augmented polyline under
     // kLinkSampleCache. A cached polyline whose interval matches to 1e-10 at each end is reused
@@ -231,9 +357,40 @@ public:
                          WyArray<double>& params, WyArray<ZuVector3d>* firstDerivs,
                          WyArray<ZuVector3d>* secondDerivs, bool rebuild) const;
 
+    // Joins this curve, an earlier piece of an outline, to other, the next one, where this
+    // curve extended forward meets other extended backward: of the meetings after parameter a
+    // on this curve and before b on other (a periodic curve's parameters moved by whole periods
+    // towards them), the one nearest to a and b in the sum of the parameter moves, the earlier
+    // on a tie. This curve then ends and other starts there: 1. 0, both curves unchanged, when
+    // they do not meet so, are nearly parallel lines (0.001 apart in direction), or meet once
+    // only, where a periodic curve closes or touching.
+    int extendCurves(ZuImpCurve3d& other, double a, double b, const ZuVector3d& normal,
+                     const ZuTol& tol);
+
     // Whether the two curves lie in one plane within tol, which plane receives: the XY plane for
     // two 2D curves, else from the curves' lines or planes.
     int isCoplanarWith(const ZuImpCurve3d& other, ZuImpPlanarEnt& plane, const ZuTol& tol) const;
+
+    // The stretches that this curve and other share on one carrier, and the points where they
+    // only meet end to end (Zu::kXInOverlap for both), into result (reset first), read in this
+    // curve's order. 0, result empty, when the carriers differ; else whether result holds
+    // anything.
+    int overlap(const ZuImpCurve3d& other, ZuCurveIntData& result, const ZuTol& tol) const;
+    // Newton from (t1, t2) to a point where this curve and other meet within tol's equalPoint,
+    // on the first dimension coordinates, each inside its own interval (an open end of a line
+    // stands in at 1e10 along it). 1 with t1, t2 and point, the midpoint of the two curve
+    // points; 0 with all three untouched.
+    int intersectLocal(const ZuImpCurve3d& other, double& t1, double& t2, int dimension,
+                       ZuPoint3d& point, const ZuTol& tol) const;
+    // Whether p lies within other's bounds as other judges it.
+    int isWithinBounds(const ZuImpCurve3d& other, const ZuPoint3d& p, const ZuTol& tol) const;
+    // Keeps the first count candidate pairs that lie within the bounds of both curves, points1[i]
+    // judged by this curve and points2[i] by other, in their order; count becomes their number.
+    // The first form judges each point by both curves. A count beyond the arrays is cut to them.
+    void testIntPoints(const ZuImpCurve3d& other, int& count, WyArray<ZuPoint3d>& points,
+                       const ZuTol& tol) const;
+    void testIntPoints(const ZuImpCurve3d& other, int& count, WyArray<ZuPoint3d>& points1,
+                       WyArray<ZuPoint3d>& points2, const ZuTol& tol) const;
 
 protected:
     friend class ZuImpPointOnCurve3d;
@@ -252,6 +409,32 @@ protected:
     // lives in the record. No kind reads the third argument; callers pass 0.
     virtual void evaluate(int order, ZuPointOnCurve3dData& data, int all) const = 0;
 
+    // Whether p, a point on the curve's carrier, lies within the curve's bounds; the generic
+    // curve asks isOn.
+    virtual int isWithinBounds(const ZuPoint3d& p, const ZuTol& tol) const;
+
+    // The other curve's ends as parameters of this curve (ends snapped onto this curve's own
+    // where they meet them); an open end of other is -1e50 or 1e50 in the order sameDirection
+    // gives.
+    void getOverlapParams(const ZuImpCurve3d& other, int sameDirection, double& start, double& end,
+                          const ZuTol& tol) const;
+    // t, a parameter of this curve mapped from other's parameter u, snapped onto this curve's
+    // lower end or upper end where its point is that end's point; on a closed curve the way the
+    // curves run there picks the end.
+    void snapOverlapParam(const ZuImpCurve3d& other, double& t, double u, int isStart,
+                          const ZuTol& tol) const;
+
+    // Takes over offset, an offset curve of this curve, and hands it back closed where this
+    // curve closes and the offset does not: a composite of the offset and an arc of radius |d|
+    // about the joint, from the offset's end to its start (the arc runs backwards where the
+    // gap lies inside the corner, and then counts as one more reversal stretch). With both
+    // lists, the offset's reversal stretches first, expressed in the composite's parameter.
+    // Null, offset deleted, when the reversal analysis is interrupted or a block is refused. An
+    // offset whose end lies within tol's equalPoint of this curve's end (distance 0) is handed
+    // back as it is: there is no arc to make.
+    ZuImpEntity3d* closeOffset(ZuImpOffsetCurve3d* offset, WyArray<double>* reversalStarts,
+                               WyArray<double>* reversalEnds, const ZuTol& tol) const;
+
     // Stores t in p together with a point already known there: p's cached entries are dropped
     // (its evaluator data kept), its dependants hear a modification, and pt becomes its point.
     void setPoint(ZuImpPointOnCurve3d& p, double t, const ZuPoint3d& pt) const;
@@ -260,12 +443,15 @@ protected:
     // The transformation that p's record applies to this curve's values; null when none.
     const ZuMatrix3d* pendingMatrix(const ZuImpPointOnCurve3d& p) const;
 
-    // The block cached on this curve for interval (the newest match: each end within the cached
-    // interval's tolerance, or unbounded on both) copied into block: 1; 0 when none matches.
-    int linkedBoundBlock(const ZuImpInterval& interval, ZuImpBoundBlock3d& block) const;
-    // Caches block for interval on this curve (kLinkBoundBlockCache): the cache lives as long as
-    // the link. Nothing is cached when the cache cannot be allocated or linked.
-    void linkBoundBlock(const ZuImpBoundBlock3d& block, const ZuImpInterval& interval) const;
+    // The block cached on this curve for interval in the dimension (the newest match: each end
+    // within the cached interval's tolerance, or unbounded on both) copied into block: 1; 0 when
+    // none matches. A planar block and a spatial one of the same interval are two entries.
+    int linkedBoundBlock(const ZuImpInterval& interval, int dimension,
+                         ZuImpBoundBlock3d& block) const;
+    // Caches block for interval and dimension on this curve (kLinkBoundBlockCache): the cache
+    // lives as long as the link. Nothing is cached when the cache cannot be allocated or linked.
+    void linkBoundBlock(const ZuImpBoundBlock3d& block, const ZuImpInterval& interval,
+                        int dimension) const;
 
     // The sample cache of [from, to] (within 1e-10 at both ends) linked on this curve, the most
     // recently used first, and its link when link is given; null when there is none.

@@ -118,17 +118,22 @@ public:
     ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                            const ZuTol& tol) const override;
     // onThis, bound to this arc, at the parameter whose image along dir on the plane is the
-    // point of onProjection (the abstract curve's slot comes later; this becomes its
-    // override). onThis is left as it was when the image has no angle to offer.
+    // point of onProjection. onThis is left as it was when the image has no angle to offer.
+    using ZuImpCurve3d::reverseProject;
     void reverseProject(const ZuImpPointOnCurve3d& onProjection, const ZuImpPlanarEnt& plane,
-                        const ZuVector3d& dir, ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
+                        const ZuVector3d& dir, ZuImpPointOnCurve3d& onThis,
+                        const ZuTol& tol) const override;
 
     // The area cut off by the chord of the arc from `from` to `to`: (d - sin d) R r / 2 with
     // d = to - from, negative when d is. 0, value untouched, when |d| exceeds 2 pi or is NaN.
     int area(double from, double to, double& value, const ZuTol& tol) const override;
-    // The abstract curve's slot comes with its self-intersection test, where this becomes its
-    // override.
-    int isSelfIntersecting(const ZuTol& tol) const;
+    // An arc never crosses itself.
+    int isSelfIntersecting(const ZuTol& tol) const override;
+    // Whether other is an arc of the same full ellipse: equal centres, and equal radius and
+    // parallel normals for a circle, or the same scaled axes (either sense) for an ellipse;
+    // sameDirection when the normals agree.
+    int unboundedOverlap(const ZuImpCurve3d& other, int& sameDirection,
+                         const ZuTol& tol) const override;
 
     // The extension library's handle of this arc, a new one at each call, which the caller
     // gives back; null while the library or its entry is missing.
@@ -221,9 +226,8 @@ public:
 
 protected:
     // Whether the point's angle lies in the range, or else whether the point is an end point
-    // within tol. It judges by angle, not by distance from the ellipse. The abstract curve's
-    // slot comes with its intersection operations.
-    int isWithinBounds(const ZuPoint3d& p, const ZuTol& tol) const;
+    // within tol. It judges by angle, not by distance from the ellipse.
+    int isWithinBounds(const ZuPoint3d& p, const ZuTol& tol) const override;
 
 private:
     friend struct ZuEllipArcTestAccess; // the tests' view of the private steps

@@ -69,6 +69,7 @@ public:
     ZuPoint3d closestPointTo(const ZuPoint3d& p, double& param, const ZuTol& tol) const override;
     ZuPoint3d closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const override;
     // onThis bound to this entity at the clamped foot, the foot stored as its point.
+    using ZuImpCurve3d::getClosestPointTo;
     void getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
                            const ZuTol& tol) const override;
     // On the entity within tol; param then receives the unclamped foot parameter.
@@ -110,9 +111,16 @@ public:
     // bits say. The code becomes the 3D segment's unless it is a segment's already; the
     // modified event; 1.
     int tweak(int moveStart, const ZuPoint3d& p) override;
-    // A straight curve never crosses itself. The abstract curve's slot comes with its
-    // self-intersection test, where this becomes its override.
-    int isSelfIntersecting(const ZuTol& tol) const;
+    // A straight curve never crosses itself.
+    int isSelfIntersecting(const ZuTol& tol) const override;
+    // Whether other is a linear entity on this entity's unbounded line: directions parallel
+    // under tol and other's base point on the line; sameDirection when the directions agree.
+    int unboundedOverlap(const ZuImpCurve3d& other, int& sameDirection,
+                         const ZuTol& tol) const override;
+    // Whether p's foot parameter lies within the bounds, or p is a bounded end within tol; the
+    // distance of p from the line plays no part.
+    int isWithinBounds(const ZuPoint3d& p, const ZuTol& tol) const override;
+    using ZuImpCurve3d::isWithinBounds;
 
     // onThis, bound to this entity by the caller, at the foot of p: 1 when p - foot is zero or
     // at right angles to D, 0 when the foot had to move onto a bound.
@@ -120,21 +128,21 @@ public:
                        const ZuTol& tol) const override;
     // A straight piece encloses nothing with its chord: 0, and success.
     int area(double from, double to, double& value, const ZuTol& tol) const override;
+    // onThis at the point of this entity nearest to p as seen along dir: nearest to the line
+    // through p along dir.
+    using ZuImpCurve3d::getProjClosestPointTo;
+    void getProjClosestPointTo(const ZuPoint3d& p, const ZuVector3d& dir,
+                               ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const override;
+    // onThis bound to this entity at the parameter of onProjection: a projection along a
+    // direction keeps the parameters of a straight curve.
+    using ZuImpCurve3d::reverseProject;
+    void reverseProject(const ZuImpPointOnCurve3d& onProjection, const ZuImpPlanarEnt& plane,
+                        const ZuVector3d& dir, ZuImpPointOnCurve3d& onThis,
+                        const ZuTol& tol) const override;
 
     // The answers of slots that the abstract curve gains later; they become the overrides
     // then.
     //
-    // onThis at the point of this entity nearest to p as seen along dir: nearest to the line
-    // through p along dir.
-    void getProjClosestPointTo(const ZuPoint3d& p, const ZuVector3d& dir,
-                               ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
-    // onThis bound to this entity at the parameter of onProjection: a projection along a
-    // direction keeps the parameters of a straight curve.
-    void reverseProject(const ZuImpPointOnCurve3d& onProjection, const ZuImpPlanarEnt& plane,
-                        const ZuVector3d& dir, ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
-    // Whether p's foot parameter lies within the bounds, or p is a bounded end within tol; the
-    // distance of p from the line plays no part.
-    int isWithinBounds(const ZuPoint3d& p, const ZuTol& tol) const;
 
     // The closest points of two straight curves: the feet of the common perpendicular when
     // both lie within the bounds (taken under ZuContext::gTol), else the nearest pair of ends

@@ -117,7 +117,7 @@ ZuNurbSpanSamples* ZuImpNurbCurve3d::spanSamples(int start, double gap) const {
         if (storage && storage->valid() && storage->spanIndex() >= 0 &&
             storage->powerBasisValid() && storage->spanLower() == span.a &&
             storage->spanUpper() == span.b) {
-            const int size = storage->dimension() * storage->order();
+            const int size = storage->powerFormSize();
             const int at = set->forms.length();
             set->forms.setLogicalLength(at + size);
             held = set->forms.length() == at + size;

@@ -222,6 +222,48 @@ TestShape makeLoop() {
     return s;
 }
 
+TestShape makeFigureEight(double a) {
+    TestShape s;
+    s.name = "figure-eight";
+    s.point = [a](double t) {
+        return ZuPoint3d(a * std::cos(t), a * std::sin(t) * std::cos(t), 0.0);
+    };
+    // The y coordinate is (a / 2) sin 2t.
+    s.deriv = [a](double t, int k) {
+        const double c = std::cos(t), sn = std::sin(t), c2 = std::cos(2 * t), s2 = std::sin(2 * t);
+        switch (k) {
+        case 1:
+            return ZuVector3d(-a * sn, a * c2, 0.0);
+        case 2:
+            return ZuVector3d(-a * c, -2 * a * s2, 0.0);
+        case 3:
+            return ZuVector3d(a * sn, -4 * a * c2, 0.0);
+        default:
+            return ZuVector3d();
+        }
+    };
+    return s;
+}
+
+TestShape makeCurl() {
+    TestShape s;
+    s.name = "curl";
+    s.point = [](double t) { return ZuPoint3d(t * t - 1.0, t * t * t - t, 0.0); };
+    s.deriv = [](double t, int k) {
+        switch (k) {
+        case 1:
+            return ZuVector3d(2 * t, 3 * t * t - 1.0, 0.0);
+        case 2:
+            return ZuVector3d(2.0, 6 * t, 0.0);
+        case 3:
+            return ZuVector3d(0.0, 6.0, 0.0);
+        default:
+            return ZuVector3d();
+        }
+    };
+    return s;
+}
+
 TestShape makeConstant(const ZuPoint3d& p) {
     TestShape s;
     s.name = "constant";

@@ -77,6 +77,12 @@ TestShape makeEllipse(double a, double b, const ZuPoint3d& c = ZuPoint3d());
 TestShape makeRootCurve();
 // (sin t, sin 2t, 0): on [0, pi] it closes at the origin with two different tangents.
 TestShape makeLoop();
+// The figure-eight (a cos t, a sin t cos t, 0): over [0, 2 pi] a closed curve that crosses
+// itself once, at the origin, for t = pi / 2 and t = 3 pi / 2.
+TestShape makeFigureEight(double a = 1.0);
+// The nodal cubic (t^2 - 1, t^3 - t, 0): an open curve with one loop, crossing itself at the
+// origin for t = -1 and t = 1 with the tangents (-2, 2) and (2, 2).
+TestShape makeCurl();
 // One point for every parameter: every derivative vanishes.
 TestShape makeConstant(const ZuPoint3d& p);
 // A curve whose evaluation gives no numbers.

@@ -14,8 +14,12 @@
 
 #include "WyArray.h"
 #include "ZuContext.h"
+#include "ZuCurveCurveInt2d.h"
+#include "ZuCurveCurveInt3d.h"
+#include "ZuCurveIntData.h"
 #include "ZuEntity3d.h"
 #include "ZuImpBoundBlock3d.h"
+#include "ZuImpCurveCurveInt3d.h"
 #include "ZuImpEllipArc3d.h"
 #include "ZuImpInterval.h"
 #include "ZuImpLinearEnt3d.h"
@@ -258,6 +262,29 @@ void work(int thread, const CircleAnswers& circleRef, int lineVertices) {
         ZuImpPointOnSurface onPlane;
         CHECK(onPlane.point(ZuPoint2d(2, -3)).distanceTo(ZuPoint3d(2, -3, 0)) == 0.0);
         CHECK(ZuImpPlanarEnt::kXYPlane.getLinkedExternalEntity() == nullptr);
+
+        // Intersections with the constants: the default objects, and the thread's own circle
+        // against the axes, over the axis's own range and over one of the thread's.
+        const ZuImpCurveCurveInt3d axes;
+        CHECK(axes.numberOfIntPnts() == 1 && axes.intPnt(0).distanceTo(ZuPoint3d()) == 0.0);
+        const ZuCurveCurveInt3d publicAxes;
+        CHECK(publicAxes.numIntPoints() == 1);
+        const ZuCurveCurveInt2d publicAxes2d;
+        CHECK(publicAxes2d.numIntPoints() == 1);
+        ZuCurveIntData met;
+        CHECK(circle.intersectWith(ZuImpLinearEnt3d::kYAxis, ZuVector3d::kZAxis, met,
+                                   ZuContext::gTol) == 1);
+        CHECK(met.numIntPoints() == 2);
+        for (int i = 0; i < met.numIntPoints(); ++i)
+            CHECK(std::fabs(std::fabs(met.intPnt(i).y) - 2.0) < 1e-10);
+        // The object sets its ranges on the curves while it computes: a circle that may change.
+        ZuImpEllipArc3d own(ZuPoint3d(0, 0, 0), ZuVector3d(0, 0, 1), 2.0);
+        ZuImpInterval whole;
+        own.getInterval(whole, 0, 0);
+        const ZuImpCurveCurveInt3d cut(ZuImpLinearEnt3d::kXAxis, own, ZuImpInterval(a, b), whole,
+                                       ZuVector3d::kZAxis, ZuContext::gTol);
+        const int expected = (a <= -2.0 && -2.0 <= b) + (a <= 2.0 && 2.0 <= b);
+        CHECK(cut.numberOfIntPnts() == expected);
     }
 }
 
