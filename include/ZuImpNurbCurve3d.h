@@ -10,6 +10,7 @@
 #include "ZuTol.h"
 #include "ZuVector3d.h"
 
+class ZuCurveIntData;
 class ZuEvalDataNurbCrv;
 class ZuImpEllipArc3d;
 class ZuImpFitData3d;
@@ -137,6 +138,28 @@ public:
     // knots or points binds onThis at its interval's lower bound.
     void getClosestPointTo(const ZuPoint3d& x, ZuImpPointOnCurve3d& onThis,
                            const ZuTol& tol) const override;
+    // The arc length from `from` to `to` (negative when from > to), span by span over the knot
+    // range: adaptive Gauss-Kronrod to the absolute tolerance tol inside, and spans at an end
+    // whose weight is below a tenth of its neighbour's marched from that end by adaptive
+    // Simpson steps. A
+    // periodic curve is measured round its period. NaN for a tol or a bound that is not a
+    // number, or a negative tol; 0 without a definition.
+    double length(double from, double to, double tol) const override;
+    // The parameter at `length` from datum, forward (positiveDirection non-zero) or backward,
+    // within one period after (before) datum on a periodic curve, else within the interval:
+    // Newton steps on the speed, and a bisection each round. The far end of the range when the
+    // length is what is available there within tol; 0 when it asks for more, on a user break
+    // and for arguments that are not numbers.
+    double paramAtLength(double datum, double length, int positiveDirection,
+                         double tol) const override;
+    // The intersections with other into result, in this curve's order: a curve without C1
+    // breaks or knots where it stands still is searched as any curve; otherwise result is
+    // emptied and each smooth piece between them (cut 1e-5 of its length short of a knot where
+    // the curve stands still) is searched on a copy, the points merged without duplicates and
+    // the shared stretches joined across the cuts. Whether any piece met other.
+    int intersectWith(const ZuImpCurve3d& other, const ZuVector3d& planeNormal,
+                      ZuCurveIntData& result, const ZuTol& tol) const override;
+    using ZuImpSplineEnt3d::intersectWith;
     // A copy mapped by the parallel projection onto the plane along dir; tol is not used.
     ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                            const ZuTol& tol) const override;
@@ -435,6 +458,10 @@ private:
     double refineNearest(const ZuPoint3d& x, double t0, double lo, double hi, double spanEnd,
                          bool endsWalk, const double* form, double centre, ZuPoint3d& point,
                          double& d2) const;
+    // |K'(t)| of the curve behind the handle, for the integrators.
+    static double speedAt(void* curve, double t);
+    // The length over [lo, hi] (lo <= hi) of the knot spans there.
+    double lengthInDomain(double lo, double hi, double tol) const;
     // Whether the counts, degree and weights form a definition that can be evaluated.
     bool hasUsableDefinition() const;
     // The shared storage holding the span of c, built or reloaded as needed; null when it
