@@ -71,6 +71,10 @@ std::vector<ClosestCase> closestCases() {
         cases.push_back({"periodic cubic", refOf(d), makePeriodic(d)});
         d.weights = {1, 2, 0.5, 1.5, 1, 0.7, 3};
         cases.push_back({"periodic rational cubic", refOf(d), makePeriodic(d)});
+        // A corner in a periodic curve: a knot of multiplicity 3.
+        PeriodicData k = periodicCubic();
+        k.knots = {0, 1, 2.5, 2.5, 2.5, 6, 7, 8.25};
+        cases.push_back({"periodic cubic with a corner", refOf(k), makePeriodic(k)});
     }
     return cases;
 }
