@@ -458,6 +458,21 @@ private:
     double refineNearest(const ZuPoint3d& x, double t0, double lo, double hi, double spanEnd,
                          bool endsWalk, const double* form, double centre, ZuPoint3d& point,
                          double& d2) const;
+    // Whether every control point lies in the plane z = 0.
+    bool liesInXYPlane() const;
+    // The crossings of this curve over [s, e] with other over its interval, both in the XY
+    // plane, from their sampled spans: found (reset) receives them as the general search
+    // stores them. false, found unspecified, where the curves may touch or share a stretch, or
+    // the case is not one of two such curves: the general search answers then.
+    bool intersectPlanar(const ZuImpNurbCurve3d& other, double s, double e,
+                         const ZuVector3d& planeNormal, ZuCurveIntData& found,
+                         const ZuTol& tol) const;
+    // Where the distance of this curve at t and other at w leads, the parameters kept in
+    // range[0 .. 1] and range[2 .. 3]: 1 into a well of its own (a local minimum) farther
+    // apart than apart, no meeting there; -1 down to apart or below, t and w there; 0 when
+    // it cannot be told.
+    int nearMiss(const ZuImpNurbCurve3d& other, double& t, double& w, const double* range,
+                 double apart) const;
     // |K'(t)| of the curve behind the handle, for the integrators.
     static double speedAt(void* curve, double t);
     // The length over [lo, hi] (lo <= hi) of the knot spans there.

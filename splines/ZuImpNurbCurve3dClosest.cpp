@@ -2,6 +2,7 @@
 // the knot spans over their cached samples and refine the places the samples point to on the
 // curve itself.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -161,9 +162,11 @@ ZuNurbSpanSamples* ZuImpNurbCurve3d::spanSamples(int start, double gap) const {
         held = set->groups.append(group) >= 0;
     }
     set->bounds.setLogicalLength(set->groups.length());
+    set->order.setLogicalLength(set->groups.length());
     set->startParam = k[start];
     set->startPoint = evalPntDerivInPowerBasis(k[start], 0, nullptr, nullptr);
-    if (!held || set->bounds.length() != set->groups.length()) {
+    if (!held || set->bounds.length() != set->groups.length() ||
+        set->order.length() != set->groups.length()) {
         delete set;
         return nullptr;
     }
@@ -424,48 +427,41 @@ void ZuImpNurbCurve3d::getClosestPointTo(const ZuPoint3d& x, ZuImpPointOnCurve3d
     };
     const int groups = set->groups.length();
     double* bounds = set->bounds.asArrayPtr();
-    int seedGroup = -1;
+    int* order = set->order.asArrayPtr();
     for (int g = 0; g < groups; ++g) {
         const ZuNurbSpanSamples::Group& group = set->groups[g];
         bounds[g] = boxDistance2(x, group.lo, group.hi);
-        if (seedGroup < 0 || bounds[g] < bounds[seedGroup])
-            seedGroup = g;
+        order[g] = g;
     }
-    // The spans of a group whose boxes come within reach, visited in order.
+    // Nearest boxes first: the best distance found early prunes the rest.
+    std::sort(order, order + groups, [bounds](int a, int b) {
+        return bounds[a] < bounds[b] || (bounds[a] == bounds[b] && a < b);
+    });
     double near[ZuNurbSpanSamples::kGroupSize];
-    const auto boxesOf = [&](const ZuNurbSpanSamples::Group& group) {
+    int spanOrder[ZuNurbSpanSamples::kGroupSize];
+    for (int i = 0; i < groups; ++i) {
+        const ZuNurbSpanSamples::Group& group = set->groups[order[i]];
+        const double reach = 2.0 * group.eps + 4.0 * e + bestDistance;
+        if (!(bounds[order[i]] < reach * reach))
+            continue;
         for (int j = 0; j < group.count; ++j) {
             const ZuNurbSpanSamples::Span& span = set->spans[group.first + j];
             near[j] = boxDistance2(x, span.lo, span.hi);
+            // Insertion by box distance among at most kGroupSize spans.
+            int at = j;
+            while (at > 0 && near[spanOrder[at - 1]] > near[j]) {
+                spanOrder[at] = spanOrder[at - 1];
+                --at;
+            }
+            spanOrder[at] = j;
         }
-    };
-    const auto visitGroup = [&](const ZuNurbSpanSamples::Group& group, int skip) {
         for (int j = 0; j < group.count; ++j) {
-            const int s = group.first + j;
-            const double reach = 2.0 * set->spans[s].eps + 4.0 * e + bestDistance;
-            if (s != skip && near[j] < reach * reach)
-                visit(s);
+            const int k = spanOrder[j];
+            const int sIndex = group.first + k;
+            const double spanReach = 2.0 * set->spans[sIndex].eps + 4.0 * e + bestDistance;
+            if (near[k] < spanReach * spanReach)
+                visit(sIndex);
         }
-    };
-    int seed = -1;
-    if (seedGroup >= 0) {
-        const ZuNurbSpanSamples::Group& group = set->groups[seedGroup];
-        boxesOf(group);
-        int nearest = 0;
-        for (int j = 1; j < group.count; ++j)
-            if (near[j] < near[nearest])
-                nearest = j;
-        seed = group.first + nearest;
-        visit(seed);
-        visitGroup(group, seed);
-    }
-    for (int g = 0; g < groups; ++g) {
-        const ZuNurbSpanSamples::Group& group = set->groups[g];
-        const double reach = 2.0 * group.eps + 4.0 * e + bestDistance;
-        if (g == seedGroup || !(bounds[g] < reach * reach))
-            continue;
-        boxesOf(group);
-        visitGroup(group, -1);
     }
     setPoint(onThis, best.t, best.point);
 }

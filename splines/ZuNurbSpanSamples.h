@@ -43,8 +43,9 @@ struct ZuNurbSpanSamples : public ZuAllocated {
     WyArray<ZuPoint3d> points;
     WyArray<double> params;
     WyArray<double> forms;
-    // Working room of one query: a bound per group.
+    // Working room of one query: a bound per group, and the groups in the order visited.
     WyArray<double> bounds;
+    WyArray<int> order;
 };
 
 #endif

@@ -19,6 +19,7 @@
 #include "ZuImpEllipArc3d.h"
 #include "ZuImpInterval.h"
 #include "ZuImpLinearEnt3d.h"
+#include "kernel/ZuCurveIntersect.h"
 
 using namespace zutest;
 
@@ -274,6 +275,31 @@ TEST(NurbsIntersect, TwoCubicsWithManyCrossings) {
     delete b;
 }
 
+// Two waves that cross twice within a thin lens (crossings 0.04 apart along the curve, the
+// curves 4e-4 apart between them) besides their other crossings: every crossing is found.
+TEST(NurbsIntersect, ThinLenses) {
+    std::mt19937 rng(47);
+    const RefNurbs ra = zigzag(64, 1.0, 0.0, rng), rb = zigzag(64, 0.6, 0.05, rng, 0.0);
+    ZuImpNurbCurve3d* a = makeCurve(ra);
+    ZuImpNurbCurve3d* b = makeCurve(rb);
+    const DeBoor da(ra), db(rb);
+    const auto expected = crossings(da, db, 24);
+    ZuCurveIntData data;
+    a->intersectWith(*b, kNormal, data, ZuContext::gTol);
+    EXPECT_EQ(data.numIntPoints(), static_cast<int>(expected.size()));
+    for (const auto& e : expected) {
+        bool seen = false;
+        for (int i = 0; i < data.numIntPoints() && !seen; ++i) {
+            double s, t;
+            data.getIntParams(i, s, t);
+            seen = std::fabs(s - e.first) < 1e-9 && std::fabs(t - e.second) < 1e-9;
+        }
+        EXPECT_TRUE(seen) << e.first << " " << e.second;
+    }
+    delete a;
+    delete b;
+}
+
 // A cubic with a corner at t = 1 (a triple knot) at the point (1, 1).
 RefNurbs corner() {
     RefNurbs r;
@@ -414,6 +440,78 @@ TEST(NurbsIntersect, TheCallersOrder) {
     }
     delete a;
     delete b;
+}
+
+// Random pairs of planar curves, crossing, nearly meeting and touching: the same points,
+// parameters and configurations as the general search gives, and the crossings of the test's
+// polylines.
+TEST(NurbsIntersect, PlanarPairsAsTheGeneralSearch) {
+    std::mt19937 rng(59);
+    for (int trial = 0; trial < 40; ++trial) {
+        SCOPED_TRACE(trial);
+        RefNurbs ra = randomClamped(rng, trial % 3 == 2 ? 2 : 3, 10, trial % 4 == 1, false);
+        RefNurbs rb = randomClamped(rng, 3, 9, trial % 4 == 3, false);
+        for (ZuPoint3d& p : ra.points)
+            p.z = 0.0;
+        for (ZuPoint3d& p : rb.points)
+            p.z = 0.0;
+        ZuImpNurbCurve3d* a = makeCurve(ra);
+        ZuImpNurbCurve3d* b = makeCurve(rb);
+        ZuCurveIntData mine, general;
+        a->intersectWith(*b, kNormal, mine, ZuContext::gTol);
+        ZuImpInterval r1, r2;
+        a->getInterval(r1, 0, 0);
+        b->getInterval(r2, 0, 0);
+        zuiIntersectCurves(r1, r2, *a, *b, kNormal, general, ZuContext::gTol);
+        const auto expected = crossings(DeBoor(ra), DeBoor(rb), 64);
+        EXPECT_EQ(mine.numIntPoints(), static_cast<int>(expected.size()));
+        // Every point the general search finds, with its configurations.
+        EXPECT_GE(mine.numIntPoints(), general.numIntPoints());
+        for (int j = 0; j < general.numIntPoints(); ++j) {
+            double u, v;
+            Zu::ZuXConfig d1, d2;
+            general.getIntParams(j, u, v);
+            general.getIntConfigs(j, d1, d2);
+            bool same = false;
+            for (int i = 0; i < mine.numIntPoints() && !same; ++i) {
+                double s, t;
+                Zu::ZuXConfig c1, c2;
+                mine.getIntParams(i, s, t);
+                mine.getIntConfigs(i, c1, c2);
+                same = std::fabs(s - u) < 1e-9 && std::fabs(t - v) < 1e-9 && c1 == d1 && c2 == d2;
+            }
+            EXPECT_TRUE(same) << u << " " << v;
+        }
+        for (const auto& e : expected) {
+            bool seen = false;
+            for (int i = 0; i < mine.numIntPoints() && !seen; ++i) {
+                double s, t;
+                mine.getIntParams(i, s, t);
+                seen = std::fabs(s - e.first) < 1e-9 && std::fabs(t - e.second) < 1e-9;
+            }
+            EXPECT_TRUE(seen) << e.first << " " << e.second;
+        }
+        delete a;
+        delete b;
+    }
+    // Two circles that touch at (1, 0) and two that pass within 1e-6 of each other.
+    RefNurbs left = unitCircle(), right = unitCircle(), near = unitCircle();
+    for (ZuPoint3d& p : right.points)
+        p.x += 2.0;
+    for (ZuPoint3d& p : near.points)
+        p.x += 2.0 + 1e-6;
+    ZuImpNurbCurve3d* a = makeCurve(left);
+    ZuImpNurbCurve3d* b = makeCurve(right);
+    ZuImpNurbCurve3d* c = makeCurve(near);
+    ZuCurveIntData touch, apart;
+    a->intersectWith(*b, kNormal, touch, ZuContext::gTol);
+    ASSERT_EQ(touch.numIntPoints(), 1);
+    EXPECT_LT(touch.intPnt(0).distanceTo(ZuPoint3d(1, 0, 0)), 1e-7);
+    a->intersectWith(*c, kNormal, apart, ZuContext::gTol);
+    EXPECT_EQ(apart.numIntPoints(), 0);
+    delete a;
+    delete b;
+    delete c;
 }
 
 TEST(NurbsIntersect, BadInput) {
