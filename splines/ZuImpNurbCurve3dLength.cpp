@@ -43,13 +43,17 @@ const double kKronrodW[8] = {
 const double kGaussW[4] = {0.129484966168869693270611432679082, 0.279705391489276667901467771423780,
                            0.381830050505118944950369775488975,
                            0.417959183673469387755102040816327};
-// Halvings of one span before its estimate is taken as it stands.
+// Halvings of one span before its estimate is taken as it stands, and the speeds one length
+// may evaluate in its rules: a tolerance below what doubles can resolve must not refine on.
 const int kKronrodDepth = 24;
+const long kKronrodBudget = 1L << 17;
+const double kRounding = 4.0 * 2.220446049250313e-16;
 
 // The integral of f over [a, b] by the Gauss-Kronrod rule, halved until the estimate of its
 // error (the difference from the Gauss rule, sharpened as the rule's own convergence allows)
-// is within tol.
-double kronrod(const NmFunc& f, double a, double b, double tol, int depth) {
+// is within tol or at the rounding of the sum; budget counts the speeds evaluated.
+double kronrod(const NmFunc& f, double a, double b, double tol, int depth, long& budget) {
+    budget -= 15;
     const double c = 0.5 * (a + b), h = 0.5 * (b - a);
     double k = kKronrodW[7] * f.compute(c), g = kGaussW[3] * f.compute(c), scale = std::fabs(k);
     for (int i = 0; i < 7; ++i) {
@@ -67,9 +71,11 @@ double kronrod(const NmFunc& f, double a, double b, double tol, int depth) {
         const double ratio = 200.0 * error / scale;
         error = scale * (ratio < 1.0 ? std::pow(ratio, 1.5) : 1.0);
     }
-    if (!(error > tol) || depth >= kKronrodDepth || !std::isfinite(k))
+    if (!(error > tol) || !(error > kRounding * scale) || depth >= kKronrodDepth || budget <= 0 ||
+        !std::isfinite(k))
         return k;
-    return kronrod(f, a, c, 0.5 * tol, depth + 1) + kronrod(f, c, b, 0.5 * tol, depth + 1);
+    return kronrod(f, a, c, 0.5 * tol, depth + 1, budget) +
+           kronrod(f, c, b, 0.5 * tol, depth + 1, budget);
 }
 
 } // namespace
@@ -101,6 +107,7 @@ double ZuImpNurbCurve3d::lengthInDomain(double lo, double hi, double tol) const 
     const int endSpan = g < kSmallEndWeight ? n - mKnots.multiplicityAt(n - 1) - 1 : -1;
 
     double total = 0.0;
+    long budget = kKronrodBudget;
     for (int i = 0; i + 1 < n; ++i) {
         if (k[i] > hi)
             break;
@@ -124,11 +131,11 @@ double ZuImpNurbCurve3d::lengthInDomain(double lo, double hi, double tol) const 
         } else if (i == endSpan) {
             speed.simpsonAdapt(a, b, g, 1, piece, kSimpsonLevels, tol);
         } else if (k[i + 1] > hi) {
-            piece = kronrod(speed, a, b, tol, 0);
+            piece = kronrod(speed, a, b, tol, 0, budget);
         } else if (b - a > r) {
             // The span's end belongs to the next span, whose speed may differ at a break: the
             // last r of the span goes at the speed just before it.
-            const double inner = kronrod(speed, a, b - r, tol, 0);
+            const double inner = kronrod(speed, a, b - r, tol, 0, budget);
             piece = std::fabs(inner) +
                     std::fabs(r * speedAt(const_cast<ZuImpNurbCurve3d*>(this), b - r));
         } else {

@@ -178,6 +178,11 @@ TEST(NurbsLength, BadInput) {
     ZuUtil::gBreakFunc = saved;
     delete circle;
 
+    // A tolerance far below what doubles resolve still ends, at the best the sum allows.
+    ZuImpNurbCurve3d* fine = makeCurve(unitCircle());
+    EXPECT_NEAR(fine->length(0, 4, 1e-300), 2 * kPi, 1e-13);
+    delete fine;
+
     // A curve that stands still for a whole span: no Newton step there, and no hang.
     RefNurbs still;
     still.degree = 3;
