@@ -19,6 +19,7 @@ class ZuImpPlanarEnt;
 class ZuImpPointOnCurve3d;
 class ZuImpPointOnSurface;
 class ZuImpSurface;
+class ZuMatrix3d;
 class ZuPointOnCurve3dData;
 class ZuTol;
 
@@ -439,6 +440,8 @@ protected:
     void setPoint(ZuImpPointOnCurve3d& p, double t, const ZuPoint3d& pt) const;
     // The evaluator data held by p's record.
     ZuEvaluatorDataCurve* curveEvalData(const ZuImpPointOnCurve3d& p) const;
+    // The transformation that p's record applies to this curve's values; null when none.
+    const ZuMatrix3d* pendingMatrix(const ZuImpPointOnCurve3d& p) const;
 
     // The block cached on this curve for interval in the dimension (the newest match: each end
     // within the cached interval's tolerance, or unbounded on both) copied into block: 1; 0 when

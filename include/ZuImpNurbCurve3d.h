@@ -10,6 +10,7 @@
 #include "ZuTol.h"
 #include "ZuVector3d.h"
 
+class ZuCurveIntData;
 class ZuEvalDataNurbCrv;
 class ZuImpEllipArc3d;
 class ZuImpFitData3d;
@@ -20,6 +21,7 @@ class ZuImpPolyline3d;
 class ZuInterval;
 class ZuMatrix3d;
 class ZuPointOnCurve3dData;
+struct ZuNurbSpanSamples;
 
 // Behind all the NURBS classes: ZuNurbCurve3d and ZuNurbCurve2d (stored Zu::kNurbCurve3d or
 // -Zu::kNurbCurve2d), and the cubic splines ZuCubicSplineCurve3d and ZuCubicSplineCurve2d
@@ -113,6 +115,51 @@ public:
     // through its reversed fit points (and made periodic when they close with two equal end
     // tangents, as setFitData makes it). The interval stays.
     ZuImpCurve3d& reverseParam() override;
+    // Degenerate: without knots or control points (a copy is handed out); with an interval under
+    // 1e-4 of the knot range whose ends meet within tol (a position); with a first derivative
+    // zero within tol at a knot, or a run of coincident stored control points as long as the
+    // degree, or one shorter where the polygon turns back at it (a copy). entity is the caller's,
+    // null with the answer 0.
+    int isDegenerate(ZuImpEntity3d*& entity, const ZuTol& tol) const override;
+    using ZuImpSplineEnt3d::isDegenerate;
+    // The block over the interval; for a curve degenerate under ZuContext::gTol, its point, or the
+    // principal block of its Cartesian control points (their box when oriented is 0).
+    ZuImpBoundBlock3d boundBlock(int dimension, int oriented) const override;
+    using ZuImpSplineEnt3d::boundBlock;
+    // Whether x lies on the curve within tol, searched over the knot range span by span (the
+    // interval not consulted): the samples of each span (cached on the curve) that pass near x
+    // are refined on the curve. param receives the parameter found, or else that of the last
+    // place tried (it stays as it was when none was).
+    int isOn(const ZuPoint3d& x, double& param, const ZuTol& tol) const override;
+    using ZuImpSplineEnt3d::isOn;
+    // onThis bound to this curve at the point nearest to x over the knot range (the interval
+    // not consulted), the start of the domain first; the curve is left in evaluation mode 1. A
+    // point that is not a number gives a parameter and point that are none; a curve without
+    // knots or points binds onThis at its interval's lower bound.
+    void getClosestPointTo(const ZuPoint3d& x, ZuImpPointOnCurve3d& onThis,
+                           const ZuTol& tol) const override;
+    // The arc length from `from` to `to` (negative when from > to), span by span over the knot
+    // range: adaptive Gauss-Kronrod to the absolute tolerance tol inside, and spans at an end
+    // whose weight is below a tenth of its neighbour's marched from that end by adaptive
+    // Simpson steps. A
+    // periodic curve is measured round its period. NaN for a tol or a bound that is not a
+    // number, or a negative tol; 0 without a definition.
+    double length(double from, double to, double tol) const override;
+    // The parameter at `length` from datum, forward (positiveDirection non-zero) or backward,
+    // within one period after (before) datum on a periodic curve, else within the interval:
+    // Newton steps on the speed, and a bisection each round. The far end of the range when the
+    // length is what is available there within tol; 0 when it asks for more, on a user break
+    // and for arguments that are not numbers.
+    double paramAtLength(double datum, double length, int positiveDirection,
+                         double tol) const override;
+    // The intersections with other into result, in this curve's order: a curve without C1
+    // breaks or knots where it stands still is searched as any curve; otherwise result is
+    // emptied and each smooth piece between them (cut 1e-5 of its length short of a knot where
+    // the curve stands still) is searched on a copy, the points merged without duplicates and
+    // the shared stretches joined across the cuts. Whether any piece met other.
+    int intersectWith(const ZuImpCurve3d& other, const ZuVector3d& planeNormal,
+                      ZuCurveIntData& result, const ZuTol& tol) const override;
+    using ZuImpSplineEnt3d::intersectWith;
     // A copy mapped by the parallel projection onto the plane along dir; tol is not used.
     ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                            const ZuTol& tol) const override;
@@ -391,12 +438,46 @@ protected:
     ZuImpFitData3d* mFitData;
     mutable int mEvalMode; // sampling switches it from const queries
     mutable ZuEvalDataNurbCrv* mEvalData;
+    // The sampled knot spans of the point queries; dropped with the evaluation storage.
+    mutable ZuNurbSpanSamples* mSpanSamples = nullptr;
 
 private:
     friend class ZuImpDiscreteSpline3d; // reads the span tables of its source
     friend class ZuImpFitData3d;
     friend class ZuImpSplineEnt3d; // setKnotAt drops the span storage
 
+    // The knot index where the span walk of the point queries ends.
+    int lastWalkIndex() const;
+    // The sampled spans of the walk from knot start on, knot gaps up to gap merged: the kept
+    // set when it holds that walk, else a new one, kept; null when it cannot be held.
+    ZuNurbSpanSamples* spanSamples(int start, double gap) const;
+    void dropSpanSamples() const;
+    // The nearest point to x that Newton's method finds on the curve from t0 within [lo, hi],
+    // a part of the span ending at spanEnd (the last of the walk when endsWalk), evaluated on
+    // the span's power form about centre when form is given; never farther than the start. Its
+    // parameter, with its point and squared distance.
+    double refineNearest(const ZuPoint3d& x, double t0, double lo, double hi, double spanEnd,
+                         bool endsWalk, const double* form, double centre, ZuPoint3d& point,
+                         double& d2) const;
+    // Whether every control point lies in the plane z = 0.
+    bool liesInXYPlane() const;
+    // The crossings of this curve over [s, e] with other over its interval, both in the XY
+    // plane, from their sampled spans: found (reset) receives them as the general search
+    // stores them. false, found unspecified, where the curves may touch or share a stretch, or
+    // the case is not one of two such curves: the general search answers then.
+    bool intersectPlanar(const ZuImpNurbCurve3d& other, double s, double e,
+                         const ZuVector3d& planeNormal, ZuCurveIntData& found,
+                         const ZuTol& tol) const;
+    // Where the distance of this curve at t and other at w leads, the parameters kept in
+    // range[0 .. 1] and range[2 .. 3]: 1 into a well of its own (a local minimum) farther
+    // apart than apart, no meeting there; -1 down to apart or below, t and w there; 0 when
+    // it cannot be told.
+    int nearMiss(const ZuImpNurbCurve3d& other, double& t, double& w, const double* range,
+                 double apart) const;
+    // |K'(t)| of the curve behind the handle, for the integrators.
+    static double speedAt(void* curve, double t);
+    // The length over [lo, hi] (lo <= hi) of the knot spans there.
+    double lengthInDomain(double lo, double hi, double tol) const;
     // Whether the counts, degree and weights form a definition that can be evaluated.
     bool hasUsableDefinition() const;
     // The shared storage holding the span of c, built or reloaded as needed; null when it

@@ -189,3 +189,7 @@ void ZuImpCurve3d::setPoint(ZuImpPointOnCurve3d& p, double t, const ZuPoint3d& p
 ZuEvaluatorDataCurve* ZuImpCurve3d::curveEvalData(const ZuImpPointOnCurve3d& p) const {
     return p.mData.evaluatorData;
 }
+
+const ZuMatrix3d* ZuImpCurve3d::pendingMatrix(const ZuImpPointOnCurve3d& p) const {
+    return p.mData.pendingMatrix;
+}

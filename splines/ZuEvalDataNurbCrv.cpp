@@ -852,6 +852,43 @@ void ZuEvalDataNurbCrv::evalPointAndDerivatives(ZuPoint3d& point, double* weight
     powerOutputs(v, n, quotient, point, weight, derivs);
 }
 
+double ZuEvalDataNurbCrv::getPowerForm(double* form) const {
+    const int p = mOrder - 1;
+    const int levels = mOrder < 4 ? mOrder : 4;
+    for (int level = 0; level < levels; ++level)
+        for (int j = 0; j <= p; ++j)
+            for (int k = 0; k < mDimension; ++k)
+                form[(level * mOrder + j) * mDimension + k] =
+                    mFalling[level * mOrder + j] * cell(k, p, j);
+    return mCentre;
+}
+
+void ZuEvalDataNurbCrv::evalPowerForm(const double* form, double centre, ZuPoint3d& point,
+                                      double* weight, double t, int n, ZuVector3d* derivs,
+                                      int rational) const {
+    if (!mTable)
+        return;
+    n = n < 0 ? 0 : (n > 3 ? 3 : n);
+    const bool quotient = rational && mDimension == 4;
+    const double s = t - centre;
+    if (mPowerPoint[n]) {
+        mPowerPoint[n](form, s, quotient, point, weight, derivs);
+        return;
+    }
+    const int p = mOrder - 1;
+    double v[4][4];
+    for (int level = 0; level <= n; ++level)
+        for (int k = 0; k < mDimension; ++k) {
+            const double* g = form + level * mOrder * mDimension;
+            double acc = 0.0;
+            if (level <= p)
+                for (int j = p; j >= level; --j)
+                    acc = acc * s + g[j * mDimension + k];
+            v[level][k] = acc;
+        }
+    powerOutputs(v, n, quotient, point, weight, derivs);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Boehm insertion
 

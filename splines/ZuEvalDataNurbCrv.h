@@ -123,6 +123,17 @@ public:
     void evalPointAndDerivatives(ZuPoint3d& point, double* weight, double t, int n,
                                  ZuVector3d* derivs, int rational);
 
+    // The power form of the loaded span while the power basis is valid, for a caller to keep
+    // the span's polynomial past the next span loaded: powerFormSize() doubles into form (the
+    // Taylor coefficients times the falling factorials, as evaluation sums them); the centre
+    // they are taken about is returned.
+    int powerFormSize() const { return (mOrder < 4 ? mOrder : 4) * mOrder * mDimension; }
+    double getPowerForm(double* form) const;
+    // evalPointAndDerivatives of a power form that getPowerForm copied out of a storage of this
+    // dimension and order.
+    void evalPowerForm(const double* form, double centre, ZuPoint3d& point, double* weight,
+                       double t, int n, ZuVector3d* derivs, int rational) const;
+
     // Boehm insertion of value n times (1 <= n <= p) into the span whose first control point
     // index is first; the caller has made room for the n new control values at first + p + 1.
     // The span is unloaded afterwards. Returns n, or 0 when nothing was done.

@@ -19,6 +19,7 @@
 #include "numeric/NmFinite.h"
 #include "splines/ZuEvalDataNurbCrv.h"
 #include "splines/ZuNurbCurveUtil.h"
+#include "splines/ZuNurbSpanSamples.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ ZuImpNurbCurve3d::ZuImpNurbCurve3d(WyArray<ZuPoint3d> controlPoints)
 ZuImpNurbCurve3d::~ZuImpNurbCurve3d() {
     delete mEvalData;
     delete mFitData;
+    dropSpanSamples();
 }
 
 ZuImpNurbCurve3d& ZuImpNurbCurve3d::operator=(const ZuImpNurbCurve3d& src) {

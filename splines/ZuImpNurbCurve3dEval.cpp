@@ -9,6 +9,7 @@
 #include "ZuMatrix3d.h"
 #include "ZuPointOnCurve3dData.h"
 #include "splines/ZuEvalDataNurbCrv.h"
+#include "splines/ZuNurbSpanSamples.h"
 
 // Results pass between the kernel and the records here as separate doubles; packing their
 // copies into vector loads would read them back wider than they were stored, which stalls the
@@ -89,6 +90,8 @@ void ZuImpNurbCurve3d::resetCurrentStorage() const {
 void ZuImpNurbCurve3d::freeCurrentStorage() const {
     delete mEvalData;
     mEvalData = nullptr;
+    // Every change of the definition lets the storage go: the sampled spans go with it.
+    dropSpanSamples();
 }
 
 void ZuImpNurbCurve3d::setCurrentData(double t) const {

@@ -112,6 +112,8 @@ ZuImpNurbCurve3d& ZuImpNurbCurve3d::insertKnot(double t, int count) {
 void ZuImpNurbCurve3d::unloadSpan() const {
     if (mEvalData)
         mEvalData->setSpanIndex(-1);
+    // The spans' knots move.
+    dropSpanSamples();
 }
 
 void ZuImpNurbCurve3d::removeControlPoint(int i) {

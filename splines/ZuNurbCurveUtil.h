@@ -6,6 +6,7 @@
 #include "WyArray.h"
 #include "ZuKnotVector.h"
 #include "ZuPoint3d.h"
+#include "ZuTol.h"
 #include "ZuVector3d.h"
 
 // At least 2 * degree + 2 knots, the first and the last one each at least degree + 1 times.
@@ -28,5 +29,10 @@ bool zuiPeriodicSplineSwitch();
 // else -1 when both are negative and 1 otherwise.
 double zuiTangentLinesParam(const ZuPoint3d& p1, const ZuVector3d& t0, const ZuPoint3d& p0,
                             const ZuVector3d& t1);
+
+// The most consecutive points that coincide within tol (the point comparison's rule), at least
+// 1; reversal is set when two legs of distinct points point opposite ways within
+// ZuContext::gTol, each leg taken as a unit vector where it is long enough for one.
+int zuiLongestCoincidentRun(const WyArray<ZuPoint3d>& points, const ZuTol& tol, bool& reversal);
 
 #endif

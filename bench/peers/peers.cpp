@@ -947,10 +947,201 @@ void nurbsRows(bool rational, bool random) {
     nurbsCase("nurbs p,d1,d2" + what, t, 3, zuD2, peerD2);
 }
 
+// The NURBS queries on the 64-point cubic of the evaluation rows: the closest point of 20,000
+// points, the length to 1e-10, and the intersection of two 64-point planar cubics.
+void nurbsQueryRows() {
+    NurbsCurves c(false);
+    const ZuImpNurbCurve3d& zu = *c.zu;
+    char note[200];
+    {
+        std::mt19937 rng(20000);
+        std::uniform_real_distribution<double> u(-5.0, 5.0), h(-1.0, 7.0);
+        std::vector<ZuPoint3d> q;
+        for (int i = 0; i < 20000; ++i)
+            q.emplace_back(u(rng), u(rng), h(rng));
+        const size_t n = q.size();
+        ZuImpPointOnCurve3d onCurve(zu);
+        const auto own = [&](long i) {
+            zu.getClosestPointTo(q[i % n], onCurve, ZuContext::gTol);
+            gSink = gSink + onCurve.parameter();
+        };
+        own(0);
+        const ZuContext::AllocMemFunc saved = ZuContext::gAllocMem;
+        ZuContext::gAllocMem = countingAlloc;
+        gBlocks = 0;
+        for (size_t i = 0; i < n; ++i)
+            own(static_cast<long>(i));
+        ZuContext::gAllocMem = saved;
+        const double blocks = static_cast<double>(gBlocks) / n;
+        const double end = kNurbsPoints - 3;
+        Extrema_ExtPC extrema;
+        extrema.Initialize(c.adaptor, 0.0, end, 1e-10);
+        const auto occtDistance = [&](const ZuPoint3d& p) {
+            extrema.Perform(gp_Pnt(p.x, p.y, p.z));
+            double d2 = 1e300;
+            if (extrema.IsDone()) {
+                for (int k = 1; k <= extrema.NbExt(); ++k)
+                    d2 = std::min(d2, extrema.SquareDistance(k));
+                double e1, e2;
+                gp_Pnt p1, p2;
+                extrema.TrimmedSquareDistances(e1, e2, p1, p2);
+                d2 = std::min(d2, std::min(e1, e2));
+            }
+            return std::sqrt(d2);
+        };
+        const auto sislDistance = [&](const ZuPoint3d& p) {
+            double pt[3] = {p.x, p.y, p.z}, pos = 0.0, dist = 0.0;
+            int stat = 0;
+            s1957(c.sisl, pt, 3, 1e-15, 1e-10, &pos, &dist, &stat);
+            return stat >= 0 ? dist : 1e300;
+        };
+        // Answers farther than the other's by more than 1e-9, both ways.
+        int zuFartherOcct = 0, occtFarther = 0, zuFartherSisl = 0, sislFarther = 0;
+        for (const ZuPoint3d& p : q) {
+            zu.getClosestPointTo(p, onCurve, ZuContext::gTol);
+            const double dz = onCurve.point().distanceTo(p);
+            const double dp = occtDistance(p), ds = sislDistance(p);
+            zuFartherOcct += dz > dp + 1e-9;
+            occtFarther += dp > dz + 1e-9;
+            zuFartherSisl += dz > ds + 1e-9;
+            sislFarther += ds > dz + 1e-9;
+        }
+        auto t = nsPair(own, [&](long i) { gSink = gSink + occtDistance(q[i % n]); });
+        std::snprintf(note, sizeof note,
+                      "%.2f blocks/query; 20000 points: zu farther %d, OCCT farther %d", blocks,
+                      zuFartherOcct, occtFarther);
+        row("closest point, 64-point cubic", "OCCT Extrema_ExtPC", t.first, t.second, "<= 0.5",
+            note);
+        t = nsPair(own, [&](long i) { gSink = gSink + sislDistance(q[i % n]); });
+        std::snprintf(note, sizeof note, "20000 points: zu farther %d, SISL farther %d",
+                      zuFartherSisl, sislFarther);
+        row("closest point, 64-point cubic", "SISL s1957", t.first, t.second, "<= 0.5", note);
+    }
+    {
+        const double end = kNurbsPoints - 3;
+        const double mine = zu.length(0.0, end, 1e-10);
+        const double occtLength = GCPnts_AbscissaPoint::Length(c.adaptor, 0.0, end, 1e-10);
+        double sislLength = 0.0;
+        int stat = 0;
+        s1240(c.sisl, 1e-10, &sislLength, &stat);
+        // The reference: 20-node Gauss-Legendre on 64 panels per span of the library's speed.
+        static const double x[10] = {0.0765265211334973, 0.2277858511416451, 0.3737060887154195,
+                                     0.5108670019508271, 0.6360536807265150, 0.7463319064601508,
+                                     0.8391169718222188, 0.9122344282513259, 0.9639719272779138,
+                                     0.9931285991850949};
+        static const double w[10] = {0.1527533871307258, 0.1491729864726037, 0.1420961093183820,
+                                     0.1316886384491766, 0.1181945319615184, 0.1019301198172404,
+                                     0.0832767415767047, 0.0626720483341091, 0.0406014298003869,
+                                     0.0176140071391521};
+        double reference = 0.0;
+        WyArray<ZuVector3d> d;
+        for (int s = 0; s < kNurbsPoints - 3; ++s)
+            for (int q = 0; q < 64; ++q) {
+                const double m = s + (q + 0.5) / 64, r = 0.5 / 64;
+                for (int i = 0; i < 10; ++i) {
+                    zu.evalPoint(m - r * x[i], 1, d);
+                    reference += r * w[i] * d[0].length();
+                    zu.evalPoint(m + r * x[i], 1, d);
+                    reference += r * w[i] * d[0].length();
+                }
+            }
+        const auto own = [&](long) { gSink = gSink + zu.length(0.0, end, 1e-10); };
+        auto t = nsPair(own, [&](long) {
+            gSink = gSink + GCPnts_AbscissaPoint::Length(c.adaptor, 0.0, end, 1e-10);
+        });
+        std::snprintf(note, sizeof note, "errors: zu %.1e, OCCT %.1e", std::fabs(mine - reference),
+                      std::fabs(occtLength - reference));
+        row("length, 64-point cubic to 1e-10", "OCCT GCPnts_AbscissaPoint::Length", t.first,
+            t.second, "<= 0.5", note);
+        t = nsPair(own, [&](long) {
+            double l = 0.0;
+            int st = 0;
+            s1240(c.sisl, 1e-10, &l, &st);
+            gSink = gSink + l;
+        });
+        std::snprintf(note, sizeof note, "errors: zu %.1e, SISL %.1e", std::fabs(mine - reference),
+                      std::fabs(sislLength - reference));
+        row("length, 64-point cubic to 1e-10", "SISL s1240", t.first, t.second, "<= 0.5", note);
+    }
+    {
+        // A zigzag of 64 points along x and a flat cubic of 64 points across it.
+        WyArray<double> knots;
+        std::vector<double> sislKnots;
+        TColStd_Array1OfReal occtKnots(1, kNurbsPoints - 2);
+        TColStd_Array1OfInteger mults(1, kNurbsPoints - 2);
+        for (double k : nurbsKnots()) {
+            knots.append(k);
+            sislKnots.push_back(k);
+        }
+        for (int i = 1; i <= kNurbsPoints - 2; ++i) {
+            occtKnots(i) = i - 1.0;
+            mults(i) = i == 1 || i == kNurbsPoints - 2 ? 4 : 1;
+        }
+        WyArray<ZuPoint3d> zig, flat;
+        TColgp_Array1OfPnt2d occtZig(1, kNurbsPoints), occtFlat(1, kNurbsPoints);
+        std::vector<double> sislZig, sislFlat;
+        for (int i = 0; i < kNurbsPoints; ++i) {
+            const double x = 0.5 * i, y = i % 2 ? 1.0 : -1.0;
+            zig.append(ZuPoint3d(x, y, 0));
+            flat.append(ZuPoint3d(x, 0.05, 0));
+            occtZig(i + 1) = gp_Pnt2d(x, y);
+            occtFlat(i + 1) = gp_Pnt2d(x, 0.05);
+            sislZig.insert(sislZig.end(), {x, y});
+            sislFlat.insert(sislFlat.end(), {x, 0.05});
+        }
+        const ZuImpNurbCurve3d a(3, ZuKnotVector(knots, 1e-9), zig, nullptr, 0);
+        const ZuImpNurbCurve3d b(3, ZuKnotVector(knots, 1e-9), flat, nullptr, 0);
+        Handle(Geom2d_BSplineCurve) sa = new Geom2d_BSplineCurve(occtZig, occtKnots, mults, 3);
+        Handle(Geom2d_BSplineCurve) sb = new Geom2d_BSplineCurve(occtFlat, occtKnots, mults, 3);
+        std::vector<double> ka = sislKnots, kb = sislKnots;
+        SISLCurve* ca = newCurve(kNurbsPoints, 4, ka.data(), sislZig.data(), 1, 2, 1);
+        SISLCurve* cb = newCurve(kNurbsPoints, 4, kb.data(), sislFlat.data(), 1, 2, 1);
+        const auto sislCount = [&]() {
+            int points = 0, curves = 0, stat = 0;
+            double *pa = nullptr, *pb = nullptr;
+            SISLIntcurve** ic = nullptr;
+            s1857(ca, cb, 1e-10, 1e-10, &points, &pa, &pb, &curves, &ic, &stat);
+            if (pa)
+                free(pa);
+            if (pb)
+                free(pb);
+            if (ic)
+                freeIntcrvlist(ic, curves);
+            return points;
+        };
+        ZuCurveIntData r;
+        a.intersectWith(b, ZuVector3d::kZAxis, r, ZuContext::gTol);
+        // How far the found points lie from the other curve.
+        double worst = 0.0;
+        for (int i = 0; i < r.numIntPoints(); ++i) {
+            double s, u;
+            r.getIntParams(i, s, u);
+            worst = std::max(worst, a.evalPoint(s).distanceTo(b.evalPoint(u)));
+        }
+        Geom2dAPI_InterCurveCurve peer(sa, sb, 1e-10);
+        std::snprintf(note, sizeof note, "%d, %d and %d points; zu's pairs within %.1e",
+                      r.numIntPoints(), peer.NbPoints(), sislCount(), worst);
+        const auto own = [&](long) {
+            a.intersectWith(b, ZuVector3d::kZAxis, r, ZuContext::gTol);
+            gSink = gSink + r.numIntPoints();
+        };
+        auto t = nsPair(own, [&](long) {
+            Geom2dAPI_InterCurveCurve x(sa, sb, 1e-10);
+            gSink = gSink + x.NbPoints();
+        });
+        row("intersection, two 64-point cubics", "OCCT Geom2dAPI_InterCurveCurve", t.first,
+            t.second, "<= 0.5", note);
+        t = nsPair(own, [&](long) { gSink = gSink + sislCount(); });
+        row("intersection, two 64-point cubics", "SISL s1857", t.first, t.second, "<= 0.5");
+        freeCurve(ca);
+        freeCurve(cb);
+    }
+}
+
 } // namespace
 
 // With an argument, only the groups of rows whose name contains it (closest, point-on-curve,
-// inverse, lu, length, intersection, interval, nurbs).
+// inverse, lu, length, intersection, interval, nurbs, nurbs-queries).
 int main(int argc, char** argv) {
     gsl_set_error_handler_off();
     const std::string only = argc > 1 ? argv[1] : "";
@@ -973,6 +1164,8 @@ int main(int argc, char** argv) {
         intersectionRows();
     if (wanted("interval"))
         intervalRow();
+    if (wanted("nurbs-queries"))
+        nurbsQueryRows();
     if (wanted("nurbs")) {
         nurbsRows(false, false);
         nurbsRows(false, true);
