@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "WyArray.h"
 #include "ZuContext.h"
 #include "ZuImpCurve3d.h"
 #include "ZuImpEllipArc3d.h"
@@ -149,24 +150,144 @@ ZuPoint3d ZuImpPlanarEnt::closestPointToArc(const ZuImpEllipArc3d& arc, ZuPoint3
     return closestPointTo(arcPoint, tol);
 }
 
+namespace {
+
+// Steps of the bisection and of the golden-section search on one span of samples: each halves
+// the span or takes 0.38 of it off, so the caps lie far beyond the resolution of a double.
+const int kSpanSteps = 200;
+// The samples of the first look at a curve, and the chord height of the fine ones as a share of
+// the extent those show.
+const int kCoarseSamples = 33;
+const double kChordShare = 1e-4;
+
+// t with |f(t)| least on [a, b], f being continuous there: the golden-section search.
+template <class F> double leastMagnitude(const F& f, double a, double b) {
+    const double g = 0.3819660112501051;
+    double c = a + g * (b - a), d = b - g * (b - a);
+    double fc = std::fabs(f(c)), fd = std::fabs(f(d));
+    for (int i = 0; i < kSpanSteps && a < c && c < d && d < b; ++i) {
+        if (fc <= fd) {
+            b = d;
+            d = c;
+            fd = fc;
+            c = a + g * (b - a);
+            fc = std::fabs(f(c));
+        } else {
+            a = c;
+            c = d;
+            fc = fd;
+            d = b - g * (b - a);
+            fd = std::fabs(f(d));
+        }
+    }
+    return fc <= fd ? c : d;
+}
+
+// A root of f on [a, b] where f(a) and f(b) have opposite signs: bisection.
+template <class F> double crossing(const F& f, double a, double b, double fa) {
+    for (int i = 0; i < kSpanSteps; ++i) {
+        const double m = 0.5 * (a + b);
+        if (!(a < m && m < b))
+            break;
+        const double fm = f(m);
+        if (fm == 0.0)
+            return m;
+        if ((fm < 0.0) == (fa < 0.0)) {
+            a = m;
+            fa = fm;
+        } else {
+            b = m;
+        }
+    }
+    return 0.5 * (a + b);
+}
+
+} // namespace
+
+ZuPoint3d ZuImpPlanarEnt::closestPointToSampledCurve(const ZuImpCurve3d& curve,
+                                                     ZuPoint3d& curvePoint,
+                                                     const ZuTol& tol) const {
+    ZuImpInterval range;
+    curve.getInterval(range, 0, 0);
+    const double lo = range.lowerBound(), hi = range.upperBound();
+    auto height = [&](double t) { return signedDistanceTo(curve.evalPoint(t)); };
+    const ZuVector3d n = normal();
+    WyArray<ZuVector3d> derivs;
+    auto slope = [&](double t) {
+        curve.evalPoint(t, 1, derivs);
+        return derivs.length() > 0 ? n.dotProduct(derivs[0]) : 0.0;
+    };
+    double best = lo;
+    if (range.isBounded() && std::isfinite(lo) && std::isfinite(hi) && lo < hi) {
+        // A first look sets the chord height; the samples then follow the curve so closely that
+        // the height between two of them stays near the chord's.
+        WyArray<ZuPoint3d> points;
+        WyArray<double> params;
+        curve.getSamplePoints(kCoarseSamples, points, &params);
+        double extent = 0.0;
+        for (int i = 1; i < points.length(); ++i)
+            extent = std::fmax(extent, points[0].distanceTo(points[i]));
+        if (extent > 0.0 && std::isfinite(extent)) {
+            ZuImpPointOnCurve3d walker;
+            points.setLogicalLength(0);
+            params.setLogicalLength(0);
+            curve.getSamplePoints(lo, hi, kChordShare * extent, walker, points, params, nullptr,
+                                  nullptr);
+        }
+        const int n = points.length() < params.length() ? points.length() : params.length();
+        double bestHeight = std::fabs(height(lo));
+        auto offer = [&](double t) {
+            const double h = std::fabs(height(t));
+            if (h < bestHeight) {
+                bestHeight = h;
+                best = t;
+            }
+        };
+        offer(hi);
+        for (int i = 1; i < n && bestHeight > 0.0; ++i) {
+            const double before = signedDistanceTo(points[i - 1]), h = signedDistanceTo(points[i]);
+            if ((before < 0.0 && h > 0.0) || (before > 0.0 && h < 0.0)) {
+                offer(crossing(height, params[i - 1], params[i], before));
+            } else if (h == 0.0) {
+                offer(params[i]);
+            } else if (i + 1 < n && std::fabs(h) <= std::fabs(before) &&
+                       std::fabs(h) <= std::fabs(signedDistanceTo(points[i + 1]))) {
+                // A sample no farther off than its neighbours: the least height about it, where
+                // the height stops changing when it does so within the span (a place the values
+                // alone could fix only to the root of the doubles' resolution).
+                const double a = params[i - 1], b = params[i + 1];
+                const double sa = slope(a);
+                if ((sa < 0.0 && slope(b) > 0.0) || (sa > 0.0 && slope(b) < 0.0))
+                    offer(crossing(slope, a, b, sa));
+                offer(leastMagnitude(height, a, b));
+            }
+        }
+    }
+    curvePoint = curve.evalPoint(best);
+    return closestPointTo(curvePoint, tol);
+}
+
 ZuPoint3d ZuImpPlanarEnt::closestPointTo(const ZuImpCurve3d& curve, ZuPoint3d& curvePoint,
                                          const ZuTol& tol) const {
     if (curve.isKindOf(Zu::kLinearEnt3d, 0))
         return closestPointToLinearEnt(static_cast<const ZuImpLinearEnt3d&>(curve), curvePoint,
                                        tol);
-    // An arc against an unbounded plane in closed form; against a bounded one the pair through
-    // the boundary needs the closest points of two curves.
-    if (curve.isKindOf(Zu::kEllipArc3d, 0) && !isBounded())
-        return closestPointToArc(static_cast<const ZuImpEllipArc3d&>(curve), curvePoint, tol);
+    // Against an unbounded plane, arcs in closed form and other curves through their samples;
+    // against a bounded one the pair through the boundary needs the closest points of two
+    // curves.
+    if (!isBounded()) {
+        if (curve.isKindOf(Zu::kEllipArc3d, 0))
+            return closestPointToArc(static_cast<const ZuImpEllipArc3d&>(curve), curvePoint, tol);
+        return closestPointToSampledCurve(curve, curvePoint, tol);
+    }
     return ZuImpSurface::closestPointTo(curve, curvePoint, tol);
 }
 
 void ZuImpPlanarEnt::getClosestPointTo(const ZuImpCurve3d& curve, ZuImpPointOnCurve3d& onCurve,
                                        ZuImpPointOnSurface& onThis, const ZuTol& tol) const {
-    // Only straight curves and arcs against unbounded planes have a closed form here; the
+    // Straight curves, and every curve against an unbounded plane, are answered here; the
     // others keep the surface's answer, which does not come back to this entity.
-    if (!curve.isKindOf(Zu::kLinearEnt3d, 0) &&
-        !(curve.isKindOf(Zu::kEllipArc3d, 0) && !isBounded())) {
+    if (!curve.isKindOf(Zu::kLinearEnt3d, 0) && isBounded()) {
         ZuImpSurface::getClosestPointTo(curve, onCurve, onThis, tol);
         return;
     }

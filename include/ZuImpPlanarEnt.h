@@ -144,11 +144,13 @@ public:
     ZuPoint3d closestPointToBoundary(const ZuPoint3d& p, const ZuTol& tol) const override;
     // Straight curves in closed form: their crossing, else the nearest of the pair through the
     // boundary and the curve's ends whose feet lie within the envelope; arcs against an
-    // unbounded entity likewise. Other pairs get the surface's answer.
+    // unbounded entity likewise, and other curves against it through their samples. Other
+    // curves against a bounded entity get the surface's answer.
     ZuPoint3d closestPointTo(const ZuImpCurve3d& curve, ZuPoint3d& curvePoint,
                              const ZuTol& tol) const override;
     // onThis at the closest point, onCurve bound to the curve at the parameter of its point
-    // (found under ZuContext::gTol); for straight curves only.
+    // (found under ZuContext::gTol); for straight curves, and for every curve against an
+    // unbounded entity.
     void getClosestPointTo(const ZuImpCurve3d& curve, ZuImpPointOnCurve3d& onCurve,
                            ZuImpPointOnSurface& onThis, const ZuTol& tol) const override;
     // Planar entities through closestPntPlanarEnt; other surfaces get the surface's answer.
@@ -201,6 +203,13 @@ private:
     // its foot. The arc's point goes out.
     ZuPoint3d closestPointToArc(const ZuImpEllipArc3d& arc, ZuPoint3d& arcPoint,
                                 const ZuTol& tol) const;
+    // The closest pair of this entity, which has no envelope bits, and any curve of a bounded
+    // interval, from samples whose chords keep close to the curve: of its crossings of the
+    // plane, its ends and its refined local least heights over it, the point of least height,
+    // with its foot. The curve's point goes out; an interval that is not bounded gives its
+    // lower bound's point.
+    ZuPoint3d closestPointToSampledCurve(const ZuImpCurve3d& curve, ZuPoint3d& curvePoint,
+                                         const ZuTol& tol) const;
     // The crossing of the two planes taken without envelopes, which the caller knows are not
     // parallel: the unbounded line along nThis x nOther. 0, the line unchanged, when no point
     // of it can be found.
