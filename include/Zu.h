@@ -118,6 +118,10 @@ struct ZU_EXPORT Zu {
     // Where a point lies against a closed curve, as the curve's containment test answers.
     enum PointContainment { kPointInside = 0, kPointOutside = 1, kPointOnCurve = 2 };
 
+    // How the gap between two offset pieces is closed: by an arc about the corner, by a
+    // chamfer line, or by extending both pieces to where they meet.
+    enum OffsetCrvExtType { kExtendByArc = 0, kExtendByChamfer = 1, kExtendPieces = 2 };
+
     // How the knots of fit data follow from its fit points: the step from one point to the next
     // is the chord, its square root or 1; kKnotsAsGiven keeps the knots as they are, and
     // kKnotsUndetermined is what a classification answers that recognised none of these.

@@ -114,6 +114,19 @@ public:
     // A new handle of this composite from the extension library; null while it is missing.
     void* getExternalEntity() const override;
 
+    using ZuImpCurve3d::closestPointTo;
+    using ZuImpCurve3d::getClosestPointTo;
+    // The member nearest to p answers (the first of equally near ones), param in the
+    // composite's parameter; the origin at 0 without members.
+    ZuPoint3d closestPointTo(const ZuPoint3d& p, double& param, const ZuTol& tol) const override;
+    // The same point, stored in onThis (bound to the composite) after one evaluation through it.
+    void getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
+                           const ZuTol& tol) const override;
+    // The nearest of the members' pairs with other (the first of equally near ones). Without
+    // members, the origin at 0 and the other curve's point nearest to it.
+    void getClosestPointTo(const ZuImpCurve3d& other, ZuImpPointOnCurve3d& onThis,
+                           ZuImpPointOnCurve3d& onOther, const ZuTol& tol) const override;
+
     using ZuImpCurve3d::getInterval;
     // The interval; the two ints are not used.
     void getInterval(ZuImpInterval& interval, int first, int second) const override;

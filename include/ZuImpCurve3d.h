@@ -14,8 +14,10 @@ class ZuImpAugPolyline3d;
 class ZuImpBoundBlock3d;
 class ZuImpInterval;
 class ZuImpLinearEnt3d;
+class ZuImpOffsetCurve3d;
 class ZuImpPlanarEnt;
 class ZuImpPointOnCurve3d;
+class ZuImpPointOnSurface;
 class ZuImpSurface;
 class ZuPointOnCurve3dData;
 class ZuTol;
@@ -56,6 +58,8 @@ public:
 
     // |closestPointTo(surface, onSurface, tol) - onSurface|.
     virtual double distanceTo(const ZuImpSurface& surface, const ZuTol& tol) const;
+    // |closestPointTo(other, onOther, tol) - onOther|.
+    virtual double distanceTo(const ZuImpCurve3d& other, const ZuTol& tol) const;
 
     // |p - closestPointTo(p, tol)|.
     virtual double distanceTo(const ZuPoint3d& p, const ZuTol& tol) const;
@@ -64,6 +68,10 @@ public:
     // the surface's point goes to onSurface and the curve's is returned.
     virtual ZuPoint3d closestPointTo(const ZuImpSurface& surface, ZuPoint3d& onSurface,
                                      const ZuTol& tol) const;
+    // The pair that getClosestPointTo(other, ...) places on two fresh points: onOther receives
+    // the other curve's point, this curve's is returned.
+    virtual ZuPoint3d closestPointTo(const ZuImpCurve3d& other, ZuPoint3d& onOther,
+                                     const ZuTol& tol) const;
 
     // The point of the curve nearest to p as getClosestPointTo(p, ...) places it on a fresh
     // point on this curve; param receives its parameter.
@@ -71,11 +79,53 @@ public:
     // The previous form with a scratch parameter.
     virtual ZuPoint3d closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const;
 
+    // Left to the surface: its getClosestPointTo(*this, onThis, onSurface, tol).
+    virtual void getClosestPointTo(const ZuImpSurface& surface, ZuImpPointOnCurve3d& onThis,
+                                   ZuImpPointOnSurface& onSurface, const ZuTol& tol) const;
+    // The nearest pair of the two curves, onThis bound to this curve and onOther to other. A
+    // composite other answers itself, with the roles exchanged. Otherwise the parameters of the
+    // two curves span a box (an open side at 1e21), narrowed for a 3D straight curve to the
+    // stretch onto which the other curve's block projects (or answered at once by an end when
+    // that stretch lies beyond it); a 22 x 22 grid of the box gives the nearest sample pair,
+    // which getLocalClosestPoints refines in a window of the grid around it (a straight curve
+    // that runs a million times faster than the other is walked at the other's speed), the
+    // window widened while the walk stops at its edge. The grid's other wells are refined as
+    // well, and the tangent breaks within the windows offered with their partners; another
+    // pair wins only where strictly nearer. A single walk would miss the nearest pair where
+    // the grid samples a deeper well elsewhere, and cannot settle on a break.
+    virtual void getClosestPointTo(const ZuImpCurve3d& other, ZuImpPointOnCurve3d& onThis,
+                                   ZuImpPointOnCurve3d& onOther, const ZuTol& tol) const;
     // The global search: onThis is bound to this curve and placed at the nearest of the roots of
     // the squared distance's slope on the interval (cut into 18 pieces) and the two bounds, the
     // earliest of equal candidates. Polylines, 2D and 3D, answer through their own search.
     virtual void getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
                                    const ZuTol& tol) const;
+
+    // Projected closest points: distances are measured across the view direction dir, as seen
+    // along it, so that points one behind the other along dir are at distance 0.
+    //
+    // The pair that getProjClosestPointTo(other, dir, ...) places on two fresh points: onOther
+    // receives the other curve's point, this curve's is returned.
+    virtual ZuPoint3d projClosestPointTo(const ZuImpCurve3d& other, const ZuVector3d& dir,
+                                         ZuPoint3d& onOther, const ZuTol& tol) const;
+    // The point that getProjClosestPointTo(p, dir, ...) places on a fresh point on this curve.
+    virtual ZuPoint3d projClosestPointTo(const ZuPoint3d& p, const ZuVector3d& dir,
+                                         const ZuTol& tol) const;
+    // The nearest pair of the two curves as seen along dir: both curves are projected onto the
+    // plane through the origin normal to dir, the nearest pair of the projections (under
+    // ZuContext::gTol) is found and each point is carried back onto its own curve along dir. A
+    // curve seen as one point (it runs along dir) stands at its upper bound (else its lower,
+    // else 0), and the other curve's point is its nearest to the line through that point
+    // along dir. Where a curve kind gives no projection, the nearest pair of the curves
+    // themselves answers.
+    virtual void getProjClosestPointTo(const ZuImpCurve3d& other, const ZuVector3d& dir,
+                                       ZuImpPointOnCurve3d& onThis, ZuImpPointOnCurve3d& onOther,
+                                       const ZuTol& tol) const;
+    // onThis bound to this curve at the parameter of the least projected distance to p:
+    // minimalPoint on each of 21 equal pieces of the interval, then the two bounds, a later
+    // candidate winning only when strictly nearer.
+    virtual void getProjClosestPointTo(const ZuPoint3d& p, const ZuVector3d& dir,
+                                       ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
 
     // A foot of the normal from p: a parameter where K(t) - p is perpendicular to K'(t), the
     // one nearest to the parameter onThis (bound to this curve) holds on entry, measured round
@@ -91,6 +141,20 @@ public:
     // has none and gives null.
     virtual ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                                    const ZuTol& tol) const;
+
+    // The exact offset at distance in the plane normal to planeNormal, a new entity for the
+    // caller: an offset curve over this curve (its code Zu::kOffsetCurve3d, or the 2D code),
+    // joined by a circular arc about the corner into a composite where this curve is closed and
+    // its offset is not. With both lists given they receive the parameter stretches where the
+    // offset runs against this curve. Null when that analysis is interrupted by the break hook.
+    // The extension type plays no part: a single curve leaves no gap between pieces.
+    virtual ZuImpEntity3d* exactOffset(double distance, const ZuVector3d& planeNormal,
+                                       WyArray<double>* reversalStarts,
+                                       WyArray<double>* reversalEnds, Zu::OffsetCrvExtType extType,
+                                       const ZuTol& tol) const;
+    // The curve that this one was made from as an offset result: the member of the newest
+    // kLinkOffsetBase link that this curve owns; null without one.
+    virtual ZuImpCurve3d* offsetBaseCurve() const;
 
     // Whether t lies in the interval (exact comparisons, the interval's tolerance unused), or
     // else whether K(t) equals a bounded end's point within tol.
@@ -163,6 +227,14 @@ public:
     // a closed curve over its interval, the area it encloses. 0 (value untouched) for a curve
     // that is not planar, a bound outside the interval, or a quadrature that fails.
     virtual int area(double from, double to, double& value, const ZuTol& tol) const;
+
+    // result bound to this curve at the point that lies behind onProjection's point along dir:
+    // the first meeting of this curve with the unbounded line through it along dir (this
+    // curve's parameter and the meeting point), or else the upper bound (else the lower, else
+    // 0). The plane is not used.
+    virtual void reverseProject(const ZuImpPointOnCurve3d& onProjection,
+                                const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
+                                ZuImpPointOnCurve3d& result, const ZuTol& tol) const;
 
     // The block of the whole curve: the block over its interval, unless the curve isDegenerate
     // under ZuContext::gTol; then the box of its end points (of the one bounded end), not
@@ -253,6 +325,29 @@ public:
     // curve already) and kept within range, or within the interval when range is null.
     void getLocalClosestPoints(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
                                const ZuImpInterval* range, const ZuTol& tol) const;
+    // The parameter in [a, b] of the least distance to p across dir (dir zero: the ordinary
+    // distance): an end unless the distance falls at a and rises at b by more than tol, else
+    // Newton's method on the slope from the middle, and golden-section steps where Newton's
+    // method fails to settle.
+    double minimalPoint(const ZuPoint3d& p, double a, double b, const ZuVector3d& dir,
+                        double tol) const;
+    // curve's reverseProject with the remaining arguments.
+    void reverseProject(const ZuImpCurve3d& curve, const ZuImpPointOnCurve3d& onProjection,
+                        const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
+                        ZuImpPointOnCurve3d& result, const ZuTol& tol) const;
+
+    // Newton's method on the squared distance of the pair from the parameters that onThis and
+    // onOther (bound to this curve and other) hold on entry, kept within range1 and range2 (the
+    // curves' intervals when null, an open side unbounded): at most 44 steps, ended early once
+    // the points stop moving within tol's equalPoint or this curve's point reaches the other's
+    // point of the step before. A step that would climb takes the Gauss-Newton step instead,
+    // and one that still would, or would leave the ranges where the descent leads in, moves
+    // one coordinate alone. A step that would leave the ranges stops at their bound; a
+    // coordinate held at its bound leaves the step to the other alone, and more than four
+    // stops at a bound end the walk.
+    void getLocalClosestPoints(const ZuImpCurve3d& other, ZuImpPointOnCurve3d& onThis,
+                               ZuImpPointOnCurve3d& onOther, const ZuImpInterval* range1,
+                               const ZuImpInterval* range2, const ZuTol& tol) const;
 
     // The adaptive samples of [from, to], cached on this curve as an augmented polyline under
     // kLinkSampleCache. A cached polyline whose interval matches to 1e-10 at each end is reused
@@ -260,6 +355,16 @@ public:
     void getSamplePoints(double from, double to, double approxEps, WyArray<ZuPoint3d>& points,
                          WyArray<double>& params, WyArray<ZuVector3d>* firstDerivs,
                          WyArray<ZuVector3d>* secondDerivs, bool rebuild) const;
+
+    // Joins this curve, an earlier piece of an outline, to other, the next one, where this
+    // curve extended forward meets other extended backward: of the meetings after parameter a
+    // on this curve and before b on other (a periodic curve's parameters moved by whole periods
+    // towards them), the one nearest to a and b in the sum of the parameter moves, the earlier
+    // on a tie. This curve then ends and other starts there: 1. 0, both curves unchanged, when
+    // they do not meet so, are nearly parallel lines (0.001 apart in direction), or meet once
+    // only, where a periodic curve closes or touching.
+    int extendCurves(ZuImpCurve3d& other, double a, double b, const ZuVector3d& normal,
+                     const ZuTol& tol);
 
     // Whether the two curves lie in one plane within tol, which plane receives: the XY plane for
     // two 2D curves, else from the curves' lines or planes.
@@ -318,18 +423,32 @@ protected:
     void snapOverlapParam(const ZuImpCurve3d& other, double& t, double u, int isStart,
                           const ZuTol& tol) const;
 
+    // Takes over offset, an offset curve of this curve, and hands it back closed where this
+    // curve closes and the offset does not: a composite of the offset and an arc of radius |d|
+    // about the joint, from the offset's end to its start (the arc runs backwards where the
+    // gap lies inside the corner, and then counts as one more reversal stretch). With both
+    // lists, the offset's reversal stretches first, expressed in the composite's parameter.
+    // Null, offset deleted, when the reversal analysis is interrupted or a block is refused. An
+    // offset whose end lies within tol's equalPoint of this curve's end (distance 0) is handed
+    // back as it is: there is no arc to make.
+    ZuImpEntity3d* closeOffset(ZuImpOffsetCurve3d* offset, WyArray<double>* reversalStarts,
+                               WyArray<double>* reversalEnds, const ZuTol& tol) const;
+
     // Stores t in p together with a point already known there: p's cached entries are dropped
     // (its evaluator data kept), its dependants hear a modification, and pt becomes its point.
     void setPoint(ZuImpPointOnCurve3d& p, double t, const ZuPoint3d& pt) const;
     // The evaluator data held by p's record.
     ZuEvaluatorDataCurve* curveEvalData(const ZuImpPointOnCurve3d& p) const;
 
-    // The block cached on this curve for interval (the newest match: each end within the cached
-    // interval's tolerance, or unbounded on both) copied into block: 1; 0 when none matches.
-    int linkedBoundBlock(const ZuImpInterval& interval, ZuImpBoundBlock3d& block) const;
-    // Caches block for interval on this curve (kLinkBoundBlockCache): the cache lives as long as
-    // the link. Nothing is cached when the cache cannot be allocated or linked.
-    void linkBoundBlock(const ZuImpBoundBlock3d& block, const ZuImpInterval& interval) const;
+    // The block cached on this curve for interval in the dimension (the newest match: each end
+    // within the cached interval's tolerance, or unbounded on both) copied into block: 1; 0 when
+    // none matches. A planar block and a spatial one of the same interval are two entries.
+    int linkedBoundBlock(const ZuImpInterval& interval, int dimension,
+                         ZuImpBoundBlock3d& block) const;
+    // Caches block for interval and dimension on this curve (kLinkBoundBlockCache): the cache
+    // lives as long as the link. Nothing is cached when the cache cannot be allocated or linked.
+    void linkBoundBlock(const ZuImpBoundBlock3d& block, const ZuImpInterval& interval,
+                        int dimension) const;
 
     // The sample cache of [from, to] (within 1e-10 at both ends) linked on this curve, the most
     // recently used first, and its link when link is given; null when there is none.

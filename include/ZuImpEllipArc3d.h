@@ -133,10 +133,11 @@ public:
     ZuImpEntity3d* project(const ZuImpPlanarEnt& plane, const ZuVector3d& dir,
                            const ZuTol& tol) const override;
     // onThis, bound to this arc, at the parameter whose image along dir on the plane is the
-    // point of onProjection (the abstract curve's slot comes later; this becomes its
-    // override). onThis is left as it was when the image has no angle to offer.
+    // point of onProjection. onThis is left as it was when the image has no angle to offer.
+    using ZuImpCurve3d::reverseProject;
     void reverseProject(const ZuImpPointOnCurve3d& onProjection, const ZuImpPlanarEnt& plane,
-                        const ZuVector3d& dir, ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
+                        const ZuVector3d& dir, ZuImpPointOnCurve3d& onThis,
+                        const ZuTol& tol) const override;
 
     // The area cut off by the chord of the arc from `from` to `to`: (d - sin d) R r / 2 with
     // d = to - from, negative when d is. 0, value untouched, when |d| exceeds 2 pi or is NaN.

@@ -69,6 +69,7 @@ public:
     ZuPoint3d closestPointTo(const ZuPoint3d& p, double& param, const ZuTol& tol) const override;
     ZuPoint3d closestPointTo(const ZuPoint3d& p, const ZuTol& tol) const override;
     // onThis bound to this entity at the clamped foot, the foot stored as its point.
+    using ZuImpCurve3d::getClosestPointTo;
     void getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
                            const ZuTol& tol) const override;
     // On the entity within tol; param then receives the unclamped foot parameter.
@@ -141,18 +142,21 @@ public:
                        const ZuTol& tol) const override;
     // A straight piece encloses nothing with its chord: 0, and success.
     int area(double from, double to, double& value, const ZuTol& tol) const override;
+    // onThis at the point of this entity nearest to p as seen along dir: nearest to the line
+    // through p along dir.
+    using ZuImpCurve3d::getProjClosestPointTo;
+    void getProjClosestPointTo(const ZuPoint3d& p, const ZuVector3d& dir,
+                               ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const override;
+    // onThis bound to this entity at the parameter of onProjection: a projection along a
+    // direction keeps the parameters of a straight curve.
+    using ZuImpCurve3d::reverseProject;
+    void reverseProject(const ZuImpPointOnCurve3d& onProjection, const ZuImpPlanarEnt& plane,
+                        const ZuVector3d& dir, ZuImpPointOnCurve3d& onThis,
+                        const ZuTol& tol) const override;
 
     // The answers of slots that the abstract curve gains later; they become the overrides
     // then.
     //
-    // onThis at the point of this entity nearest to p as seen along dir: nearest to the line
-    // through p along dir.
-    void getProjClosestPointTo(const ZuPoint3d& p, const ZuVector3d& dir,
-                               ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
-    // onThis bound to this entity at the parameter of onProjection: a projection along a
-    // direction keeps the parameters of a straight curve.
-    void reverseProject(const ZuImpPointOnCurve3d& onProjection, const ZuImpPlanarEnt& plane,
-                        const ZuVector3d& dir, ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const;
 
     // The closest points of two straight curves: the feet of the common perpendicular when
     // both lie within the bounds (taken under ZuContext::gTol), else the nearest pair of ends

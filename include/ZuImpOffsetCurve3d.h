@@ -10,6 +10,9 @@
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
 
+class ZuCurveIntData;
+class ZuImpLinearEnt3d;
+class ZuImpPlanarEnt;
 class ZuPointOnCurve3dData;
 class ZuTol;
 
@@ -95,9 +98,34 @@ public:
     // The interval mirrored over the innermost base's, the direction turned; the modified event.
     ZuImpCurve3d& reverseParam() override;
 
+    // A copy of this curve (the same immediate base) offset by distance more, on the side the
+    // normal gives (a zero normal of this curve takes planeNormal), closed as the abstract
+    // curve closes an offset of itself.
+    ZuImpEntity3d* exactOffset(double distance, const ZuVector3d& planeNormal,
+                               WyArray<double>* reversalStarts, WyArray<double>* reversalEnds,
+                               Zu::OffsetCrvExtType extType, const ZuTol& tol) const override;
+    // The innermost base's answer.
+    ZuImpCurve3d* offsetBaseCurve() const override;
+    // For an untransformed offset of a straight curve, the parameter of the base's foot of p
+    // (taken through the parameter map); otherwise the parameter of the closest point.
+    double paramOf(const ZuPoint3d& p, const ZuTol& tol) const override;
+    // Its own ends equal within tol, or else the innermost base's points and tangents at this
+    // curve's end parameters.
+    int isClosed(const ZuTol& tol) const override;
+    // The immediate base's plane, moved by the matrix.
+    int isPlanar(ZuImpPlanarEnt& plane, const ZuTol& tol) const override;
+    // Where the innermost base is straight: its line, moved by the distance across it and then
+    // by the matrix, made an unbounded line.
+    int isLinear(ZuImpLinearEnt3d& line, const ZuTol& tol) const override;
     // With flag 0 only a closed curve; the immediate base periodic, and (unless flag) over the
     // same interval.
     int isPeriodic(double& period, int flag) const override;
+    // At distance 0, untransformed and running with its base: the innermost base's own answers,
+    // whose parameters are this curve's; otherwise the abstract curve's, on this curve's
+    // evaluation.
+    double length(double from, double to, double tol) const override;
+    double paramAtLength(double datum, double length, int positiveDirection,
+                         double tol) const override;
     // A point (a new position, the caller's) where the offset collapses: a short circular arc
     // whose ends meet, a base of distance 0 that is itself degenerate, or a circle offset onto
     // its centre.
@@ -105,10 +133,36 @@ public:
     int isDegenerate(Zu::EntityId& kind, const ZuTol& tol) const override;
     // Two copies ending and starting at param; both null outside the interval.
     void getSplitCurves(double param, ZuImpCurve3d*& piece1, ZuImpCurve3d*& piece2) const override;
+    using ZuImpCurve3d::intersectWith;
+    // A view of distance 0 asks its base, over the stretch it shows: points and parameters are
+    // the base's. Any other offset intersects as every curve does.
+    int intersectWith(const ZuImpCurve3d& other, const ZuVector3d& planeNormal,
+                      ZuCurveIntData& result, const ZuTol& tol) const override;
+    // The points where the offset of this curve by offsetDistance more (on the side its own
+    // normal gives) meets itself: the innermost base's answer over this curve's stretch at the
+    // whole distance, mapped by the matrix and, for a reversed offset, into this curve's
+    // parameter.
+    int intersectSelf(ZuCurveIntData& result, const ZuVector3d& planeNormal, double offsetDistance,
+                      const ZuTol& tol) const override;
+    // The innermost base's pieces over the range (this curve's interval when null), each
+    // wrapped in a new offset curve of the same distance, normal, matrix and direction, in this
+    // curve's order; all of them new. A view of distance 0, untransformed and running with its
+    // base, hands out the base's own pieces over the range.
+    int explode(WyArray<void*>& curves, WyArray<int>& isNew,
+                const ZuImpInterval* range) const override;
     using ZuImpCurve3d::evalPoint;
     // From the base's point and one derivative more than asked (at d != 0): the offset's point
     // and its first two derivatives; later entries as the base gave them.
     ZuPoint3d evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const override;
+
+    // The parameter stretches where the offset runs against its base, the distance exceeding
+    // the radius of curvature on its side: starts and ends receive, in pairs, the stretches
+    // where f = |c'|^3 + d c' . (n x c'') is negative (c the innermost base, in its own
+    // parameter over this curve's interval ends), from the roots of f in `pieces` equal parts
+    // of the interval (over the knot spans of a NURBS base), the roots where f does not change
+    // sign left out. A reversed offset gives each pair as lower + upper - t. False, the arrays
+    // untouched, when the break hook stops the search over the knot spans.
+    bool vanishDerivs(WyArray<double>& starts, WyArray<double>& ends, int pieces) const;
 
 protected:
     // Point and derivatives up to the second; a third derivative is never produced (asked for

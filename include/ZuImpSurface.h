@@ -59,6 +59,12 @@ public:
     // The nearest point of the boundary curves to p, the earlier curve on equal distances; the
     // origin when boundary gives none. The curves are made for the call and deleted.
     virtual ZuPoint3d closestPointToBoundary(const ZuPoint3d& p, const ZuTol& tol) const;
+    // The nearest pair of the curve and the boundary curves: the boundary's point is returned
+    // and the curve's goes to pntOnCurve; the earlier boundary curve on equal distances, and no
+    // later one once a pair meets within tol. The origin, pntOnCurve untouched, when boundary
+    // gives none. The curves are made for the call and deleted.
+    virtual ZuPoint3d closestCurveToBoundary(const ZuImpCurve3d& curve, ZuPoint3d& pntOnCurve,
+                                             const ZuTol& tol) const;
 
     // The closest points through getClosestPointTo, each evaluated as needed.
     virtual ZuPoint3d closestPointTo(const ZuImpSurface& other, ZuPoint3d& pntOnOther,
@@ -127,6 +133,9 @@ protected:
     // origin when every entry is null.
     ZuPoint3d closestPointToBoundary(const ZuPoint3d& p, ZuImpCurve3d* const curves[4],
                                      const ZuTol& tol) const;
+    // The nearest pair of the curve and the four curves, as closestCurveToBoundary finds it.
+    ZuPoint3d closestCurveToBoundary(const ZuImpCurve3d& curve, ZuPoint3d& pntOnCurve,
+                                     ZuImpCurve3d* const curves[4], const ZuTol& tol) const;
 
     // Bit kSurfaceNormalReversed is this class's; the derived classes keep their own bits in
     // the rest of the word.

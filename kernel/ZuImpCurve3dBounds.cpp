@@ -64,13 +64,16 @@ int sampledBlock(ZuImpPointOnCurve3d& onCurve, int dimension, const ZuImpInterva
 
 } // namespace
 
-int ZuImpCurve3d::linkedBoundBlock(const ZuImpInterval& interval, ZuImpBoundBlock3d& block) const {
+int ZuImpCurve3d::linkedBoundBlock(const ZuImpInterval& interval, int dimension,
+                                   ZuImpBoundBlock3d& block) const {
     for (ZuLink* link = firstLink(kLinkBoundBlockCache); link;
          link = nextLink(link, kLinkBoundBlockCache)) {
         const ZuImpObject* member = link->member();
         if (link->owner() != this || !member || !member->isKindOf(Zu::kIntervalBoundBlock, 0))
             continue;
         const ZuIntervalBoundBlock& cache = *static_cast<const ZuIntervalBoundBlock*>(member);
+        if (cache.dimension() != dimension)
+            continue;
         // The cached interval's own tolerance decides, at either end.
         const ZuImpInterval& cached = cache.interval();
         if (cached.isEqualAtUpper(interval) && cached.isEqualAtLower(interval)) {
@@ -82,12 +85,12 @@ int ZuImpCurve3d::linkedBoundBlock(const ZuImpInterval& interval, ZuImpBoundBloc
     return 0;
 }
 
-void ZuImpCurve3d::linkBoundBlock(const ZuImpBoundBlock3d& block,
-                                  const ZuImpInterval& interval) const {
+void ZuImpCurve3d::linkBoundBlock(const ZuImpBoundBlock3d& block, const ZuImpInterval& interval,
+                                  int dimension) const {
     // A constant is shared by every thread: nothing is cached on it.
     if (zuiIsLibraryConstant(*this))
         return;
-    ZuIntervalBoundBlock* cache = new ZuIntervalBoundBlock(block, interval);
+    ZuIntervalBoundBlock* cache = new ZuIntervalBoundBlock(block, interval, dimension);
     if (!cache)
         return;
     // Linked, the cache stays pending on its link; unlinked (a refused link) it goes now.
@@ -100,12 +103,12 @@ void ZuImpCurve3d::linkBoundBlock(const ZuImpBoundBlock3d& block,
 ZuImpBoundBlock3d ZuImpCurve3d::boundBlock(int dimension, const ZuImpInterval& interval,
                                            int oriented) const {
     ZuImpBoundBlock3d result;
-    if (!linkedBoundBlock(interval, result)) {
+    if (!linkedBoundBlock(interval, dimension, result)) {
         ZuImpPointOnCurve3d onThis(ZuImpPointOnCurve3d::kScratchPoint, this);
         NmBoundBlock sampled;
         if (sampledBlock(onThis, dimension, interval, sampled)) {
             result.set(sampled);
-            linkBoundBlock(result, interval);
+            linkBoundBlock(result, interval, dimension);
         }
     }
     if (!oriented) {

@@ -108,6 +108,41 @@ ZuPoint3d ZuImpSurface::closestPointToBoundary(const ZuPoint3d& p, ZuImpCurve3d*
     return nearest;
 }
 
+ZuPoint3d ZuImpSurface::closestCurveToBoundary(const ZuImpCurve3d& curve, ZuPoint3d& pntOnCurve,
+                                               const ZuTol& tol) const {
+    ZuImpCurve3d* curves[4] = {nullptr, nullptr, nullptr, nullptr};
+    boundary(curves);
+    const ZuPoint3d nearest = closestCurveToBoundary(curve, pntOnCurve, curves, tol);
+    for (ZuImpCurve3d* c : curves)
+        delete c;
+    return nearest;
+}
+
+ZuPoint3d ZuImpSurface::closestCurveToBoundary(const ZuImpCurve3d& curve, ZuPoint3d& pntOnCurve,
+                                               ZuImpCurve3d* const curves[4],
+                                               const ZuTol& tol) const {
+    ZuPoint3d nearest;
+    double best = 0.0;
+    bool found = false;
+    for (int i = 0; i < 4; ++i) {
+        if (!curves[i])
+            continue;
+        ZuPoint3d q;
+        const ZuPoint3d c = curve.closestPointTo(*curves[i], q, tol);
+        const double d = c.distanceTo(q);
+        if (found && !(d < best))
+            continue;
+        nearest = q;
+        pntOnCurve = c;
+        best = d;
+        found = true;
+        // The curve touches the boundary: no other side comes nearer.
+        if (c.isEqualTo(q, tol))
+            break;
+    }
+    return nearest;
+}
+
 ZuPoint3d ZuImpSurface::closestPointTo(const ZuImpSurface& other, ZuPoint3d& pntOnOther,
                                        const ZuTol& tol) const {
     ZuImpPointOnSurface onThis;

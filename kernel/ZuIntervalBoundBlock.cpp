@@ -23,14 +23,14 @@ inline bool blockCannotFollow(const ZuMatrix3d& m) {
 } // namespace
 
 ZuIntervalBoundBlock::ZuIntervalBoundBlock(const ZuImpBoundBlock3d& block,
-                                           const ZuImpInterval& interval)
-    : mInterval(interval) {
+                                           const ZuImpInterval& interval, int dimension)
+    : mInterval(interval), mDimension(dimension) {
     mBlock = block;
     mInterval.setInterval(nullptr);
 }
 
 ZuIntervalBoundBlock::ZuIntervalBoundBlock(const ZuIntervalBoundBlock& src)
-    : ZuIntervalBoundBlock(src.mBlock, src.mInterval) {}
+    : ZuIntervalBoundBlock(src.mBlock, src.mInterval, src.mDimension) {}
 
 ZuIntervalBoundBlock::~ZuIntervalBoundBlock() {}
 

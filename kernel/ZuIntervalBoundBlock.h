@@ -9,13 +9,14 @@
 class ZuLink;
 class ZuMatrix3d;
 
-// A curve's bound block over one parameter interval, cached as the member of a
-// kLinkBoundBlockCache link that the curve owns, and alive exactly as long as that link: a
-// change of the curve deletes it, a transformation carries the block along, and the curve's
-// deletion drops the link and so the cache.
+// A curve's bound block over one parameter interval in one dimension (3 in space, 2 in the XY
+// plane), cached as the member of a kLinkBoundBlockCache link that the curve owns, and alive
+// exactly as long as that link: a change of the curve deletes it, a transformation carries the
+// block along, and the curve's deletion drops the link and so the cache.
 class ZuIntervalBoundBlock : public ZuImpObject {
 public:
-    ZuIntervalBoundBlock(const ZuImpBoundBlock3d& block, const ZuImpInterval& interval);
+    ZuIntervalBoundBlock(const ZuImpBoundBlock3d& block, const ZuImpInterval& interval,
+                         int dimension = 3);
     ZuIntervalBoundBlock(const ZuIntervalBoundBlock& src);
     ~ZuIntervalBoundBlock() override;
 
@@ -32,12 +33,14 @@ public:
 
     const ZuImpBoundBlock3d& block() const { return mBlock; }
     const ZuImpInterval& interval() const { return mInterval; }
+    int dimension() const { return mDimension; }
 
 private:
     ZuIntervalBoundBlock& operator=(const ZuIntervalBoundBlock&) = delete;
 
     ZuImpBoundBlock3d mBlock;
     ZuImpInterval mInterval;
+    int mDimension;
 };
 
 // A new block implementation, a copy of the cache's block, handed out by value.

@@ -1,6 +1,6 @@
-// The composite curve's own answers about the whole chain: equality, degeneracy, splitting,
-// explosion over a range, planarity, closedness, length, the parameter at a length, the bound
-// block and evaluation with derivatives. Each works member by member.
+// The composite curve's own answers about the whole chain: closest points, equality,
+// degeneracy, splitting, explosion over a range, planarity, closedness, length, the parameter at
+// a length, the bound block and evaluation with derivatives. Each works member by member.
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "ZuImpLinearEnt3d.h"
 #include "ZuImpOffsetCurve3d.h"
 #include "ZuImpPlanarEnt.h"
+#include "ZuImpPointOnCurve3d.h"
 #include "ZuImpPosition3d.h"
 #include "ZuTol.h"
 #include "numeric/NmFinite.h"
@@ -65,6 +66,78 @@ void appendCorners(const ZuImpBoundBlock3d& b, WyArray<ZuPoint3d>& corners) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Closest points
+
+ZuPoint3d ZuImpCompositeCurve3d::closestPointTo(const ZuPoint3d& p, double& param,
+                                                const ZuTol& tol) const {
+    ZuPoint3d nearest;
+    param = 0.0;
+    double best = 0.0;
+    const int n = memberCount();
+    for (int i = 0; i < n; ++i) {
+        double u = 0.0;
+        const ZuPoint3d q = mCurves[i]->closestPointTo(p, u, tol);
+        const double d = p.distanceTo(q);
+        // A later member wins only when strictly nearer.
+        if (i == 0 || d < best) {
+            best = d;
+            nearest = q;
+            param = localToGlobalParam(u, i);
+        }
+    }
+    return nearest;
+}
+
+void ZuImpCompositeCurve3d::getClosestPointTo(const ZuPoint3d& p, ZuImpPointOnCurve3d& onThis,
+                                              const ZuTol& tol) const {
+    double param;
+    const ZuPoint3d nearest = closestPointTo(p, param, tol);
+    onThis.setCurve(*this);
+    // One evaluation through the composite readies the point's cache for its later queries;
+    // the point found is then stored as the point's own.
+    onThis.setParameter(param);
+    onThis.point();
+    setPoint(onThis, param, nearest);
+}
+
+void ZuImpCompositeCurve3d::getClosestPointTo(const ZuImpCurve3d& other,
+                                              ZuImpPointOnCurve3d& onThis,
+                                              ZuImpPointOnCurve3d& onOther,
+                                              const ZuTol& tol) const {
+    // Working points, bound by each member's search in turn.
+    ZuImpPointOnCurve3d a, b;
+    double best = 0.0, param = 0.0, otherParam = 0.0;
+    ZuPoint3d nearest, otherNearest;
+    const int n = memberCount();
+    for (int i = 0; i < n; ++i) {
+        mCurves[i]->getClosestPointTo(other, a, b, tol);
+        const ZuPoint3d pa = a.point(), pb = b.point();
+        const double d = pa.distanceTo(pb);
+        if (i == 0 || d < best) {
+            best = d;
+            nearest = pa;
+            otherNearest = pb;
+            param = localToGlobalParam(a.parameter(), i);
+            otherParam = b.parameter();
+        }
+    }
+    onThis.setCurve(*this);
+    onOther.setCurve(other);
+    if (n == 0) {
+        // Nothing but the origin at parameter 0: the other curve's point nearest to it.
+        onThis.setParameter(0.0);
+        other.getClosestPointTo(onThis.point(), onOther, tol);
+        return;
+    }
+    onThis.setParameter(param);
+    onThis.point();
+    setPoint(onThis, param, nearest);
+    onOther.setParameter(otherParam);
+    onOther.point();
+    setPoint(onOther, otherParam, otherNearest);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Members of a range

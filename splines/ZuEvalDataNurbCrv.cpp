@@ -22,6 +22,13 @@ const double kKnotGapGuard = 1e-8;
 // Larger orders are refused: the table grows with the square of the order.
 const int kMaxOrder = 1024;
 
+// The unrolled power-basis evaluations (defined with the power basis below) that a storage
+// of the given order and dimension calls; left null for orders without them.
+using PowerPointFn = void (*)(const double*, double, bool, ZuPoint3d&, double*, ZuVector3d*);
+using CentrePointFn = void (*)(const double*, const double*, int, bool, ZuPoint3d&, double*,
+                               ZuVector3d*);
+void pickPowerPoints(int order, int dimension, PowerPointFn power[4], CentrePointFn& centre);
+
 double binomial(int n, int k) {
     if (k < 0 || k > n)
         return 0.0;
@@ -46,11 +53,13 @@ ZuEvalDataNurbCrv::ZuEvalDataNurbCrv(int dimension, int order, int periodic, int
     : mSignature(0), mDimension(dimension), mOrder(order), mSpanIndex(-1),
       mSpanRecord(-1.0, -1.0, 1e-12), mSpan(mSpanRecord, 0), mPowerBasisValid(0),
       mForwardDiffValid(0), mControlRowValid(0), mPeriodic(periodic ? 1 : 0),
-      mRational(rational ? 1 : 0), mCoefficientsValid(0), mCentre(0.0),
+      mRational(rational ? 1 : 0), mCoefficientsValid(0), mScaledValid(0), mKnotsSorted(-1),
+      mSortedCount(-1), mSortedKnots(nullptr), mOrdersAsked(-1), mCentre(0.0),
       mTable(nullptr), mCoef{nullptr, nullptr, nullptr, nullptr}, mValues{nullptr, nullptr, nullptr,
                                                                           nullptr},
       mHornerParam(kNoHornerParam), mHornerDepth(-1), mSpanKnots(nullptr), mKnotBuffer(nullptr),
-      mReciprocal(nullptr), mBinomial(nullptr), mFalling(nullptr) {
+      mReciprocal(nullptr), mBinomial(nullptr), mFalling(nullptr),
+      mScaled(nullptr), mPowerPoint{nullptr, nullptr, nullptr, nullptr}, mCentrePoint(nullptr) {
     if ((dimension != 3 && dimension != 4) || order < 1 || order > kMaxOrder)
         return;
     const std::size_t d = static_cast<std::size_t>(dimension);
@@ -60,6 +69,7 @@ ZuEvalDataNurbCrv::ZuEvalDataNurbCrv(int dimension, int order, int periodic, int
         total += (o - level) * d;
     total += 4 * d;
     total += o * o + o + 4 * o; // reciprocals, binomials, falling factorials
+    total += 4 * o * d;         // their products with the Taylor row
     if (mPeriodic)
         total += 2 * o - 1;
     double* block = static_cast<double*>(ZuContext::gAllocMem(total * sizeof(double)));
@@ -93,8 +103,11 @@ ZuEvalDataNurbCrv::ZuEvalDataNurbCrv(int dimension, int order, int periodic, int
             mFalling[n * order + j] = f;
         }
     }
+    mScaled = next;
+    next += 4 * o * d;
     if (mPeriodic)
         mKnotBuffer = next;
+    pickPowerPoints(order, dimension, mPowerPoint, mCentrePoint);
     mSignature = signatureOf(mDimension, mOrder, mPeriodic, mRational);
 }
 
@@ -119,6 +132,44 @@ ZuEvalDataNurbCrv::~ZuEvalDataNurbCrv() {
 // ---------------------------------------------------------------------------------------------
 // Loading and storing a span
 
+namespace {
+
+// The copy and the reciprocals of loadSpan for a fixed degree and dimension, on a span that
+// lies inside the arrays: the common load, unrolled.
+template <int P, int D>
+void loadInside(double* table, double* reciprocal, const ZuPoint3d* points, const double* weights,
+                const double* u) {
+    constexpr int O = P + 1;
+    constexpr int B = O * O;
+    for (int c = 0; c < O; ++c) {
+        table[c] = points[c].x;
+        table[B + c] = points[c].y;
+        table[2 * B + c] = points[c].z;
+        if (D == 4 && weights)
+            table[3 * B + c] = weights[c];
+    }
+    for (int j = 1; j <= P; ++j) {
+        for (int c = j; c <= P; ++c) {
+            const double g = u[c + P + 1 - j] - u[c];
+            reciprocal[j * O + c] = g != 0.0 ? 1.0 / g : 0.0;
+        }
+    }
+}
+
+template <int P>
+bool loadInsideFor(int order, int dimension, double* table, double* reciprocal,
+                   const ZuPoint3d* points, const double* weights, const double* u) {
+    if (order != P + 1)
+        return false;
+    if (dimension == 3)
+        loadInside<P, 3>(table, reciprocal, points, weights, u);
+    else
+        loadInside<P, 4>(table, reciprocal, points, weights, u);
+    return true;
+}
+
+} // namespace
+
 void ZuEvalDataNurbCrv::loadSpan(const ZuPoint3d* points, int count, const double* knots,
                                  int lastKnot, const double* weights, int wrapCount, int first) {
     if (!mTable || !points || !knots)
@@ -138,6 +189,21 @@ void ZuEvalDataNurbCrv::loadSpan(const ZuPoint3d* points, int count, const doubl
         mControlRowValid = 0;
         invalidate();
         return;
+    }
+    if (!wraps && count == mOrder && mRational == (mDimension == 4 ? 1 : 0)) {
+        const double* w = mRational && weights ? weights + first : nullptr;
+        const ZuPoint3d* q = points + first;
+        const double* u = knots + first;
+        if (loadInsideFor<1>(mOrder, mDimension, mTable, mReciprocal, q, w, u) ||
+            loadInsideFor<2>(mOrder, mDimension, mTable, mReciprocal, q, w, u) ||
+            loadInsideFor<3>(mOrder, mDimension, mTable, mReciprocal, q, w, u) ||
+            loadInsideFor<4>(mOrder, mDimension, mTable, mReciprocal, q, w, u) ||
+            loadInsideFor<5>(mOrder, mDimension, mTable, mReciprocal, q, w, u)) {
+            mSpanKnots = u;
+            mControlRowValid = 1;
+            invalidate();
+            return;
+        }
     }
     for (int c = 0; c < count; ++c) {
         int idx = first + c;
@@ -336,9 +402,9 @@ void ZuEvalDataNurbCrv::deBoorPoint(double t, ZuPoint3d& point, double* weight) 
         return;
     double v[4] = {0.0, 0.0, 0.0, 1.0};
     const double* u = mSpanKnots;
-    if (!(deBoorPointFor<1>(mOrder, mDimension, mTable, u, mReciprocal, t, v) ||
+    if (!(deBoorPointFor<3>(mOrder, mDimension, mTable, u, mReciprocal, t, v) ||
+          deBoorPointFor<1>(mOrder, mDimension, mTable, u, mReciprocal, t, v) ||
           deBoorPointFor<2>(mOrder, mDimension, mTable, u, mReciprocal, t, v) ||
-          deBoorPointFor<3>(mOrder, mDimension, mTable, u, mReciprocal, t, v) ||
           deBoorPointFor<4>(mOrder, mDimension, mTable, u, mReciprocal, t, v) ||
           deBoorPointFor<5>(mOrder, mDimension, mTable, u, mReciprocal, t, v))) {
         deBoorTriangle(t);
@@ -450,6 +516,7 @@ void ZuEvalDataNurbCrv::convertToPowerBasis(double x) {
         }
     }
     mCoefficientsValid = 0;
+    mScaledValid = 0;
     mPowerBasisValid = 1;
     mForwardDiffValid = 0;
     mCentre = x;
@@ -462,6 +529,7 @@ void ZuEvalDataNurbCrv::convertFromPowerBasis(double x) {
         return;
     const int p = mOrder - 1;
     const double* u = mSpanKnots;
+    mScaledValid = 0;
     for (int k = 0; k < mDimension; ++k) {
         if (p >= 2)
             for (int c = 1; c < p; ++c)
@@ -516,40 +584,55 @@ void ZuEvalDataNurbCrv::powerDerivativeAt(double* values, double t, int n) const
 
 namespace {
 
-// powerDerivativeAt for derivatives 0..n at once, for a fixed degree and dimension.
+// powerDerivativeAt for derivatives 0..n at once, for a fixed degree and dimension, from the
+// products of the falling factorials and the Taylor row.
 template <int P, int D>
-void powerValuesFixed(const double* table, const double* falling, double centre, double t, int n,
-                      double v[4][4]) {
+void powerValuesFixed(const double* scaled, double s, int n, double v[4][4]) {
     constexpr int O = P + 1;
-    constexpr int B = O * O;
-    const double s = t - centre;
     for (int level = 0; level <= n; ++level) {
-        const double* f = falling + level * O;
+        const double* g = scaled + level * O * D;
         for (int k = 0; k < D; ++k) {
-            const double* a = table + k * B + P * O;
-            if (level > P) {
-                v[level][k] = 0.0;
-            } else if (t == centre) {
-                v[level][k] = f[level] * a[level];
-            } else {
-                double acc = 0.0;
+            double acc = 0.0;
+            if (level <= P)
                 for (int j = P; j >= level; --j)
-                    acc = acc * s + f[j] * a[j];
-                v[level][k] = acc;
-            }
+                    acc = acc * s + g[j * D + k];
+            v[level][k] = acc;
         }
     }
 }
 
-template <int P>
-bool powerValuesFor(int order, int dimension, const double* table, const double* falling,
-                    double centre, double t, int n, double v[4][4]) {
-    if (order != P + 1)
+} // namespace
+
+void ZuEvalDataNurbCrv::setScaled() {
+    const int p = mOrder - 1;
+    const int levels = mOrder < 4 ? mOrder : 4;
+    for (int level = 0; level < levels; ++level)
+        for (int j = 0; j <= p; ++j)
+            for (int k = 0; k < mDimension; ++k)
+                mScaled[(level * mOrder + j) * mDimension + k] =
+                    mFalling[level * mOrder + j] * cell(k, p, j);
+    mScaledValid = 1;
+}
+
+namespace {
+
+// One level of hornerDerivatives for a fixed polynomial degree and dimension, unrolled.
+template <int Top, int D> void hornerFixed(const double* c, double s, double* v) {
+    for (int k = 0; k < D; ++k) {
+        double acc = 0.0;
+        for (int j = Top; j >= 0; --j)
+            acc = acc * s + c[j * D + k];
+        v[k] = acc;
+    }
+}
+
+template <int Top> bool hornerFor(int top, int dimension, const double* c, double s, double* v) {
+    if (top != Top)
         return false;
     if (dimension == 3)
-        powerValuesFixed<P, 3>(table, falling, centre, t, n, v);
+        hornerFixed<Top, 3>(c, s, v);
     else
-        powerValuesFixed<P, 4>(table, falling, centre, t, n, v);
+        hornerFixed<Top, 4>(c, s, v);
     return true;
 }
 
@@ -583,6 +666,13 @@ void ZuEvalDataNurbCrv::hornerDerivatives(double t, int n) {
             return;
         }
         const int top = mOrder - 1 - level;
+        if (hornerFor<0>(top, mDimension, mCoef[level], s, v) ||
+            hornerFor<1>(top, mDimension, mCoef[level], s, v) ||
+            hornerFor<2>(top, mDimension, mCoef[level], s, v) ||
+            hornerFor<3>(top, mDimension, mCoef[level], s, v) ||
+            hornerFor<4>(top, mDimension, mCoef[level], s, v) ||
+            hornerFor<5>(top, mDimension, mCoef[level], s, v))
+            return;
         for (int k = 0; k < mDimension; ++k) {
             double acc = 0.0;
             for (int j = top; j >= 0; --j)
@@ -639,23 +729,18 @@ void ZuEvalDataNurbCrv::evalDerivative(ZuPoint3d& out, double t, int n) {
     out.set(r[0], r[1], r[2]);
 }
 
-void ZuEvalDataNurbCrv::evalPointAndDerivatives(ZuPoint3d& point, double* weight, double t, int n,
-                                                ZuVector3d* derivs, int rational) const {
-    if (!mTable)
-        return;
-    if (n < 0)
-        n = 0;
-    if (n > 3)
-        n = 3;
-    double v[4][4];
-    if (!(powerValuesFor<1>(mOrder, mDimension, mTable, mFalling, mCentre, t, n, v) ||
-          powerValuesFor<2>(mOrder, mDimension, mTable, mFalling, mCentre, t, n, v) ||
-          powerValuesFor<3>(mOrder, mDimension, mTable, mFalling, mCentre, t, n, v) ||
-          powerValuesFor<4>(mOrder, mDimension, mTable, mFalling, mCentre, t, n, v) ||
-          powerValuesFor<5>(mOrder, mDimension, mTable, mFalling, mCentre, t, n, v)))
-        for (int level = 0; level <= n; ++level)
-            powerDerivativeAt(v[level], t, level);
-    if (!rational || mDimension != 4) {
+void ZuEvalDataNurbCrv::evalDerivatives(ZuPoint3d* out, double t, int n) {
+    for (int k = 0; k <= n && k <= 3; ++k)
+        evalDerivative(out[k], t, k);
+}
+
+namespace {
+
+// The outputs of evalPointAndDerivatives from the homogeneous values v of orders 0..n: the
+// quotient rule when rational.
+inline void powerOutputs(const double v[4][4], int n, bool rational, ZuPoint3d& point,
+                         double* weight, ZuVector3d* derivs) {
+    if (!rational) {
         point.set(v[0][0], v[0][1], v[0][2]);
         if (weight)
             *weight = 1.0;
@@ -685,6 +770,86 @@ void ZuEvalDataNurbCrv::evalPointAndDerivatives(ZuPoint3d& point, double* weight
     if (derivs)
         for (int level = 1; level <= n; ++level)
             derivs[level - 1].set(pts[level][0], pts[level][1], pts[level][2]);
+}
+
+// The whole of evalPointAndDerivatives off the centre for a fixed degree, dimension and count
+// of derivatives, so that the common requests run unrolled.
+template <int P, int D, int N>
+void powerPointFixed(const double* scaled, double s, bool rational, ZuPoint3d& point,
+                     double* weight, ZuVector3d* derivs) {
+    double v[4][4];
+    powerValuesFixed<P, D>(scaled, s, N, v);
+    powerOutputs(v, N, rational && D == 4, point, weight, derivs);
+}
+
+// At the centre the values are the scaled Taylor coefficients themselves: row P of the table
+// times the falling factorials.
+template <int P, int D>
+void centrePointFixed(const double* table, const double* falling, int n, bool rational,
+                      ZuPoint3d& point, double* weight, ZuVector3d* derivs) {
+    constexpr int O = P + 1;
+    n = n < 0 ? 0 : (n > 3 ? 3 : n);
+    double v[4][4];
+    for (int level = 0; level <= n; ++level)
+        for (int k = 0; k < D; ++k)
+            v[level][k] =
+                level <= P ? falling[level * O + level] * table[(k * O + P) * O + level] : 0.0;
+    powerOutputs(v, n, rational && D == 4, point, weight, derivs);
+}
+
+template <int P, int D> void pickPowerPoint(PowerPointFn power[4], CentrePointFn& centre) {
+    power[0] = &powerPointFixed<P, D, 0>;
+    power[1] = &powerPointFixed<P, D, 1>;
+    power[2] = &powerPointFixed<P, D, 2>;
+    power[3] = &powerPointFixed<P, D, 3>;
+    centre = &centrePointFixed<P, D>;
+}
+
+template <int P>
+bool pickPowerPointFor(int order, int dimension, PowerPointFn power[4], CentrePointFn& centre) {
+    if (order != P + 1)
+        return false;
+    if (dimension == 3)
+        pickPowerPoint<P, 3>(power, centre);
+    else
+        pickPowerPoint<P, 4>(power, centre);
+    return true;
+}
+
+void pickPowerPoints(int order, int dimension, PowerPointFn power[4], CentrePointFn& centre) {
+    pickPowerPointFor<1>(order, dimension, power, centre) ||
+        pickPowerPointFor<2>(order, dimension, power, centre) ||
+        pickPowerPointFor<3>(order, dimension, power, centre) ||
+        pickPowerPointFor<4>(order, dimension, power, centre) ||
+        pickPowerPointFor<5>(order, dimension, power, centre);
+}
+
+} // namespace
+
+void ZuEvalDataNurbCrv::evalPointAndDerivatives(ZuPoint3d& point, double* weight, double t, int n,
+                                                ZuVector3d* derivs, int rational) {
+    if (!mTable)
+        return;
+    if (n < 0)
+        n = 0;
+    if (n > 3)
+        n = 3;
+    const bool quotient = rational && mDimension == 4;
+    if (t == mCentre) {
+        if (mCentrePoint) {
+            mCentrePoint(mTable, mFalling, n, quotient, point, weight, derivs);
+            return;
+        }
+    } else if (mPowerPoint[n]) {
+        if (!mScaledValid)
+            setScaled();
+        mPowerPoint[n](mScaled, t - mCentre, quotient, point, weight, derivs);
+        return;
+    }
+    double v[4][4];
+    for (int level = 0; level <= n; ++level)
+        powerDerivativeAt(v[level], t, level);
+    powerOutputs(v, n, quotient, point, weight, derivs);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -865,6 +1030,7 @@ void ZuEvalDataNurbCrv::copyCoefficients(int rowThis, int rowOther, const ZuEval
     if (top > dims - 1)
         top = dims - 1;
     const int shared = mOrder < other.mOrder ? mOrder : other.mOrder;
+    mScaledValid = 0;
     for (int k = 0; k <= top; ++k) {
         for (int c = 0; c < mOrder; ++c)
             cell(k, rowThis, c) = c < shared ? other.cell(k, rowOther, c) : 0.0;

@@ -46,6 +46,32 @@ public:
     ZuInterval& spanInterval() { return mSpan; }
     double spanLower() const { return mSpanRecord.lowerBound(); }
     double spanUpper() const { return mSpanRecord.upperBound(); }
+    // The span's bounds, as spanInterval().set would write them.
+    void setSpanBounds(double lower, double upper) { mSpanRecord.set(lower, upper); }
+    // Whether a span is loaded and t lies in it (a NaN never does).
+    bool holds(double t) const {
+        return mSpanIndex >= 0 && t >= mSpanRecord.lowerBound() && t < mSpanRecord.upperBound();
+    }
+
+    // Whether the knots at knots[0..count) are in order, as the owner recorded it for that
+    // array and count; -1 when nothing is recorded for them. Edits that insert or remove knots
+    // change the count; an edit in place that could disorder them discards the storage.
+    int knotsSorted(const double* knots, int count) const {
+        return knots == mSortedKnots && count == mSortedCount ? mKnotsSorted : -1;
+    }
+    void setKnotsSorted(const double* knots, int count, int sorted) {
+        mSortedKnots = knots;
+        mSortedCount = count;
+        mKnotsSorted = sorted;
+    }
+
+    // The highest order of the requests made through the record holding this storage,
+    // order included.
+    int noteOrderAsked(int order) {
+        if (order > mOrdersAsked)
+            mOrdersAsked = order;
+        return mOrdersAsked;
+    }
 
     int powerBasisValid() const { return mPowerBasisValid; }
     int forwardDiffValid() const { return mForwardDiffValid; }
@@ -90,10 +116,12 @@ public:
     // The Cartesian point (n = 0) or n-th derivative (n = 1..3) at t, by the quotient rule
     // when rational.
     void evalDerivative(ZuPoint3d& out, double t, int n);
+    // evalDerivative for orders 0 to n <= 3 at once, order k into out[k].
+    void evalDerivatives(ZuPoint3d* out, double t, int n);
     // Point, weight (on request) and the derivatives of orders 1 to n <= 3, order k landing in
     // derivs[k - 1].
     void evalPointAndDerivatives(ZuPoint3d& point, double* weight, double t, int n,
-                                 ZuVector3d* derivs, int rational) const;
+                                 ZuVector3d* derivs, int rational);
 
     // Boehm insertion of value n times (1 <= n <= p) into the span whose first control point
     // index is first; the caller has made room for the n new control values at first + p + 1.
@@ -122,6 +150,7 @@ private:
     void invalidate() {
         mPowerBasisValid = 0;
         mForwardDiffValid = 0;
+        mScaledValid = 0;
     }
     // 1 / (u[c + p + 1 - j] - u[c]), the denominator the triangular schemes share at level j
     // and column c, kept per loaded span (0 for an empty gap): a span is evaluated many times
@@ -129,6 +158,8 @@ private:
     double reciprocal(int j, int c) const { return mReciprocal[j * mOrder + c]; }
     void setReciprocals();
     void setCoefficients();
+    // The Taylor row times the falling factorials, the products evalPointAndDerivatives sums.
+    void setScaled();
 
     int mSignature;
     int mDimension;
@@ -142,6 +173,11 @@ private:
     int mPeriodic;
     int mRational;
     int mCoefficientsValid; // the derivative coefficients follow the Taylor row
+    int mScaledValid;       // mScaled follows the Taylor row
+    int mKnotsSorted;
+    int mSortedCount;
+    const double* mSortedKnots;
+    int mOrdersAsked;
     double mCentre;
     double* mTable;
     double* mCoef[4];   // level L: order - L vectors of dimension doubles; null for L >= order
@@ -153,6 +189,16 @@ private:
     double* mReciprocal; // order x order, rows 1..p used
     double* mBinomial;   // binomial(p, c), c = 0..p
     double* mFalling;    // j! / (j - n)! at n * order + j, n = 0..3 (0 for j < n)
+    double* mScaled;     // mFalling[n * order + j] * Taylor coefficient j of block k at
+                         // (n * order + j) * dimension + k, n < min(order, 4)
+    // The unrolled power-basis evaluations of this order and dimension, chosen once: off the
+    // centre by number of derivatives, and at the centre; null beyond the unrolled orders.
+    using PowerPointFn = void (*)(const double* scaled, double s, bool rational, ZuPoint3d& point,
+                                  double* weight, ZuVector3d* derivs);
+    using CentrePointFn = void (*)(const double* table, const double* falling, int n, bool rational,
+                                   ZuPoint3d& point, double* weight, ZuVector3d* derivs);
+    PowerPointFn mPowerPoint[4];
+    CentrePointFn mCentrePoint;
 };
 
 #endif

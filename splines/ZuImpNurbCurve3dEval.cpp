@@ -10,6 +10,11 @@
 #include "ZuPointOnCurve3dData.h"
 #include "splines/ZuEvalDataNurbCrv.h"
 
+// Results pass between the kernel and the records here as separate doubles; packing their
+// copies into vector loads would read them back wider than they were stored, which stalls the
+// store-to-load forwarding on every evaluation.
+#pragma GCC optimize("no-tree-vectorize")
+
 namespace {
 
 // Beyond this many periods a parameter is shifted in one step instead of period by period.
@@ -21,6 +26,40 @@ const double kPeriodLoopLimit = 64.0;
 // Storage
 
 namespace {
+
+// Inside the domain (k[lo] <= b < k[hi]) the span is the last knot at or below b, which the
+// search of getInterval finds too; found here without branches, which random parameters would
+// mispredict at every step. The search covers [base, base + length - 1], k[base] <= b.
+inline int lastKnotAtOrBelow(const double* k, int base, int length, double b) {
+    while (length > 1) {
+        const int half = length / 2;
+        base = k[base + half] <= b ? base + half : base;
+        length -= half;
+    }
+    return base;
+}
+
+// The same for sorted knots, starting from the guess that places b by its share of the domain:
+// exact for even knots, and otherwise it narrows the search to one side of the guess. The
+// division depends on the knots alone and runs ahead of the parameter's arrival.
+inline int lastSortedKnotAtOrBelow(const double* k, int lo, int hi, double b) {
+    const double share = (b - k[lo]) * ((hi - lo) / (k[hi] - k[lo]));
+    if (!(share < hi - lo))
+        return lastKnotAtOrBelow(k, lo, hi - lo + 1, b);
+    const int g = lo + static_cast<int>(share);
+    if (k[g] > b)
+        return lastKnotAtOrBelow(k, lo, g - lo, b);
+    if (b < k[g + 1])
+        return g;
+    return lastKnotAtOrBelow(k, g + 1, hi - g, b);
+}
+
+bool nonDecreasing(const double* k, int count) {
+    bool sorted = true;
+    for (int i = 1; i < count; ++i)
+        sorted &= k[i - 1] <= k[i];
+    return sorted;
+}
 
 // The signature a storage for this definition carries.
 inline int storageSignature(int degree, std::uint16_t flags) {
@@ -63,8 +102,8 @@ void ZuImpNurbCurve3d::setCurrentData(double t, ZuEvalDataNurbCrv& storage) cons
     storage.setSpanIndex(-1);
     if (!hasUsableDefinition() || !fits(storage))
         return;
-    const double b = bringParamToBounds(t);
     const bool periodic = (mFlags & kSplinePeriodic) != 0;
+    const double b = periodic ? bringParamToBounds(t) : t;
     const int n = mControlPoints.length();
     const int order = periodic ? 1 : mDegree + 1;
     const double* k = mKnots.asArrayPtr();
@@ -72,18 +111,17 @@ void ZuImpNurbCurve3d::setCurrentData(double t, ZuEvalDataNurbCrv& storage) cons
     const int hi = mKnots.length() - order;
     int i;
     if (k[lo] <= b && b < k[hi]) {
-        // Inside the domain the span is the last knot at or below b, which the search of
-        // getInterval finds too; found here without branches, which random parameters would
-        // mispredict at every step.
-        int base = lo;
-        int length = hi - lo + 1;
-        while (length > 1) {
-            const int half = length / 2;
-            base = k[base + half] <= b ? base + half : base;
-            length -= half;
+        // A knot set out of order by index has no spans to speak of; there the guess could
+        // land elsewhere than the plain search, so only sorted knots take it.
+        const int count = mKnots.length();
+        int sorted = storage.knotsSorted(k, count);
+        if (sorted < 0) {
+            sorted = nonDecreasing(k, count) ? 1 : 0;
+            storage.setKnotsSorted(k, count, sorted);
         }
-        i = base;
-        ZuImpInterval::impInterval(storage.spanInterval())->set(k[i], k[i + 1]);
+        i = sorted ? lastSortedKnotAtOrBelow(k, lo, hi, b)
+                   : lastKnotAtOrBelow(k, lo, hi - lo + 1, b);
+        storage.setSpanBounds(k[i], k[i + 1]);
     } else {
         i = mKnots.getInterval(order, b, storage.spanInterval());
     }
@@ -168,14 +206,36 @@ double ZuImpNurbCurve3d::bringParamToBounds(double t) const {
     return t;
 }
 
+namespace {
+
+// The knot indices of the domain ends, as intervalParam takes them: the whole knot range for a
+// periodic curve (or no degree), otherwise knots degree and count - degree - 1, kept in range.
+inline void domainIndices(int count, int degree, bool periodic, int& loIndex, int& hiIndex) {
+    const int k = degree + 1;
+    const bool whole = periodic || k < 1;
+    loIndex = whole ? 0 : (k - 1 < count ? k - 1 : count - 1);
+    hiIndex = whole ? count - 1 : (count - k >= 0 ? count - k : 0);
+}
+
+// Whether intervalParam leaves t as it is: t inside the domain, or no knots.
+inline bool insideDomain(const ZuKnotVector& knots, int degree, bool periodic, double t) {
+    const int count = knots.length();
+    if (count == 0)
+        return true;
+    int loIndex, hiIndex;
+    domainIndices(count, degree, periodic, loIndex, hiIndex);
+    const double* k = knots.asArrayPtr();
+    return k[loIndex] <= t && t < k[hiIndex];
+}
+
+} // namespace
+
 double ZuImpNurbCurve3d::intervalParam(double t) const {
     const int count = mKnots.length();
     if (count == 0)
         return t;
-    const int k = mDegree + 1;
-    const bool whole = (mFlags & kSplinePeriodic) || k < 1;
-    const int loIndex = whole ? 0 : (k - 1 < count ? k - 1 : count - 1);
-    const int hiIndex = whole ? count - 1 : (count - k >= 0 ? count - k : 0);
+    int loIndex, hiIndex;
+    domainIndices(count, mDegree, (mFlags & kSplinePeriodic) != 0, loIndex, hiIndex);
     const double lo = mKnots[loIndex];
     const double hi = mKnots[hiIndex];
     double d = 0.5 * (hi - lo);
@@ -210,29 +270,34 @@ ZuPoint3d ZuImpNurbCurve3d::evalPoint(double t) const {
 }
 
 ZuPoint3d ZuImpNurbCurve3d::evalPoint(double t, double* weight) const {
-    const double b = bringParamToBounds(t);
-    ZuEvalDataNurbCrv* s = mEvalData;
-    // A loaded span lies inside the domain, so a parameter in it needs no nudge: the common
-    // case of many evaluations in one span goes straight to the scheme.
-    if (mEvalMode == 0 && s && s->spanIndex() >= 0 && b >= s->spanLower() && b < s->spanUpper() &&
-        s->controlRowValid() && s->signature() == storageSignature(mDegree, mFlags)) {
-        ZuPoint3d p;
-        s->deBoorPoint(b, p, weight);
-        return p;
-    }
-    const double c = intervalParam(b);
-    if (mEvalMode == 0 && c == b) {
-        s = spanStorage(c, true);
-        if (!s) {
-            if (weight)
-                *weight = 1.0;
-            return ZuPoint3d::kOrigin;
+    // One result object on every path, so that the schemes write into the caller's slot.
+    ZuPoint3d p = ZuPoint3d::kOrigin;
+    const double b = (mFlags & kSplinePeriodic) ? bringParamToBounds(t) : t;
+    if (mEvalMode == 0) {
+        ZuEvalDataNurbCrv* s = mEvalData;
+        // A loaded span lies inside the domain, so a parameter in it needs no nudge: the common
+        // case of many evaluations in one span goes straight to the scheme.
+        if (!(s && s->holds(b) && s->controlRowValid() &&
+              s->signature() == storageSignature(mDegree, mFlags))) {
+            s = nullptr;
+            if (insideDomain(mKnots, mDegree, (mFlags & kSplinePeriodic) != 0, b) ||
+                intervalParam(b) == b) {
+                s = spanStorage(b, true);
+                if (!s) {
+                    if (weight)
+                        *weight = 1.0;
+                    return p;
+                }
+            }
         }
-        ZuPoint3d p;
-        s->deBoorPoint(b, p, weight);
-        return p;
+        if (s) {
+            s->deBoorPoint(b, p, weight);
+            return p;
+        }
     }
-    return evalPntDerivInPowerBasis(b, 0, nullptr, weight);
+    const ZuPoint3d q = evalPntDerivInPowerBasis(b, 0, nullptr, weight);
+    p.set(q.x, q.y, q.z); // by coordinates: see the note at the top
+    return p;
 }
 
 ZuPoint3d ZuImpNurbCurve3d::evalPntDerivInPowerBasis(double t, int n, ZuVector3d* derivs,
@@ -241,10 +306,11 @@ ZuPoint3d ZuImpNurbCurve3d::evalPntDerivInPowerBasis(double t, int n, ZuVector3d
         n = 0;
     if (n > 3)
         n = 3;
-    const double b = bringParamToBounds(t);
+    ZuPoint3d p = ZuPoint3d::kOrigin;
+    const double b = (mFlags & kSplinePeriodic) ? bringParamToBounds(t) : t;
     ZuEvalDataNurbCrv* s = mEvalData;
-    if (!(s && s->spanIndex() >= 0 && b >= s->spanLower() && b < s->spanUpper() &&
-          s->powerBasisValid() && s->signature() == storageSignature(mDegree, mFlags))) {
+    if (!(s && s->holds(b) && s->powerBasisValid() &&
+          s->signature() == storageSignature(mDegree, mFlags))) {
         const double c = intervalParam(b);
         s = spanStorage(c, false);
         if (s && !s->powerBasisValid()) {
@@ -254,7 +320,6 @@ ZuPoint3d ZuImpNurbCurve3d::evalPntDerivInPowerBasis(double t, int n, ZuVector3d
                 s->convertToPowerBasis(c);
         }
     }
-    ZuPoint3d p = ZuPoint3d::kOrigin;
     if (!s) {
         if (weight)
             *weight = 1.0;
@@ -269,9 +334,12 @@ ZuPoint3d ZuImpNurbCurve3d::evalPntDerivInPowerBasis(double t, int n, ZuVector3d
 
 ZuPoint3d ZuImpNurbCurve3d::evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const {
     const int n = numDeriv < 0 ? 0 : (numDeriv > 3 ? 3 : numDeriv);
-    ZuVector3d d[3];
-    const ZuPoint3d p = evalPntDerivInPowerBasis(bringParamToBounds(t), n, d, nullptr);
     derivs.setLogicalLength(n);
+    // Straight into the caller's array when it holds them all, else through a local one.
+    if (derivs.length() == n)
+        return evalPntDerivInPowerBasis(t, n, n > 0 ? derivs.asArrayPtr() : nullptr, nullptr);
+    ZuVector3d d[3];
+    const ZuPoint3d p = evalPntDerivInPowerBasis(t, n, d, nullptr);
     for (int k = 0; k < n && k < derivs.length(); ++k)
         derivs[k] = d[k];
     return p;
@@ -310,7 +378,8 @@ ZuPoint3d ZuImpNurbCurve3d::evalPntInForwardDiffBasis(double t) const {
 void ZuImpNurbCurve3d::evaluate(int order, ZuPointOnCurve3dData& data, int) const {
     if (order < 0 || order > 3)
         return;
-    const double b = bringParamToBounds(data.parameter);
+    const double b =
+        (mFlags & kSplinePeriodic) ? bringParamToBounds(data.parameter) : data.parameter;
     ZuEvalDataNurbCrv* s = static_cast<ZuEvalDataNurbCrv*>(data.evaluatorData);
     // A storage built before the curve's order, rationality or periodicity changed cannot
     // hold its spans.
@@ -327,26 +396,39 @@ void ZuImpNurbCurve3d::evaluate(int order, ZuPointOnCurve3dData& data, int) cons
             return;
         data.evaluatorData = s;
     }
-    ZuPoint3d v = ZuPoint3d::kOrigin;
-    const double c = intervalParam(b);
-    if (s->spanIndex() < 0 || !(c >= s->spanLower()) || c >= s->spanUpper() ||
-        (!s->powerBasisValid() && !s->controlRowValid()))
+    const double c =
+        insideDomain(mKnots, mDegree, (mFlags & kSplinePeriodic) != 0, b) ? b : intervalParam(b);
+    if (!s->holds(c) || (!s->powerBasisValid() && !s->controlRowValid()))
         setCurrentData(c, *s);
-    if (s->spanIndex() >= 0) {
-        if (!s->powerBasisValid())
-            s->convertToPowerBasis(c);
-        s->evalDerivative(v, b, order);
-    }
+    const bool loaded = s->spanIndex() >= 0;
+    if (loaded && !s->powerBasisValid())
+        s->convertToPowerBasis(c);
+    // A record that has asked for derivatives asks for them again at its next parameters: the
+    // orders it has asked for so far are filled together, from the one span already at hand.
+    const int deepest = s->noteOrderAsked(order);
     // A curve without a usable definition answers the origin and zero derivatives.
-    if (order == 0) {
-        if (data.pendingMatrix)
-            v = *data.pendingMatrix * v;
-        data.setPoint(v);
-    } else {
-        ZuVector3d d = v.asVector();
-        if (data.pendingMatrix)
+    ZuPoint3d values[4] = {ZuPoint3d::kOrigin, ZuPoint3d::kOrigin, ZuPoint3d::kOrigin,
+                           ZuPoint3d::kOrigin};
+    if (loaded)
+        s->evalDerivatives(values, b, deepest);
+    for (int k = 0; k <= deepest; ++k) {
+        if (k != order && (k == 0 ? data.pointIsComputed() : data.derivIsComputed(k)))
+            continue;
+        const ZuPoint3d& v = values[k];
+        // The records take values built from v's coordinates one by one (see the note at the
+        // top).
+        if (k == 0) {
+            if (data.pendingMatrix)
+                data.setPoint(*data.pendingMatrix * v);
+            else
+                data.setPoint(ZuPoint3d(v.x, v.y, v.z));
+        } else if (data.pendingMatrix) {
+            ZuVector3d d(v.x, v.y, v.z);
             d.transformBy(*data.pendingMatrix);
-        data.setDeriv(order, d);
+            data.setDeriv(k, d);
+        } else {
+            data.setDeriv(k, ZuVector3d(v.x, v.y, v.z));
+        }
     }
 }
 

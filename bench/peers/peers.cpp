@@ -12,15 +12,18 @@
 #include <Geom2d_Line.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAdaptor_Curve.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Elips.hxx>
 #include <gp_Elips2d.hxx>
 #include <gp_Lin2d.hxx>
+#include <gp_Vec.hxx>
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_integration.h>
 #include <gsl/gsl_linalg.h>
@@ -587,18 +590,370 @@ void intervalRow() {
     row("ZuInterval::contains, 1024 numbers", "ZuImpInterval::contains", w, r, "<= 1");
 }
 
+// ---------------------------------------------------------------------------------------------
+// NURBS evaluation: the 64-point cubic and the 2 million parameters of bench/nurbs_eval_bench.cpp
+
+const int kNurbsPoints = 64;
+const int kNurbsParams = 2000000;
+// Each timed call evaluates one block of consecutive parameters of the array, the blocks taken
+// in turn, so that the per-call overhead of the timer is spread thin.
+const int kNurbsBlock = 1000;
+
+// Control points along a wavy helix; uniform clamped knots 0 .. 61, written out in full.
+std::vector<ZuPoint3d> nurbsPoints() {
+    std::vector<ZuPoint3d> p;
+    for (int i = 0; i < kNurbsPoints; ++i) {
+        const double a = 0.3 * i;
+        p.emplace_back(std::cos(a) * (3 + std::sin(5 * a)), std::sin(a) * 3, 0.1 * a);
+    }
+    return p;
+}
+
+std::vector<double> nurbsKnots() {
+    std::vector<double> k(4, 0.0);
+    for (int i = 1; i < kNurbsPoints - 3; ++i)
+        k.push_back(i);
+    k.insert(k.end(), 4, kNurbsPoints - 3.0);
+    return k;
+}
+
+// The weights of the rational rows: positive, between 0.5 and 1.5.
+std::vector<double> nurbsWeights() {
+    std::vector<double> w;
+    for (int i = 0; i < kNurbsPoints; ++i)
+        w.push_back(1.0 + 0.5 * std::sin(0.7 * i));
+    return w;
+}
+
+const std::vector<double>& nurbsParams(bool random) {
+    static std::vector<double> inOrder, shuffled;
+    std::vector<double>& v = random ? shuffled : inOrder;
+    if (v.empty()) {
+        const double end = kNurbsPoints - 3;
+        v.resize(kNurbsParams);
+        for (int i = 0; i < kNurbsParams; ++i)
+            v[i] = end * i / (kNurbsParams - 1);
+        if (random) {
+            std::mt19937 rng(42);
+            std::shuffle(v.begin(), v.end(), rng);
+        }
+    }
+    return v;
+}
+
+// The same curve for each library: the library's implementation, SISL's curve and OCCT's curve
+// with its adaptor (whose evaluation keeps the power form of the last span).
+struct NurbsCurves {
+    explicit NurbsCurves(bool rational) {
+        const std::vector<ZuPoint3d> p = nurbsPoints();
+        const std::vector<double> k = nurbsKnots();
+        const std::vector<double> w = nurbsWeights();
+        ZuKnotVector zk;
+        for (double x : k)
+            zk.append(x);
+        WyArray<ZuPoint3d> zp;
+        WyArray<double> zw;
+        for (int i = 0; i < kNurbsPoints; ++i) {
+            zp.append(p[i]);
+            zw.append(w[i]);
+        }
+        zu = new ZuImpNurbCurve3d(3, zk, zp, rational ? &zw : nullptr, 0);
+
+        std::vector<double> coef;
+        for (int i = 0; i < kNurbsPoints; ++i) {
+            const double wi = rational ? w[i] : 1.0;
+            coef.push_back(wi * p[i].x);
+            coef.push_back(wi * p[i].y);
+            coef.push_back(wi * p[i].z);
+            if (rational)
+                coef.push_back(wi);
+        }
+        std::vector<double> sk = k;
+        sisl = newCurve(kNurbsPoints, 4, sk.data(), coef.data(), rational ? 2 : 1, 3, 1);
+
+        TColgp_Array1OfPnt poles(1, kNurbsPoints);
+        TColStd_Array1OfReal weights(1, kNurbsPoints);
+        for (int i = 0; i < kNurbsPoints; ++i) {
+            poles.SetValue(i + 1, gp_Pnt(p[i].x, p[i].y, p[i].z));
+            weights.SetValue(i + 1, w[i]);
+        }
+        const int distinct = kNurbsPoints - 2;
+        TColStd_Array1OfReal knots(1, distinct);
+        TColStd_Array1OfInteger mults(1, distinct);
+        for (int i = 0; i < distinct; ++i) {
+            knots.SetValue(i + 1, i);
+            mults.SetValue(i + 1, i == 0 || i == distinct - 1 ? 4 : 1);
+        }
+        occt = rational ? new Geom_BSplineCurve(poles, weights, knots, mults, 3)
+                        : new Geom_BSplineCurve(poles, knots, mults, 3);
+        adaptor.Load(occt);
+    }
+    ~NurbsCurves() {
+        freeCurve(sisl);
+        delete zu;
+    }
+    NurbsCurves(const NurbsCurves&) = delete;
+    NurbsCurves& operator=(const NurbsCurves&) = delete;
+
+    ZuImpNurbCurve3d* zu;
+    SISLCurve* sisl;
+    Handle(Geom_BSplineCurve) occt;
+    GeomAdaptor_Curve adaptor;
+};
+
+// One evaluator of a path: the point (out[0..2]) and, when the case asks, the first and second
+// derivatives (out[3..5], out[6..8]).
+using NurbsEval = std::function<void(double, double*)>;
+
+// A timed call: one block of parameters, through an evaluator the compiler sees whole.
+template <class Eval>
+std::function<void(long)> nurbsSweep(const std::vector<double>& t, Eval eval) {
+    const long blocks = static_cast<long>(t.size()) / kNurbsBlock;
+    return [&t, eval, blocks](long i) mutable {
+        const double* b = t.data() + (i % blocks) * kNurbsBlock;
+        double sum = 0.0;
+        for (int j = 0; j < kNurbsBlock; ++j) {
+            double out[9];
+            eval(b[j], out);
+            sum += out[0] + out[4] + out[8];
+        }
+        gSink = gSink + sum;
+    };
+}
+
+// The largest coordinate difference of two evaluators over all parameters, per output group.
+std::vector<double> nurbsDifference(const std::vector<double>& t, int groups, NurbsEval a,
+                                    NurbsEval b) {
+    std::vector<double> worst(groups, 0.0);
+    for (double x : t) {
+        double va[9] = {}, vb[9] = {};
+        a(x, va);
+        b(x, vb);
+        for (int g = 0; g < groups; ++g)
+            for (int k = 3 * g; k < 3 * g + 3; ++k)
+                worst[g] = std::max(worst[g], std::fabs(va[k] - vb[k]));
+    }
+    return worst;
+}
+
+// Nanoseconds per call of each function, their trials taken in turn: the best of fifteen.
+std::vector<double> nsAll(const std::vector<std::function<void(long)>>& fs) {
+    std::vector<double> best(fs.size(), 1e300);
+    for (int round = 0; round < 5; ++round)
+        for (size_t i = 0; i < fs.size(); ++i)
+            best[i] = std::min(best[i], nsPerCall(fs[i], 3));
+    return best;
+}
+
+// Library blocks taken by one sweep of f over all parameters, its caches already in place.
+double nurbsBlocksPerPoint(const std::vector<double>& t, const NurbsEval& f) {
+    double out[9];
+    f(t[0], out);
+    const ZuContext::AllocMemFunc saved = ZuContext::gAllocMem;
+    ZuContext::gAllocMem = countingAlloc;
+    gBlocks = 0;
+    for (double x : t)
+        f(x, out);
+    ZuContext::gAllocMem = saved;
+    return static_cast<double>(gBlocks) / t.size();
+}
+
+struct NurbsPath {
+    std::string name;
+    NurbsEval eval;
+    std::function<void(long)> timed;
+};
+
+template <class Eval>
+NurbsPath nurbsPath(const std::string& name, const std::vector<double>& t, Eval eval) {
+    return {name, NurbsEval(eval), nurbsSweep(t, eval)};
+}
+
+// Rows of one case: every library path beside every peer; the row against the fastest peer
+// carries the aim, the others show the answers' agreement.
+void nurbsCase(const std::string& what, const std::vector<double>& t, int groups,
+               const std::vector<NurbsPath>& zu, const std::vector<NurbsPath>& peers) {
+    std::vector<std::function<void(long)>> fs;
+    for (const NurbsPath& p : zu)
+        fs.push_back(p.timed);
+    for (const NurbsPath& p : peers)
+        fs.push_back(p.timed);
+    const std::vector<double> ns = nsAll(fs);
+    size_t fastest = 0;
+    for (size_t j = 1; j < peers.size(); ++j)
+        if (ns[zu.size() + j] < ns[zu.size() + fastest])
+            fastest = j;
+    for (size_t i = 0; i < zu.size(); ++i) {
+        const double blocks = nurbsBlocksPerPoint(t, zu[i].eval);
+        for (size_t j = 0; j < peers.size(); ++j) {
+            if (i > 0 && j != fastest)
+                continue;
+            const std::vector<double> d = nurbsDifference(t, groups, zu[i].eval, peers[j].eval);
+            char note[160];
+            if (groups == 1)
+                std::snprintf(note, sizeof note, "max diff %.1e", d[0]);
+            else
+                std::snprintf(note, sizeof note, "max diff p %.1e, d1 %.1e, d2 %.1e", d[0], d[1],
+                              d[2]);
+            std::string n = note;
+            if (j == fastest) {
+                std::snprintf(note, sizeof note, "; fastest peer; %.2f blocks/point", blocks);
+                n += note;
+            }
+            row((what + ", " + zu[i].name).c_str(), peers[j].name.c_str(), ns[i] / kNurbsBlock,
+                ns[zu.size() + j] / kNurbsBlock, j == fastest ? "<= 0.5" : "-", n);
+        }
+    }
+}
+
+void nurbsRows(bool rational, bool random) {
+    NurbsCurves c(rational);
+    const std::vector<double>& t = nurbsParams(random);
+    const ZuImpNurbCurve3d& zu = *c.zu;
+    SISLCurve* sisl = c.sisl;
+    const Geom_BSplineCurve& occt = *c.occt;
+    const GeomAdaptor_Curve& adaptor = c.adaptor;
+    int left = 0;
+    const auto put = [](double* out, const gp_Pnt& p) {
+        out[0] = p.X();
+        out[1] = p.Y();
+        out[2] = p.Z();
+    };
+    const auto putVec = [](double* out, const gp_Vec& v) {
+        out[0] = v.X();
+        out[1] = v.Y();
+        out[2] = v.Z();
+    };
+    const std::string what =
+        std::string(rational ? " rational" : "") + (random ? ", random" : ", in order");
+    // The same curve in evaluation mode 1, where points come from the power basis too.
+    ZuImpNurbCurve3d powerBasis(zu);
+    powerBasis.setEvalMode(1);
+    const std::vector<NurbsPath> zuPoint = {
+        nurbsPath("evalPoint(t)", t,
+                  [&zu](double x, double* out) {
+                      const ZuPoint3d p = zu.evalPoint(x);
+                      out[0] = p.x;
+                      out[1] = p.y;
+                      out[2] = p.z;
+                  }),
+        nurbsPath("mode 1", t,
+                  [&powerBasis](double x, double* out) {
+                      const ZuPoint3d p = powerBasis.evalPoint(x);
+                      out[0] = p.x;
+                      out[1] = p.y;
+                      out[2] = p.z;
+                  }),
+    };
+    const std::vector<NurbsPath> peerPoint = {
+        nurbsPath("SISL s1221", t,
+                  [sisl, &left](double x, double* out) {
+                      int stat = 0;
+                      s1221(sisl, 0, x, &left, out, &stat);
+                  }),
+        nurbsPath("OCCT Geom_BSplineCurve::D0", t,
+                  [&occt, put](double x, double* out) {
+                      gp_Pnt p;
+                      occt.D0(x, p);
+                      put(out, p);
+                  }),
+        nurbsPath("OCCT GeomAdaptor_Curve::D0", t,
+                  [&adaptor, put](double x, double* out) {
+                      gp_Pnt p;
+                      adaptor.D0(x, p);
+                      put(out, p);
+                  }),
+    };
+    nurbsCase("nurbs p" + what, t, 1, zuPoint, peerPoint);
+
+    WyArray<ZuVector3d> d;
+    ZuImpPointOnCurve3d on(zu);
+    const std::vector<NurbsPath> zuD2 = {
+        nurbsPath("evalPoint(t, 2, d)", t,
+                  [&zu, &d](double x, double* out) {
+                      const ZuPoint3d p = zu.evalPoint(x, 2, d);
+                      out[0] = p.x;
+                      out[1] = p.y;
+                      out[2] = p.z;
+                      for (int k = 0; k < 2; ++k) {
+                          out[3 + 3 * k] = d[k].x;
+                          out[4 + 3 * k] = d[k].y;
+                          out[5 + 3 * k] = d[k].z;
+                      }
+                  }),
+        nurbsPath("point on curve", t,
+                  [&on](double x, double* out) {
+                      on.setParameter(x);
+                      const ZuPoint3d p = on.point();
+                      out[0] = p.x;
+                      out[1] = p.y;
+                      out[2] = p.z;
+                      for (int k = 1; k <= 2; ++k) {
+                          const ZuVector3d v = on.deriv(k);
+                          out[3 * k] = v.x;
+                          out[3 * k + 1] = v.y;
+                          out[3 * k + 2] = v.z;
+                      }
+                  }),
+    };
+    const std::vector<NurbsPath> peerD2 = {
+        nurbsPath("SISL s1221", t,
+                  [sisl, &left](double x, double* out) {
+                      int stat = 0;
+                      s1221(sisl, 2, x, &left, out, &stat);
+                  }),
+        nurbsPath("OCCT Geom_BSplineCurve::D2", t,
+                  [&occt, put, putVec](double x, double* out) {
+                      gp_Pnt p;
+                      gp_Vec v1, v2;
+                      occt.D2(x, p, v1, v2);
+                      put(out, p);
+                      putVec(out + 3, v1);
+                      putVec(out + 6, v2);
+                  }),
+        nurbsPath("OCCT GeomAdaptor_Curve::D2", t,
+                  [&adaptor, put, putVec](double x, double* out) {
+                      gp_Pnt p;
+                      gp_Vec v1, v2;
+                      adaptor.D2(x, p, v1, v2);
+                      put(out, p);
+                      putVec(out + 3, v1);
+                      putVec(out + 6, v2);
+                  }),
+    };
+    nurbsCase("nurbs p,d1,d2" + what, t, 3, zuD2, peerD2);
+}
+
 } // namespace
 
-int main() {
+// With an argument, only the groups of rows whose name contains it (closest, point-on-curve,
+// inverse, lu, length, intersection, interval, nurbs).
+int main(int argc, char** argv) {
     gsl_set_error_handler_off();
+    const std::string only = argc > 1 ? argv[1] : "";
+    const auto wanted = [&only](const char* group) {
+        return std::string(group).find(only) != std::string::npos;
+    };
     std::printf("%-46s | %-34s | %10s | %10s | %6s | %-10s | %s\n", "path", "peer", "zu ns",
                 "peer ns", "ratio", "aim", "notes");
-    closestPointRows();
-    pointOnCurveRows();
-    inverseRows();
-    luRows();
-    lengthRows();
-    intersectionRows();
-    intervalRow();
+    if (wanted("closest"))
+        closestPointRows();
+    if (wanted("point-on-curve"))
+        pointOnCurveRows();
+    if (wanted("inverse"))
+        inverseRows();
+    if (wanted("lu"))
+        luRows();
+    if (wanted("length"))
+        lengthRows();
+    if (wanted("intersection"))
+        intersectionRows();
+    if (wanted("interval"))
+        intervalRow();
+    if (wanted("nurbs")) {
+        nurbsRows(false, false);
+        nurbsRows(false, true);
+        nurbsRows(true, true);
+    }
     return gSink == 12345.678 ? 1 : 0;
 }

@@ -192,7 +192,7 @@ TEST(CurveBounds, TheBlockHoldsTheDenselySampledCurve) {
                 SCOPED_TRACE(cc.shape.name + " over [" + std::to_string(cc.from) + ", " +
                              std::to_string(cc.to) + "], dimension " + std::to_string(dimension) +
                              (oriented ? ", oriented" : ", box"));
-                // A curve per request: the cache is kept per interval only.
+                // A curve per request, so that every block is sampled afresh.
                 BoundsCurve c(cc.shape, ZuImpInterval(cc.lo, cc.hi));
                 const ZuImpBoundBlock3d b =
                     c.boundBlock(dimension, ZuImpInterval(cc.from, cc.to), oriented);
@@ -203,6 +203,43 @@ TEST(CurveBounds, TheBlockHoldsTheDenselySampledCurve) {
                 expectBounds(b, denseSamples(c, cc.from, cc.to, dimension), dimension);
             }
         }
+    }
+}
+
+TEST(CurveBounds, OneCurveKeepsItsSpatialAndItsPlanarBlockApart) {
+    // The same interval asked in both dimensions, in either order, on one curve: each answer
+    // bounds the curve as its dimension wants, the second is not the first's cached block, and
+    // each dimension is served from its own cache entry afterwards.
+    ZuTol exact;
+    exact.setEqualPoint(0.0);
+    exact.setEqualVector(0.0);
+    const ZuImpInterval iv(0.0, 3 * kPi);
+    for (int first : {2, 3}) {
+        SCOPED_TRACE("first dimension " + std::to_string(first));
+        const int second = 5 - first;
+        BoundsCurve c(makeHelix(1.0, 0.5), ZuImpInterval(0.0, 4 * kPi));
+        const ZuImpBoundBlock3d a = c.boundBlock(first, iv, 1);
+        const ZuImpBoundBlock3d b = c.boundBlock(second, iv, 1);
+        expectBounds(a, denseSamples(c, 0.0, 3 * kPi, first), first);
+        expectBounds(b, denseSamples(c, 0.0, 3 * kPi, second), second);
+        // The helix rises 1.5 pi over the interval: only the spatial block reaches that high.
+        const ZuImpBoundBlock3d& spatial = first == 3 ? a : b;
+        const ZuImpBoundBlock3d& planar = first == 3 ? b : a;
+        ZuPoint3d lo, hi;
+        spatial.getMinMaxPoints(lo, hi);
+        EXPECT_GT(hi.z, 1.5 * kPi - 1e-6);
+        planar.getMinMaxPoints(lo, hi);
+        EXPECT_LT(hi.z, 1e-7);
+        EXPECT_EQ(c.numMembers(kLinkBoundBlockCache), 2);
+
+        c.resetCounts();
+        EXPECT_EQ(c.boundBlock(first, iv, 1).isEqualTo(a, exact), 1);
+        EXPECT_EQ(c.boundBlock(second, iv, 1).isEqualTo(b, exact), 1);
+        EXPECT_EQ(c.evaluateCalls(), 0);
+        ZuImpBoundBlock3d cached;
+        ASSERT_EQ(c.linkedBoundBlock(iv, 2, cached), 1);
+        cached.getMinMaxPoints(lo, hi);
+        EXPECT_LT(hi.z, 1e-7);
     }
 }
 
@@ -232,7 +269,7 @@ TEST(CurveBounds, TheBoxAfterTheOrientedBlockIsTheCachedBlocksBoxSwelled) {
     const ZuImpInterval iv(-0.5, 1.5);
     const ZuImpBoundBlock3d oriented = c.boundBlock(3, iv, 1);
     ZuImpBoundBlock3d cached;
-    ASSERT_EQ(c.linkedBoundBlock(iv, cached), 1);
+    ASSERT_EQ(c.linkedBoundBlock(iv, 3, cached), 1);
     ASSERT_EQ(cached.isBox(), 0);
 
     c.resetCounts();
@@ -265,7 +302,7 @@ TEST(CurveBounds, TheBoxAfterTheOrientedBlockIsTheCachedBlocksBoxSwelled) {
 
     // Neither answer swelled the cache itself.
     ZuImpBoundBlock3d again;
-    ASSERT_EQ(c.linkedBoundBlock(iv, again), 1);
+    ASSERT_EQ(c.linkedBoundBlock(iv, 3, again), 1);
     ZuTol exact;
     exact.setEqualPoint(0.0);
     exact.setEqualVector(0.0);
@@ -327,8 +364,8 @@ TEST(CurveBounds, OneCachePerIntervalAndBoundedness) {
     EXPECT_EQ(c.evaluateCalls(), 0);
     // A bound that the cached interval has and the request lacks is no match.
     ZuImpBoundBlock3d b;
-    EXPECT_EQ(c.linkedBoundBlock(ZuImpInterval(1, -3.0), b), 0);
-    EXPECT_EQ(c.linkedBoundBlock(ZuImpInterval(0, 0.0), b), 0);
+    EXPECT_EQ(c.linkedBoundBlock(ZuImpInterval(1, -3.0), 3, b), 0);
+    EXPECT_EQ(c.linkedBoundBlock(ZuImpInterval(0, 0.0), 3, b), 0);
 }
 
 TEST(CurveBounds, TheWholeCurveAndItsDegenerateForms) {
@@ -463,12 +500,12 @@ TEST(CurveBounds, TheCacheFollowsATransformation) {
             const ZuImpInterval iv(-1.5, 1.0);
             ZuImpBoundBlock3d before;
             c.boundBlock(3, iv, 1);
-            ASSERT_EQ(c.linkedBoundBlock(iv, before), 1);
+            ASSERT_EQ(c.linkedBoundBlock(iv, 3, before), 1);
             const long live = hooks.live();
 
             c.transformBy(mv.m);
             ZuImpBoundBlock3d after;
-            ASSERT_EQ(c.linkedBoundBlock(iv, after), 1);
+            ASSERT_EQ(c.linkedBoundBlock(iv, 3, after), 1);
             EXPECT_EQ(hooks.live(), live);
             // The cached block is the old one moved with the curve.
             ZuPoint3d b0, b1;
@@ -553,7 +590,7 @@ TEST(CurveBounds, RefusedAllocationsLeaveNothingBehind) {
             const ZuImpBoundBlock3d box = c.boundBlock(3, iv, 0);
             // A block built and cached in spite of the refusals still serves.
             ZuImpBoundBlock3d cached;
-            if (c.linkedBoundBlock(iv, cached)) {
+            if (c.linkedBoundBlock(iv, 3, cached)) {
                 c.resetCounts();
                 c.boundBlock(3, iv, 1);
                 EXPECT_EQ(c.evaluateCalls(), 0);

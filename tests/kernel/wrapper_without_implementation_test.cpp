@@ -15,6 +15,8 @@
 #include "ZuBoundBlock2d.h"
 #include "ZuBoundBlock3d.h"
 #include "ZuContext.h"
+#include "ZuCurve2d.h"
+#include "ZuCurve3d.h"
 #include "ZuCurveCurveInt2d.h"
 #include "ZuCurveCurveInt3d.h"
 #include "ZuInterval.h"
@@ -180,6 +182,187 @@ template <class W> void expectRootCopying(W& w, const W& whole) {
     restored = whole;
     ASSERT_NE(impOf(&restored), nullptr);
     EXPECT_EQ(restored.isEqualTo(whole, kTol), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The curve roots
+
+// Every member of the 3D curve root on an empty curve: neutral answers, out-parameters as the
+// caller left them (arrays emptied), no new entity, nothing allocated but the blocks that
+// the block members hand back by value. other is a whole curve.
+void expectEmptyCurve3d(ZuCurve3d& w, const ZuCurve3d& other) {
+    ZuInterval iv(0.25, 0.75);
+    ZuPointOnCurve3d a(other, 0.5), b(other, 0.5);
+    ZuLine3d line(kMark3, kMarkV3);
+    ZuPlane plane(kMark3, ZuVector3d(0, 0, 1));
+    WyArray<ZuVector3d> derivs = vectors3(kMarkV3, kMarkV3);
+    WyArray<ZuPoint3d> pts = points3(kMark3, kMark3);
+    WyArray<double> params(4);
+    WyArray<void*> curves(4);
+    WyArray<int> isNew(4);
+    CountingHooks hooks;
+    ZuPoint3d s = kMark3, e = kMark3;
+    w.getInterval(iv);
+    w.getInterval(iv, s, e);
+    EXPECT_EQ(iv.lowerBound(), 0.25);
+    EXPECT_EQ(w.hasStartPoint(s), 0);
+    EXPECT_EQ(w.hasEndPoint(e), 0);
+    EXPECT_TRUE(same(s, kMark3) && same(e, kMark3));
+    EXPECT_EQ(&w.reverseParam(), &w);
+    EXPECT_EQ(&w.setInterval(), &w);
+    EXPECT_EQ(w.setInterval(iv), 0);
+    EXPECT_EQ(w.distanceTo(kMark3, kTol), 0.0);
+    EXPECT_EQ(w.distanceTo(other, kTol), 0.0);
+    EXPECT_EQ(other.distanceTo(w, kTol), 0.0);
+    EXPECT_TRUE(same(w.closestPointTo(kMark3, kTol), ZuPoint3d()));
+    ZuPoint3d q = kMark3;
+    EXPECT_TRUE(same(w.closestPointTo(other, q, kTol), ZuPoint3d()));
+    EXPECT_TRUE(same(other.closestPointTo(w, q, kTol), ZuPoint3d()));
+    EXPECT_TRUE(same(q, kMark3));
+    w.getClosestPointTo(kMark3, a, kTol);
+    w.getClosestPointTo(other, a, b, kTol);
+    other.getClosestPointTo(w, a, b, kTol);
+    EXPECT_TRUE(same(w.projClosestPointTo(kMark3, kMarkV3, kTol), ZuPoint3d()));
+    w.getProjClosestPointTo(kMark3, kMarkV3, a, kTol);
+    EXPECT_TRUE(same(w.projClosestPointTo(other, kMarkV3, q, kTol), ZuPoint3d()));
+    EXPECT_TRUE(same(other.projClosestPointTo(w, kMarkV3, q, kTol), ZuPoint3d()));
+    EXPECT_TRUE(same(q, kMark3));
+    w.getProjClosestPointTo(other, kMarkV3, a, b, kTol);
+    other.getProjClosestPointTo(w, kMarkV3, a, b, kTol);
+    EXPECT_EQ(w.getNormalPoint(kMark3, a, kTol), 0);
+    w.getLocalClosestPoints(kMark3, a, &iv, kTol);
+    w.getLocalClosestPoints(other, a, b, &iv, nullptr, kTol);
+    other.getLocalClosestPoints(w, a, b, nullptr, nullptr, kTol);
+    EXPECT_EQ(a.parameter(), 0.5);
+    EXPECT_EQ(b.parameter(), 0.5);
+    double param = 7.0, period = 7.0, area = 7.0;
+    EXPECT_EQ(w.isOn(kMark3, param, kTol), 0);
+    EXPECT_EQ(param, 7.0);
+    EXPECT_EQ(w.paramOf(kMark3, kTol), 0.0);
+    EXPECT_EQ(w.isClosed(kTol), 0);
+    EXPECT_EQ(w.isPeriodic(period), 0);
+    EXPECT_EQ(period, 7.0);
+    EXPECT_EQ(w.isLinear(line, kTol), 0);
+    EXPECT_EQ(w.isPlanar(plane, kTol), 0);
+    EXPECT_EQ(w.isCoplanarWith(other, plane, kTol), 0);
+    EXPECT_TRUE(same(line.pointOnLine(), kMark3));
+    EXPECT_EQ(w.length(0.0, 1.0, 1e-10), 0.0);
+    EXPECT_EQ(w.paramAtLength(0.0, 1.0, 1, 1e-10), 0.0);
+    EXPECT_EQ(w.area(0.0, 1.0, area, kTol), 0);
+    EXPECT_EQ(area, 7.0);
+    Zu::EntityId kind = Zu::kLine3d;
+    EXPECT_EQ(w.isDegenerate(kind, kTol), 0);
+    EXPECT_EQ(kind, Zu::kLine3d);
+    ZuEntity3d* made = &w;
+    EXPECT_EQ(w.isDegenerate(made, kTol), 0);
+    EXPECT_EQ(made, nullptr);
+    EXPECT_TRUE(same(w.evalPoint(0.5), ZuPoint3d()));
+    EXPECT_TRUE(same(w.evalPoint(0.5, 2, derivs), ZuPoint3d()));
+    EXPECT_EQ(derivs.length(), 0);
+    params.append(7.0);
+    w.getSamplePoints(0.0, 1.0, 0.01, pts, params, true);
+    EXPECT_EQ(pts.length() + params.length(), 0);
+    pts.append(kMark3);
+    w.getSamplePoints(5, pts);
+    EXPECT_EQ(pts.length(), 0);
+    pts.append(kMark3);
+    w.getSamplePoints(5, pts, params);
+    EXPECT_EQ(pts.length() + params.length(), 0);
+    ZuCurve3d* p1 = &w;
+    ZuCurve3d* p2 = &w;
+    w.getSplitCurves(0.5, p1, p2);
+    EXPECT_EQ(p1, nullptr);
+    EXPECT_EQ(p2, nullptr);
+    curves.append(&w);
+    EXPECT_EQ(w.explode(curves, isNew, nullptr), 0);
+    EXPECT_EQ(curves.length(), 0);
+    EXPECT_EQ(w.project(plane, ZuVector3d(0, 0, 1), kTol), nullptr);
+    EXPECT_EQ(w.orthoProject(plane, kTol), nullptr);
+    EXPECT_EQ(hooks.allocations(), 0);
+    // The blocks: the point block at the origin.
+    ZuPoint3d lo = kMark3, hi = kMark3;
+    w.boundBlock().getMinMaxPoints(lo, hi);
+    EXPECT_TRUE(same(lo, ZuPoint3d()) && same(hi, ZuPoint3d()));
+    EXPECT_EQ(w.orthoBoundBlock(iv).type(), Zu::kBoundBlock3d);
+    EXPECT_EQ(w.boundBlock(iv).type(), Zu::kBoundBlock3d);
+    EXPECT_EQ(w.orthoBoundBlock().type(), Zu::kBoundBlock3d);
+}
+
+void expectEmptyCurve2d(ZuCurve2d& w, const ZuCurve2d& other) {
+    ZuInterval iv(0.25, 0.75);
+    ZuPointOnCurve2d a(other, 0.5), b(other, 0.5);
+    ZuLine2d line(kMark2, kMarkV2);
+    WyArray<ZuVector2d> derivs(4);
+    WyArray<ZuPoint2d> pts = points2(kMark2, kMark2);
+    WyArray<double> params(4);
+    WyArray<void*> curves(4);
+    WyArray<int> isNew(4);
+    CountingHooks hooks;
+    ZuPoint2d s = kMark2, e = kMark2;
+    w.getInterval(iv);
+    w.getInterval(iv, s, e);
+    EXPECT_EQ(w.hasStartPoint(s), 0);
+    EXPECT_EQ(w.hasEndPoint(e), 0);
+    EXPECT_TRUE(same(s, kMark2) && same(e, kMark2));
+    EXPECT_EQ(&w.reverseParam(), &w);
+    EXPECT_EQ(&w.setInterval(), &w);
+    EXPECT_EQ(w.setInterval(iv), 0);
+    EXPECT_EQ(w.distanceTo(kMark2, kTol), 0.0);
+    EXPECT_EQ(w.distanceTo(other, kTol), 0.0);
+    EXPECT_EQ(other.distanceTo(w, kTol), 0.0);
+    EXPECT_TRUE(same(w.closestPointTo(kMark2, kTol), ZuPoint2d()));
+    ZuPoint2d q = kMark2;
+    EXPECT_TRUE(same(w.closestPointTo(other, q, kTol), ZuPoint2d()));
+    EXPECT_TRUE(same(other.closestPointTo(w, q, kTol), ZuPoint2d()));
+    EXPECT_TRUE(same(q, kMark2));
+    w.getClosestPointTo(kMark2, a, kTol);
+    w.getClosestPointTo(other, a, b, kTol);
+    other.getClosestPointTo(w, a, b, kTol);
+    EXPECT_EQ(w.getNormalPoint(kMark2, a, kTol), 0);
+    w.getLocalClosestPoints(kMark2, a, &iv, kTol);
+    w.getLocalClosestPoints(other, a, b, &iv, nullptr, kTol);
+    EXPECT_EQ(a.parameter(), 0.5);
+    EXPECT_EQ(b.parameter(), 0.5);
+    double param = 7.0, period = 7.0, area = 7.0;
+    EXPECT_EQ(w.isOn(kMark2, param, kTol), 0);
+    EXPECT_EQ(param, 7.0);
+    EXPECT_EQ(w.paramOf(kMark2, kTol), 0.0);
+    EXPECT_EQ(w.isClosed(kTol), 0);
+    EXPECT_EQ(w.isPeriodic(period), 0);
+    EXPECT_EQ(w.isLinear(line, kTol), 0);
+    EXPECT_TRUE(same(line.pointOnLine(), kMark2));
+    EXPECT_EQ(w.length(0.0, 1.0, 1e-10), 0.0);
+    EXPECT_EQ(w.paramAtLength(0.0, 1.0, 1, 1e-10), 0.0);
+    EXPECT_EQ(w.area(0.0, 1.0, area, kTol), 0);
+    Zu::EntityId kind = Zu::kLine2d;
+    EXPECT_EQ(w.isDegenerate(kind, kTol), 0);
+    EXPECT_EQ(kind, Zu::kLine2d);
+    ZuEntity2d* made = &w;
+    EXPECT_EQ(w.isDegenerate(made, kTol), 0);
+    EXPECT_EQ(made, nullptr);
+    derivs.append(kMarkV2);
+    EXPECT_TRUE(same(w.evalPoint(0.5), ZuPoint2d()));
+    EXPECT_TRUE(same(w.evalPoint(0.5, 2, derivs), ZuPoint2d()));
+    EXPECT_EQ(derivs.length(), 0);
+    params.append(7.0);
+    w.getSamplePoints(0.0, 1.0, 0.01, pts, params);
+    EXPECT_EQ(pts.length() + params.length(), 0);
+    pts.append(kMark2);
+    w.getSamplePoints(5, pts);
+    EXPECT_EQ(pts.length(), 0);
+    ZuCurve2d* p1 = &w;
+    ZuCurve2d* p2 = &w;
+    w.getSplitCurves(0.5, p1, p2);
+    EXPECT_EQ(p1, nullptr);
+    EXPECT_EQ(p2, nullptr);
+    curves.append(&w);
+    EXPECT_EQ(w.explode(curves, isNew, &iv), 0);
+    EXPECT_EQ(curves.length(), 0);
+    EXPECT_EQ(hooks.allocations(), 0);
+    EXPECT_EQ(w.boundBlock().type(), Zu::kBoundBlock2d);
+    EXPECT_EQ(w.boundBlock(iv).type(), Zu::kBoundBlock2d);
+    EXPECT_EQ(w.orthoBoundBlock().type(), Zu::kBoundBlock2d);
+    EXPECT_EQ(w.orthoBoundBlock(iv).type(), Zu::kBoundBlock2d);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -437,6 +620,7 @@ TEST(WrapperWithoutImplementation, Line3d) {
                                   [] { return ZuLine3d(ZuPoint3d(1, 2, 3), ZuPoint3d(2, 2, 3)); }},
                                  [&](ZuLine3d& w) {
                                      expectEmptyEntity3d(w, whole);
+                                     expectEmptyCurve3d(w, whole);
                                      CountingHooks hooks;
                                      EXPECT_TRUE(same(w.pointOnLine(), ZuPoint3d()));
                                      EXPECT_TRUE(same(w.direction(), ZuVector3d()));
@@ -454,6 +638,7 @@ TEST(WrapperWithoutImplementation, Line2d) {
                                   [] { return ZuLine2d(ZuPoint2d(1, 2), ZuPoint2d(2, 2)); }},
                                  [&](ZuLine2d& w) {
                                      expectEmptyEntity2d(w, whole);
+                                     expectEmptyCurve2d(w, whole);
                                      CountingHooks hooks;
                                      EXPECT_TRUE(same(w.pointOnLine(), ZuPoint2d()));
                                      EXPECT_TRUE(same(w.direction(), ZuVector2d()));
@@ -572,6 +757,7 @@ TEST(WrapperWithoutImplementation, Polyline3d) {
          [&] { return ZuPolyline3d(k, pts); }, [&] { return ZuPolyline3d(whole, 0.01); }},
         [&](ZuPolyline3d& w) {
             expectEmptyEntity3d(w, whole);
+            expectEmptyCurve3d(w, whole);
             expectEmptyPolyline(w, ZuPoint3d(1, 1, 1));
             expectRootCopying(w, whole);
         });
@@ -586,6 +772,7 @@ TEST(WrapperWithoutImplementation, Polyline2d) {
          [&] { return ZuPolyline2d(k, pts); }, [&] { return ZuPolyline2d(whole, 0.01); }},
         [&](ZuPolyline2d& w) {
             expectEmptyEntity2d(w, whole);
+            expectEmptyCurve2d(w, whole);
             expectEmptyPolyline(w, ZuPoint2d(1, 1));
             expectRootCopying(w, whole);
         });

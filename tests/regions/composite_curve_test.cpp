@@ -442,7 +442,7 @@ TEST(CompositeCurve, NoCurveBecomesPartOfItself) {
     };
     const Row rows[] = {{"itself", &a, 0},
                         {"its holder", &b, 0},
-                        {"an offset over it", &overA, 1},
+                        {"an offset over it", &overA, 0},
                         {"an offset over its holder", &overB, 0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -455,6 +455,18 @@ TEST(CompositeCurve, NoCurveBecomesPartOfItself) {
         a.append(row.curve);
         EXPECT_EQ(memberCount(a), 1);
     }
+    // Exploded, the offset over a comes apart into offsets over a's present members, which
+    // lead back to nothing: they are taken. The offset kept the span a had when it was made,
+    // [0, 1], now the first half of second: a runs along second, then beside that half.
+    a.set(curveList({&second, &overA}), 1);
+    ASSERT_EQ(memberCount(a), 2);
+    EXPECT_EQ(a.curve(0), &second);
+    ASSERT_TRUE(a.curve(1)->isKindOf(Zu::kOffsetCurve3d, 0));
+    EXPECT_EQ(static_cast<const ZuImpOffsetCurve3d*>(a.curve(1))->curve(), &second);
+    ZuImpInterval whole;
+    a.getInterval(whole, 0, 0);
+    expectNear(a.evalPoint(whole.upperBound()), ZuPoint3d(0.5, 1, 0), 1e-12);
+    a.set(curveList({&second}), 0);
     // b still runs through a (over the span a had when b was built).
     expectNear(b.evalPoint(0.5), a.evalPoint(1.0), 1e-15);
     // An offset is not set onto a composite that holds it either.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -320,4 +321,88 @@ TEST(NurbsEval, EmptyCurveEvaluatesToTheOrigin) {
     ZuImpPointOnCurve3d on(c);
     EXPECT_EQ(on.point(0.3), ZuPoint3d::kOrigin);
     EXPECT_EQ(on.deriv(1, 0.3).length(), 0.0);
+}
+
+namespace {
+
+// Knots whose spans differ in width by five orders of magnitude: a dense cluster at the start,
+// wide spans after it, a knot of full multiplicity and empty spans, so that a span found from a
+// parameter's share of the domain is off by many spans on either side.
+RefNurbs unevenCurve(std::mt19937& rng, int p, bool rational) {
+    std::uniform_real_distribution<double> u(-3.0, 3.0);
+    std::uniform_real_distribution<double> wd(0.4, 2.5);
+    RefNurbs r;
+    r.degree = p;
+    r.knots.assign(p + 1, 0.0);
+    for (int i = 1; i <= 12; ++i)
+        r.knots.push_back(1e-4 * i);
+    for (double k : {0.5, 3.0, 3.0, 7.5})
+        r.knots.push_back(k);
+    for (int i = 0; i < p; ++i)
+        r.knots.push_back(11.0);
+    for (double k : {40.0, 41.0, 90.0})
+        r.knots.push_back(k);
+    r.knots.insert(r.knots.end(), p + 1, 100.0);
+    const int n = static_cast<int>(r.knots.size()) - p - 1;
+    for (int i = 0; i < n; ++i) {
+        r.points.emplace_back(u(rng), u(rng), u(rng));
+        if (rational)
+            r.weights.push_back(wd(rng));
+    }
+    return r;
+}
+
+} // namespace
+
+// Parameters in random order jump between spans of any width: every evaluation finds its span
+// afresh, and a point on the curve that has asked for derivatives before receives them with
+// each new point, mapped by its pending matrix.
+TEST(NurbsEval, ShuffledParametersOnUnevenKnotsMatchCoxDeBoor) {
+    std::mt19937 rng(77);
+    ZuMatrix3d m = ZuMatrix3d::translation(ZuVector3d(3, -1, 2));
+    m(0, 0) = 2.0;
+    for (int p : {2, 3, 5}) {
+        for (bool rational : {false, true}) {
+            const RefNurbs r = unevenCurve(rng, p, rational);
+            ZuImpNurbCurve3d* c = makeCurve(r);
+            std::vector<double> ts(r.knots.begin() + p, r.knots.end() - p);
+            std::uniform_real_distribution<double> inside(r.domainStart(), r.domainEnd());
+            std::uniform_real_distribution<double> cluster(0.0, 2e-3);
+            for (int i = 0; i < 200; ++i) {
+                ts.push_back(inside(rng));
+                ts.push_back(cluster(rng));
+            }
+            std::shuffle(ts.begin(), ts.end(), rng);
+            double size[3] = {1.0, 1.0, 1.0};
+            for (double t : ts)
+                for (int k = 0; k < 3; ++k)
+                    size[k] = std::fmax(size[k], r.eval(t, k).length());
+            ZuImpPointOnCurve3d on(*c);
+            ZuImpPointOnCurve3d mapped(*c);
+            mapped.transformBy(m);
+            WyArray<ZuVector3d> d;
+            for (double t : ts) {
+                const std::string at = "degree " + std::to_string(p) +
+                                       (rational ? " rational" : "") + " t " + std::to_string(t);
+                const ZuVector3d want[3] = {r.eval(t), r.eval(t, 1), r.eval(t, 2)};
+                EXPECT_LT(dist(c->evalPoint(t), want[0]), 1e-12 * size[0]) << at;
+                EXPECT_LT(dist(c->evalPoint(t, 2, d), want[0]), 1e-11 * size[0]) << at;
+                ASSERT_EQ(d.length(), 2);
+                EXPECT_LT(dist(on.point(t), want[0]), 1e-11 * size[0]) << at;
+                const ZuPoint3d q = mapped.point(t);
+                EXPECT_LT(dist(q, ZuVector3d(2 * want[0].x + 3, want[0].y - 1, want[0].z + 2)),
+                          2e-11 * size[0])
+                    << at;
+                for (int k = 1; k <= 2; ++k) {
+                    EXPECT_LT(dist(d[k - 1], want[k]), 1e-9 * size[k]) << at << " order " << k;
+                    EXPECT_LT(dist(on.deriv(k), want[k]), 1e-9 * size[k]) << at << " order " << k;
+                    const ZuVector3d e = mapped.deriv(k);
+                    EXPECT_LT(dist(e, ZuVector3d(2 * want[k].x, want[k].y, want[k].z)),
+                              2e-9 * size[k])
+                        << at << " mapped order " << k;
+                }
+            }
+            delete c;
+        }
+    }
 }
