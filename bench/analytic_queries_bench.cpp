@@ -1,8 +1,8 @@
 // Closed-form queries of the analytic kinds: the closest pair and the crossing of two straight
 // curves, cuts of arcs by lines and planes, arc lengths (the circle's closed form beside the
 // ellipse's quadrature), the closest point of an arc, its bound blocks and its samples; and the
-// closest pair of a plane and a curve of no closed form. Every query runs over the same fixed
-// inputs in turn, and every result is used.
+// closest pair of a plane and a curve of no closed form, and of a bounded plane and a curve. Every
+// query runs over the same fixed inputs in turn, and every result is used.
 
 #include <benchmark/benchmark.h>
 
@@ -207,5 +207,34 @@ void BM_PlaneClosestPointToSampledCurve(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(cuts), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PlaneClosestPointToSampledCurve);
+
+// The closest pair of 32 squares of varying slopes and heights and one arc (Arg 0) or the
+// helix of the case above (Arg 1): the pair through the boundary lines against the points over
+// the inside; the share of squares that the curve meets is counted.
+void BM_BoundedPlaneClosestPointToCurve(benchmark::State& state) {
+    const ZuImpEllipArc3d arc(ZuPoint3d(0.5, 0.5, 1), ZuVector3d(1, 0, 0), ZuVector3d(0, 0.6, 0.8),
+                              1.5, 1.5, 0.3, 4.5);
+    const zutest::TestCurve helix(zutest::makeHelix(1.0, 0.5), ZuImpInterval(0.0, 16.0));
+    const ZuImpCurve3d& curve = state.range(0) ? static_cast<const ZuImpCurve3d&>(helix)
+                                               : static_cast<const ZuImpCurve3d&>(arc);
+    std::vector<ZuImpPlanarEnt> squares;
+    for (int i = 0; i < 32; ++i) {
+        const ZuVector3d u(std::cos(0.7 * i), std::sin(0.7 * i), 0.3 * std::sin(1.3 * i));
+        const ZuVector3d v(-std::sin(0.7 * i), std::cos(0.7 * i), 0.2);
+        squares.emplace_back(ZuPoint3d(-1, -1, i % 2 ? 0.5 : 3.0 + 0.1 * i), 2.0 * u, 2.0 * v, 1);
+    }
+    size_t i = 0;
+    long meets = 0;
+    for (auto _ : state) {
+        ZuPoint3d onCurve;
+        const ZuPoint3d onPlane =
+            squares[i++ % squares.size()].closestPointTo(curve, onCurve, ZuContext::gTol);
+        meets += onPlane.distanceTo(onCurve) < 1e-9;
+        benchmark::DoNotOptimize(onCurve);
+    }
+    state.counters["meets"] =
+        benchmark::Counter(static_cast<double>(meets), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BoundedPlaneClosestPointToCurve)->ArgName("sampled")->Arg(0)->Arg(1);
 
 } // namespace
