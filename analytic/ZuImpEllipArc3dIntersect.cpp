@@ -196,14 +196,20 @@ int ZuImpEllipArc3d::unboundedOverlap(const ZuImpCurve3d& other, int& sameDirect
             !normal().isParallelTo(arc.normal(), tol))
             return 0;
     } else {
-        // The other's scaled axes, each taken in the sense of this arc's axis.
-        ZuVector3d a = arc.mMajorAxis * arc.mMajorRadius, b = arc.mMinorAxis * arc.mMinorRadius;
-        if (a.dotProduct(mMajorAxis) < 0.0)
-            a = -a;
-        if (b.dotProduct(mMinorAxis) < 0.0)
-            b = -b;
-        if (!(arc.mCenter + a).isEqualTo(major, tol) ||
-            !(arc.mCenter + b).isEqualTo(mCenter + mMinorAxis * mMinorRadius, tol))
+        // The other's scaled axes, each taken in the sense of this arc's axis. The radii need
+        // not be ordered, so the other may describe the ellipse with its axes exchanged.
+        const ZuPoint3d minor = mCenter + mMinorAxis * mMinorRadius;
+        auto sameAxes = [&](ZuVector3d a, ZuVector3d b) {
+            if (a.dotProduct(mMajorAxis) < 0.0)
+                a = -a;
+            if (b.dotProduct(mMinorAxis) < 0.0)
+                b = -b;
+            return (arc.mCenter + a).isEqualTo(major, tol) &&
+                   (arc.mCenter + b).isEqualTo(minor, tol);
+        };
+        const ZuVector3d a2 = arc.mMajorAxis * arc.mMajorRadius;
+        const ZuVector3d b2 = arc.mMinorAxis * arc.mMinorRadius;
+        if (!sameAxes(a2, b2) && !sameAxes(b2, a2))
             return 0;
     }
     sameDirection = normal().dotProduct(arc.normal()) > 0.0 ? 1 : 0;

@@ -7,8 +7,10 @@
 #include "ZuContext.h"
 #include "ZuImpLinearEnt3d.h"
 #include "ZuImpPosition3d.h"
+#include "ZuLinkName.h"
 #include "ZuTol.h"
 #include "analytic/ZuAngleTurns.h"
+#include "analytic/ZuUsableTol.h"
 
 namespace {
 
@@ -16,6 +18,65 @@ namespace {
 const double kShortSpan = kZuPi / 4;
 
 } // namespace
+
+ZuImpEntity3d* ZuImpEllipArc3d::exactOffset(double distance, const ZuVector3d& planeNormal,
+                                            WyArray<double>* reversalStarts,
+                                            WyArray<double>* reversalEnds,
+                                            Zu::OffsetCrvExtType extType, const ZuTol& tol) const {
+    if (!zuiUsableTol(tol))
+        return nullptr;
+    if (!isCircular(tol))
+        return ZuImpCurve3d::exactOffset(distance, planeNormal, reversalStarts, reversalEnds,
+                                         extType, tol);
+    // A circle at a distance that is no number has no offset to stand for.
+    if (!std::isfinite(distance))
+        return nullptr;
+    ZuVector3d n = planeNormal;
+    if (!n.isEqualTo(ZuVector3d::kIdentity, ZuContext::gTol) &&
+        n.length() > ZuContext::gTol.equalVector())
+        n.normalize(ZuContext::gTol);
+    const bool lists = reversalStarts && reversalEnds;
+    if (lists) {
+        reversalStarts->setLogicalLength(0);
+        reversalEnds->setLogicalLength(0);
+    }
+    if (offsetCollapses(distance, n, tol)) {
+        ZuImpPosition3d* centre = new ZuImpPosition3d(mCenter);
+        if (centre)
+            setEntityType(*centre, Zu::kPosition3d, Zu::kPosition2d);
+        return centre;
+    }
+    ZuImpEllipArc3d* offset = static_cast<ZuImpEllipArc3d*>(copy());
+    if (!offset)
+        return nullptr;
+    // The distance counts along n x T, towards the centre where n agrees with the normal.
+    const double d = n.dotProduct(normal()) < 0.0 ? -distance : distance;
+    double radius = mMajorRadius - d;
+    if (radius < 0.0) {
+        // Past the centre: the circle comes out on the far side, every point through it, and
+        // the whole range runs against this arc.
+        radius = -radius;
+        offset->mMajorAxis.negate();
+        offset->mMinorAxis.negate();
+        if (lists &&
+            (reversalStarts->append(mStartParam) < 0 || reversalEnds->append(mEndParam) < 0)) {
+            reversalStarts->setLogicalLength(0);
+            reversalEnds->setLogicalLength(0);
+            delete offset;
+            return nullptr;
+        }
+    }
+    offset->mMajorRadius = offset->mMinorRadius = radius;
+    if (!offset->createLink(*this, kLinkOffsetBase)) {
+        delete offset;
+        if (lists) {
+            reversalStarts->setLogicalLength(0);
+            reversalEnds->setLogicalLength(0);
+        }
+        return nullptr;
+    }
+    return offset;
+}
 
 int ZuImpEllipArc3d::isDegenerate(Zu::EntityId& kind, const ZuTol& tol) const {
     const bool twoD = entityType() < 0;

@@ -84,6 +84,27 @@ void ZuImpLinearEnt3d::getClosestPointToLine(const ZuImpLinearEnt3d& other,
     other.setPoint(onOther, other.paramOf(q, tol), q);
 }
 
+ZuPoint3d ZuImpLinearEnt3d::closestPointTo(const ZuImpCurve3d& other, ZuPoint3d& otherPoint,
+                                           const ZuTol& tol) const {
+    if (other.isKindOf(Zu::kLinearEnt3d, 0))
+        return closestPointToLine(static_cast<const ZuImpLinearEnt3d&>(other), otherPoint, tol);
+    // The other kind knows its own shape: it answers with the roles exchanged.
+    ZuPoint3d onThis;
+    otherPoint = other.closestPointTo(*this, onThis, tol);
+    return onThis;
+}
+
+void ZuImpLinearEnt3d::getClosestPointTo(const ZuImpCurve3d& other, ZuImpPointOnCurve3d& onThis,
+                                         ZuImpPointOnCurve3d& onOther, const ZuTol& tol) const {
+    if (other.isKindOf(Zu::kLinearEnt3d, 0)) {
+        getClosestPointToLine(static_cast<const ZuImpLinearEnt3d&>(other), onThis, onOther, tol);
+        return;
+    }
+    onThis.setCurve(*this);
+    onOther.setCurve(other);
+    other.getClosestPointTo(*this, onOther, onThis, tol);
+}
+
 void ZuImpLinearEnt3d::getProjClosestPointTo(const ZuPoint3d& p, const ZuVector3d& dir,
                                              ZuImpPointOnCurve3d& onThis, const ZuTol& tol) const {
     // The nearest point as seen along dir is the nearest to the line through p along dir.

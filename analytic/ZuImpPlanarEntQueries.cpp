@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "WyArray.h"
 #include "ZuContext.h"
 #include "ZuImpCurve3d.h"
 #include "ZuImpEllipArc3d.h"
@@ -37,29 +38,10 @@ ZuPoint3d ZuImpPlanarEnt::pointWithinEnvelope() const {
 // ---------------------------------------------------------------------------------------------
 // Straight curves
 
-ZuPoint3d ZuImpPlanarEnt::closestLineToBoundary(const ZuImpLinearEnt3d& line, ZuPoint3d& linePoint,
-                                                const ZuTol& tol) const {
+ZuPoint3d ZuImpPlanarEnt::closestCurveToBoundary(const ZuImpCurve3d& curve, ZuPoint3d& curvePoint,
+                                                 const ZuTol& tol) const {
     const ZuPlaneBoundary sides(*this);
-    ZuPoint3d result;
-    double best = 0.0;
-    bool found = false;
-    for (int i = 0; i < 4; ++i) {
-        if (!sides[i])
-            continue;
-        ZuPoint3d onSide;
-        const ZuPoint3d onLine = line.closestPointToLine(*sides[i], onSide, tol);
-        const double d = onLine.distanceTo(onSide);
-        if (found && !(d < best))
-            continue;
-        found = true;
-        best = d;
-        result = onSide;
-        linePoint = onLine;
-        // A side that the line touches cannot be beaten.
-        if (onLine.isEqualTo(onSide, tol))
-            break;
-    }
-    return result;
+    return ZuImpSurface::closestCurveToBoundary(curve, curvePoint, sides.curves, tol);
 }
 
 ZuPoint3d ZuImpPlanarEnt::closestPointToLinearEnt(const ZuImpLinearEnt3d& line,
@@ -83,7 +65,7 @@ ZuPoint3d ZuImpPlanarEnt::closestPointToLinearEnt(const ZuImpLinearEnt3d& line,
     double best = 0.0;
     bool taken = false;
     if (bounded) {
-        result = closestLineToBoundary(line, linePoint, tol);
+        result = closestCurveToBoundary(line, linePoint, tol);
         best = result.distanceTo(linePoint);
         taken = true;
     }
@@ -109,25 +91,57 @@ ZuPoint3d ZuImpPlanarEnt::closestPointToLinearEnt(const ZuImpLinearEnt3d& line,
     return result;
 }
 
+namespace {
+
+// The nearest of the pairs offered, each a point of the entity and a point of the curve at a
+// distance: the first one offered, then only a strictly nearer one.
+struct NearestPair {
+    bool found = false;
+    double distance = 0.0;
+    ZuPoint3d onThis, onCurve;
+    void offer(const ZuPoint3d& p, const ZuPoint3d& c, double d) {
+        if (found && !(d < distance))
+            return;
+        found = true;
+        distance = d;
+        onThis = p;
+        onCurve = c;
+    }
+};
+
+} // namespace
+
 ZuPoint3d ZuImpPlanarEnt::closestPointToArc(const ZuImpEllipArc3d& arc, ZuPoint3d& arcPoint,
                                             const ZuTol& tol) const {
     ZuImpPlanarEnt arcPlane;
     arc.getPlane(arcPlane);
     ZuImpInterval range;
     arc.getInterval(range, 0, 0);
-    if (isParallelTo(arcPlane, tol)) {
+    const bool bounded = isBounded() != 0;
+    const bool parallel = isParallelTo(arcPlane, tol) != 0;
+    if (parallel && !bounded) {
         // Every point of the arc stands as far off: its end, and the end's foot.
         arcPoint = arc.evalPoint(range.element());
         return closestPointTo(arcPoint, tol);
     }
-    int count = 0;
-    ZuPoint3d p1, p2;
-    if (intersectWith(arc, count, p1, p2, tol)) {
-        arcPoint = p1;
-        return p1;
+    if (!parallel) {
+        int count = 0;
+        ZuPoint3d p1, p2;
+        if (intersectWith(arc, count, p1, p2, tol)) {
+            arcPoint = p1;
+            return p1;
+        }
     }
-    // Off the plane all along: the distance n . (X - O) keeps its sign, and its least size lies
-    // where it is stationary (the ellipse's points farthest along and against n) or at an end.
+    // The pair through the boundary is the one to beat. Off the entity all along, the arc's
+    // height n . (X - O) keeps its sign, and its least size over the inside lies where it is
+    // stationary (the ellipse's points farthest along and against n) or at an end: each counts
+    // where its foot lies within the envelope.
+    NearestPair best;
+    if (bounded) {
+        ZuPoint3d c;
+        const ZuPoint3d q = closestCurveToBoundary(arc, c, tol);
+        best.offer(q, c, q.distanceTo(c));
+    }
     const ZuVector3d n = normal();
     const ZuVector3d a = arc.majorRadius() * arc.majorAxis(),
                      b = arc.minorRadius() * arc.minorAxis();
@@ -136,17 +150,145 @@ ZuPoint3d ZuImpPlanarEnt::closestPointToArc(const ZuImpEllipArc3d& arc, ZuPoint3
     ZuPoint3d candidates[4] = {arc.evalPoint(range.lowerBound()),
                                arc.evalPoint(range.upperBound())};
     int k = 2;
-    if (rho > 0.0) {
+    if (!parallel && rho > 0.0) {
         const ZuVector3d w = (ca / rho) * a + (cb / rho) * b;
         for (const ZuPoint3d& x : {arc.center() + w, arc.center() - w})
             if (arc.isOn(x, tol))
                 candidates[k++] = x;
     }
-    arcPoint = candidates[0];
-    for (int i = 1; i < k; ++i)
-        if (std::fabs(signedDistanceTo(candidates[i])) < std::fabs(signedDistanceTo(arcPoint)))
-            arcPoint = candidates[i];
-    return closestPointTo(arcPoint, tol);
+    for (int i = 0; i < k; ++i) {
+        const double h = signedDistanceTo(candidates[i]);
+        const ZuPoint3d foot = candidates[i] - h * n;
+        if (!bounded || isWithinBounds(foot, tol))
+            best.offer(foot, candidates[i], std::fabs(h));
+    }
+    arcPoint = best.onCurve;
+    return best.onThis;
+}
+
+namespace {
+
+// Steps of the bisection and of the golden-section search on one span of samples: each halves
+// the span or takes 0.38 of it off, so the caps lie far beyond the resolution of a double.
+const int kSpanSteps = 200;
+// The samples of the first look at a curve, and the chord height of the fine ones as a share of
+// the extent those show.
+const int kCoarseSamples = 33;
+const double kChordShare = 1e-4;
+
+// t with |f(t)| least on [a, b], f being continuous there: the golden-section search.
+template <class F> double leastMagnitude(const F& f, double a, double b) {
+    const double g = 0.3819660112501051;
+    double c = a + g * (b - a), d = b - g * (b - a);
+    double fc = std::fabs(f(c)), fd = std::fabs(f(d));
+    for (int i = 0; i < kSpanSteps && a < c && c < d && d < b; ++i) {
+        if (fc <= fd) {
+            b = d;
+            d = c;
+            fd = fc;
+            c = a + g * (b - a);
+            fc = std::fabs(f(c));
+        } else {
+            a = c;
+            c = d;
+            fc = fd;
+            d = b - g * (b - a);
+            fd = std::fabs(f(d));
+        }
+    }
+    return fc <= fd ? c : d;
+}
+
+// A root of f on [a, b] where f(a) and f(b) have opposite signs: bisection.
+template <class F> double crossing(const F& f, double a, double b, double fa) {
+    for (int i = 0; i < kSpanSteps; ++i) {
+        const double m = 0.5 * (a + b);
+        if (!(a < m && m < b))
+            break;
+        const double fm = f(m);
+        if (fm == 0.0)
+            return m;
+        if ((fm < 0.0) == (fa < 0.0)) {
+            a = m;
+            fa = fm;
+        } else {
+            b = m;
+        }
+    }
+    return 0.5 * (a + b);
+}
+
+} // namespace
+
+bool ZuImpPlanarEnt::leastHeightParam(const ZuImpCurve3d& curve, double& param,
+                                      const ZuTol& tol) const {
+    ZuImpInterval range;
+    curve.getInterval(range, 0, 0);
+    const double lo = range.lowerBound(), hi = range.upperBound();
+    auto height = [&](double t) { return signedDistanceTo(curve.evalPoint(t)); };
+    const ZuVector3d n = normal();
+    WyArray<ZuVector3d> derivs;
+    auto slope = [&](double t) {
+        curve.evalPoint(t, 1, derivs);
+        return derivs.length() > 0 ? n.dotProduct(derivs[0]) : 0.0;
+    };
+    const bool bounded = isBounded() != 0;
+    if (!range.isBounded() || !std::isfinite(lo) || !std::isfinite(hi) || !(lo < hi)) {
+        // Nothing to sample: the lower bound's point, where its foot may count.
+        param = lo;
+        const ZuPoint3d x = curve.evalPoint(lo);
+        return !bounded || isWithinBounds(x - signedDistanceTo(x) * n, tol);
+    }
+    bool found = false;
+    double bestHeight = 0.0;
+    auto offer = [&](double t) {
+        const ZuPoint3d x = curve.evalPoint(t);
+        const double h = signedDistanceTo(x);
+        if (bounded && !isWithinBounds(x - h * n, tol))
+            return;
+        if (!found || std::fabs(h) < bestHeight) {
+            found = true;
+            bestHeight = std::fabs(h);
+            param = t;
+        }
+    };
+    // A first look sets the chord height; the samples then follow the curve so closely that
+    // the height between two of them stays near the chord's.
+    WyArray<ZuPoint3d> points;
+    WyArray<double> params;
+    curve.getSamplePoints(kCoarseSamples, points, &params);
+    double extent = 0.0;
+    for (int i = 1; i < points.length(); ++i)
+        extent = std::fmax(extent, points[0].distanceTo(points[i]));
+    if (extent > 0.0 && std::isfinite(extent)) {
+        ZuImpPointOnCurve3d walker;
+        points.setLogicalLength(0);
+        params.setLogicalLength(0);
+        curve.getSamplePoints(lo, hi, kChordShare * extent, walker, points, params, nullptr,
+                              nullptr);
+    }
+    const int count = points.length() < params.length() ? points.length() : params.length();
+    offer(lo);
+    offer(hi);
+    for (int i = 1; i < count && !(found && bestHeight == 0.0); ++i) {
+        const double before = signedDistanceTo(points[i - 1]), h = signedDistanceTo(points[i]);
+        if ((before < 0.0 && h > 0.0) || (before > 0.0 && h < 0.0)) {
+            offer(crossing(height, params[i - 1], params[i], before));
+        } else if (h == 0.0) {
+            offer(params[i]);
+        } else if (i + 1 < count && std::fabs(h) <= std::fabs(before) &&
+                   std::fabs(h) <= std::fabs(signedDistanceTo(points[i + 1]))) {
+            // A sample no farther off than its neighbours: the least height about it, where
+            // the height stops changing when it does so within the span (a place the values
+            // alone could fix only to the root of the doubles' resolution).
+            const double a = params[i - 1], b = params[i + 1];
+            const double sa = slope(a);
+            if ((sa < 0.0 && slope(b) > 0.0) || (sa > 0.0 && slope(b) < 0.0))
+                offer(crossing(slope, a, b, sa));
+            offer(leastMagnitude(height, a, b));
+        }
+    }
+    return found;
 }
 
 ZuPoint3d ZuImpPlanarEnt::closestPointTo(const ZuImpCurve3d& curve, ZuPoint3d& curvePoint,
@@ -154,22 +296,35 @@ ZuPoint3d ZuImpPlanarEnt::closestPointTo(const ZuImpCurve3d& curve, ZuPoint3d& c
     if (curve.isKindOf(Zu::kLinearEnt3d, 0))
         return closestPointToLinearEnt(static_cast<const ZuImpLinearEnt3d&>(curve), curvePoint,
                                        tol);
-    // An arc against an unbounded plane in closed form; against a bounded one the pair through
-    // the boundary needs the closest points of two curves.
-    if (curve.isKindOf(Zu::kEllipArc3d, 0) && !isBounded())
+    if (curve.isKindOf(Zu::kEllipArc3d, 0))
         return closestPointToArc(static_cast<const ZuImpEllipArc3d&>(curve), curvePoint, tol);
-    return ZuImpSurface::closestPointTo(curve, curvePoint, tol);
+    // Other curves through their samples: the point of least height whose foot lies within
+    // the envelope, against the pair through the boundary on a bounded entity.
+    NearestPair best;
+    if (isBounded()) {
+        ZuPoint3d c;
+        const ZuPoint3d q = closestCurveToBoundary(curve, c, tol);
+        best.offer(q, c, q.distanceTo(c));
+    }
+    double t = 0.0;
+    if (leastHeightParam(curve, t, tol)) {
+        const ZuPoint3d x = curve.evalPoint(t);
+        const double h = signedDistanceTo(x);
+        best.offer(x - h * normal(), x, std::fabs(h));
+    }
+    if (!best.found) {
+        // An entity without sides and a curve that offers no point: its lower bound's.
+        ZuImpInterval range;
+        curve.getInterval(range, 0, 0);
+        curvePoint = curve.evalPoint(range.lowerBound());
+        return closestPointTo(curvePoint, tol);
+    }
+    curvePoint = best.onCurve;
+    return best.onThis;
 }
 
 void ZuImpPlanarEnt::getClosestPointTo(const ZuImpCurve3d& curve, ZuImpPointOnCurve3d& onCurve,
                                        ZuImpPointOnSurface& onThis, const ZuTol& tol) const {
-    // Only straight curves and arcs against unbounded planes have a closed form here; the
-    // others keep the surface's answer, which does not come back to this entity.
-    if (!curve.isKindOf(Zu::kLinearEnt3d, 0) &&
-        !(curve.isKindOf(Zu::kEllipArc3d, 0) && !isBounded())) {
-        ZuImpSurface::getClosestPointTo(curve, onCurve, onThis, tol);
-        return;
-    }
     ZuPoint3d c;
     const ZuPoint3d q = closestPointTo(curve, c, tol);
     setPoint(onThis, paramOf(q, tol), q);

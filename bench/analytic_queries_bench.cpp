@@ -1,6 +1,7 @@
 // Closed-form queries of the analytic kinds: the closest pair and the crossing of two straight
 // curves, cuts of arcs by lines and planes, arc lengths (the circle's closed form beside the
-// ellipse's quadrature), the closest point of an arc, its bound blocks and its samples. Every
+// ellipse's quadrature), the closest point of an arc, its bound blocks and its samples; and the
+// closest pair of a plane and a curve of no closed form, and of a bounded plane and a curve. Every
 // query runs over the same fixed inputs in turn, and every result is used.
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
+#include "tests/support/TestCurves.h"
 
 namespace {
 
@@ -181,5 +183,58 @@ void BM_ArcSamples(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1501);
 }
 BENCHMARK(BM_ArcSamples);
+
+// The closest pair of a helix of two and a half turns and 32 planes of varying slopes and
+// distances, through the helix's samples; the share of planes that cut it is counted.
+void BM_PlaneClosestPointToSampledCurve(benchmark::State& state) {
+    const zutest::TestCurve helix(zutest::makeHelix(1.0, 0.5), ZuImpInterval(0.0, 16.0));
+    std::vector<ZuImpPlanarEnt> planes;
+    for (int i = 0; i < 32; ++i) {
+        const ZuVector3d n(std::cos(0.7 * i), std::sin(0.7 * i), 0.5 + std::sin(1.3 * i));
+        const double h = i % 2 ? 0.5 : 3.0 + 0.1 * i;
+        planes.emplace_back(ZuPoint3d(0, 0, 0) + (h / n.length()) * n, n);
+    }
+    size_t i = 0;
+    long cuts = 0;
+    for (auto _ : state) {
+        ZuPoint3d onCurve;
+        const ZuPoint3d onPlane =
+            planes[i++ % planes.size()].closestPointTo(helix, onCurve, ZuContext::gTol);
+        cuts += onPlane.distanceTo(onCurve) < 1e-9;
+        benchmark::DoNotOptimize(onCurve);
+    }
+    state.counters["cuts"] =
+        benchmark::Counter(static_cast<double>(cuts), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PlaneClosestPointToSampledCurve);
+
+// The closest pair of 32 squares of varying slopes and heights and one arc (Arg 0) or the
+// helix of the case above (Arg 1): the pair through the boundary lines against the points over
+// the inside; the share of squares that the curve meets is counted.
+void BM_BoundedPlaneClosestPointToCurve(benchmark::State& state) {
+    const ZuImpEllipArc3d arc(ZuPoint3d(0.5, 0.5, 1), ZuVector3d(1, 0, 0), ZuVector3d(0, 0.6, 0.8),
+                              1.5, 1.5, 0.3, 4.5);
+    const zutest::TestCurve helix(zutest::makeHelix(1.0, 0.5), ZuImpInterval(0.0, 16.0));
+    const ZuImpCurve3d& curve = state.range(0) ? static_cast<const ZuImpCurve3d&>(helix)
+                                               : static_cast<const ZuImpCurve3d&>(arc);
+    std::vector<ZuImpPlanarEnt> squares;
+    for (int i = 0; i < 32; ++i) {
+        const ZuVector3d u(std::cos(0.7 * i), std::sin(0.7 * i), 0.3 * std::sin(1.3 * i));
+        const ZuVector3d v(-std::sin(0.7 * i), std::cos(0.7 * i), 0.2);
+        squares.emplace_back(ZuPoint3d(-1, -1, i % 2 ? 0.5 : 3.0 + 0.1 * i), 2.0 * u, 2.0 * v, 1);
+    }
+    size_t i = 0;
+    long meets = 0;
+    for (auto _ : state) {
+        ZuPoint3d onCurve;
+        const ZuPoint3d onPlane =
+            squares[i++ % squares.size()].closestPointTo(curve, onCurve, ZuContext::gTol);
+        meets += onPlane.distanceTo(onCurve) < 1e-9;
+        benchmark::DoNotOptimize(onCurve);
+    }
+    state.counters["meets"] =
+        benchmark::Counter(static_cast<double>(meets), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BoundedPlaneClosestPointToCurve)->ArgName("sampled")->Arg(0)->Arg(1);
 
 } // namespace

@@ -235,6 +235,17 @@ public:
     int isClosed(const ZuTol& tol) const override;
     // period := 2 pi; the unbounded ellipse (flag non-zero) is periodic, an arc when closed.
     int isPeriodic(double& period, int flag) const override;
+    // The offset at distance along planeNormal x tangent, a new entity for the caller. A circle
+    // gives the concentric copy of radius R - distance (distance negated where planeNormal
+    // opposes the normal), linked to this arc as its offset base; past the centre the copy's
+    // axes turn round and, with both lists given, the whole range is the one stretch that runs
+    // against this arc (the lists are emptied first either way). The centre as a position
+    // where the radius runs out within ten times tol's point tolerance. Other arcs take the
+    // abstract curve's offset. Null for an unusable tolerance, a circle at a distance that is
+    // no finite number, or a refused block or link. The extension type plays no part.
+    ZuImpEntity3d* exactOffset(double distance, const ZuVector3d& planeNormal,
+                               WyArray<double>* reversalStarts, WyArray<double>* reversalEnds,
+                               Zu::OffsetCrvExtType extType, const ZuTol& tol) const override;
     // A point kind when both radii vanish or a short arc closes on itself, a segment kind when
     // one radius vanishes.
     int isDegenerate(Zu::EntityId& kind, const ZuTol& tol) const override;

@@ -202,10 +202,14 @@ public:
     void reverseProject(const ZuImpPointOnCurve3d& onProjection, const ZuImpPlanarEnt& plane,
                         const ZuVector3d& dir, ZuImpPointOnCurve3d& onThis,
                         const ZuTol& tol) const override;
-
-    // The answers of slots that the abstract curve gains later; they become the overrides
-    // then.
-    //
+    // The closest pair with any curve: a straight curve (2D-backed ones included) in closed
+    // form through closestPointToLine, every other kind asked with the roles exchanged.
+    ZuPoint3d closestPointTo(const ZuImpCurve3d& other, ZuPoint3d& otherPoint,
+                             const ZuTol& tol) const override;
+    // onThis bound to this entity and onOther to other at that pair; a straight other in
+    // closed form, each point stored with the parameter paramOf gives it.
+    void getClosestPointTo(const ZuImpCurve3d& other, ZuImpPointOnCurve3d& onThis,
+                           ZuImpPointOnCurve3d& onOther, const ZuTol& tol) const override;
 
     // The closest points of two straight curves: the feet of the common perpendicular when
     // both lie within the bounds (taken under ZuContext::gTol), else the nearest pair of ends

@@ -142,13 +142,20 @@ public:
 
     // The nearest point of the boundary lines, the origin when there are none.
     ZuPoint3d closestPointToBoundary(const ZuPoint3d& p, const ZuTol& tol) const override;
-    // Straight curves in closed form: their crossing, else the nearest of the pair through the
-    // boundary and the curve's ends whose feet lie within the envelope; arcs against an
-    // unbounded entity likewise. Other pairs get the surface's answer.
+    // The nearest pair of the curve and the boundary lines, through the closest pairs of two
+    // curves: the boundary's point is returned and the curve's goes out; the earlier side on
+    // equal distances, and a side the curve touches ends the search. The origin, curvePoint
+    // untouched, for an unbounded entity.
+    ZuPoint3d closestCurveToBoundary(const ZuImpCurve3d& curve, ZuPoint3d& curvePoint,
+                                     const ZuTol& tol) const override;
+    // Straight curves and arcs in closed form: their crossing within the envelope, else the
+    // nearest of the pair through the boundary and the curve's points of least height (ends,
+    // and for arcs the stationary points) whose feet lie within the envelope. Other curves
+    // likewise through their samples.
     ZuPoint3d closestPointTo(const ZuImpCurve3d& curve, ZuPoint3d& curvePoint,
                              const ZuTol& tol) const override;
     // onThis at the closest point, onCurve bound to the curve at the parameter of its point
-    // (found under ZuContext::gTol); for straight curves only.
+    // (found under ZuContext::gTol).
     void getClosestPointTo(const ZuImpCurve3d& curve, ZuImpPointOnCurve3d& onCurve,
                            ZuImpPointOnSurface& onThis, const ZuTol& tol) const override;
     // Planar entities through closestPntPlanarEnt; other surfaces get the surface's answer.
@@ -192,15 +199,16 @@ private:
     // The point at the lower (else the upper) bound of each bounded direction, at 0 along an
     // open one: a point of the entity whatever its envelope.
     ZuPoint3d pointWithinEnvelope() const;
-    // The pair of the boundary and the line nearest to each other, the boundary's point
-    // returned; the first side on equal distances, and a side the line touches ends the search.
-    ZuPoint3d closestLineToBoundary(const ZuImpLinearEnt3d& line, ZuPoint3d& linePoint,
-                                    const ZuTol& tol) const;
-    // The closest pair of this entity, which has no envelope bits, and an arc: a crossing,
-    // else the point of the arc least far off the plane (its stationary points and ends) with
-    // its foot. The arc's point goes out.
+    // The closest pair of this entity and an arc: a crossing within the envelope, else the
+    // nearest of the pair through the boundary (on a bounded entity) and the arc's stationary
+    // points of height and ends whose feet lie within the envelope. The arc's point goes out.
     ZuPoint3d closestPointToArc(const ZuImpEllipArc3d& arc, ZuPoint3d& arcPoint,
                                 const ZuTol& tol) const;
+    // The parameter of the curve's point least far off the plane, from samples whose chords
+    // keep close to the curve: of its crossings of the plane, its ends and its refined local
+    // least heights, counting only those whose feet lie within the envelope. false when none
+    // does; a curve whose interval is not bounded offers its lower bound's point alone.
+    bool leastHeightParam(const ZuImpCurve3d& curve, double& param, const ZuTol& tol) const;
     // The crossing of the two planes taken without envelopes, which the caller knows are not
     // parallel: the unbounded line along nThis x nOther. 0, the line unchanged, when no point
     // of it can be found.

@@ -251,18 +251,23 @@ int ZuImpOffsetCurve3d::isDegenerate(ZuImpEntity3d*& result, const ZuTol& tol) c
             result->transformBy(m);
         return degenerate;
     }
-    // The exact offset of a circle whose radius the distance takes away is its centre; no
-    // other base offsets onto a point.
-    if (circular && static_cast<const ZuImpEllipArc3d*>(c)->offsetCollapses(d, n, tol)) {
-        ZuImpPosition3d* pos =
-            new ZuImpPosition3d(static_cast<const ZuImpEllipArc3d*>(c)->center());
-        if (pos) {
-            setEntityType(*pos, Zu::kPosition3d, Zu::kPosition2d);
-            pos->transformBy(m);
-        }
-        result = pos;
+    // Degenerate where the base's own exact offset at the flattened distance is a point: a
+    // circle whose radius the distance takes away offsets onto its centre. Only arcs and
+    // helices build offsets of their own; the abstract curve's offset is an offset curve,
+    // never a point, and asking for it here would come back through the composite that closes
+    // it, whose members are tested for degeneracy.
+    if (!c->isKindOf(Zu::kEllipArc3d, 0) && !c->isKindOf(Zu::kHelix, 0)) {
+        result = nullptr;
+        return 0;
+    }
+    ZuImpEntity3d* offset = c->exactOffset(d, n, nullptr, nullptr, Zu::kExtendByArc, tol);
+    if (offset && offset->isKindOf(Zu::kPosition3d, 0)) {
+        offset->transformBy(m);
+        result = offset;
         return 1;
     }
+    if (offset)
+        offset->deleteIfNotUsed();
     result = nullptr;
     return 0;
 }

@@ -347,6 +347,43 @@ TEST(ArcCurvesIntersectTest, ArcsOfOneCircleShareStretchesAndConcentricOnesInTwo
     }
 }
 
+TEST(ArcCurvesIntersectTest, AnEllipseWithItsAxesExchangedIsOneCarrier) {
+    // x^2/4 + y^2 = 1 described with the major radius along U, and with radius 1 along U' = V
+    // and 2 along V' = U: its point at t is the first one's at pi/2 - t, and it runs the
+    // other way about the first one's normal.
+    const ZuPoint3d o(1, -1, 2);
+    const ZuVector3d u(1, 0, 0), v(0, 1, 0);
+    const ZuImpEllipArc3d e(o, u, v, 2.0, 1.0, 0.5, 1.5);
+    const ZuImpEllipArc3d swapped(o, v, u, 1.0, 2.0, kPi / 2 - 1.5, kPi / 2 - 0.5);
+    for (double t : {0.0, 0.3, 1.0}) {
+        EXPECT_TRUE(near(swapped.evalPoint(t), e.evalPoint(kPi / 2 - t), 1e-14));
+    }
+    int same = -1;
+    EXPECT_EQ(e.unboundedOverlap(swapped, same, kTol), 1);
+    EXPECT_EQ(same, 0);
+    same = -1;
+    EXPECT_EQ(swapped.unboundedOverlap(e, same, kTol), 1);
+    EXPECT_EQ(same, 0);
+    // The same arcs through the curve protocol: one shared stretch, all of both.
+    ZuCurveIntData r;
+    ASSERT_EQ(e.intersectWith(swapped, kUp, r, kTol), 1);
+    EXPECT_EQ(r.numIntPoints(), 0);
+    ASSERT_EQ(r.numOverlap(), 1);
+    ZuImpInterval r1, r2;
+    ZuPoint3d s, f;
+    int direction = -1;
+    r.getOverlap(0, r1, r2, s, f, direction);
+    EXPECT_NEAR(r1.lowerBound(), 0.5, 1e-9);
+    EXPECT_NEAR(r1.upperBound(), 1.5, 1e-9);
+    EXPECT_NEAR(r2.lowerBound(), kPi / 2 - 1.5, 1e-9);
+    EXPECT_NEAR(r2.upperBound(), kPi / 2 - 0.5, 1e-9);
+    // Exchanged axes of another ellipse, or of this one turned, are no carrier of it.
+    const ZuImpEllipArc3d other(o, v, u, 1.0, 2.5, 0, 1);
+    const ZuImpEllipArc3d turned(o, u, v, 1.0, 2.0, 0, 1);
+    EXPECT_EQ(e.unboundedOverlap(other, same, kTol), 0);
+    EXPECT_EQ(e.unboundedOverlap(turned, same, kTol), 0);
+}
+
 TEST(ArcCurvesIntersectTest, OtherCurvesAreAskedAndTheFlagIsLeftAsItWas) {
     const ZuImpEllipArc3d unit = circle({0, 0, 0}, 1);
     const ZuImpEllipArc3d ellipse(ZuPoint3d(0.5, 0, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 2,

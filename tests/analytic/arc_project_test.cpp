@@ -229,6 +229,12 @@ TEST(ArcProjectTest, ImagePointsMapBackToTheirParameters) {
         EXPECT_EQ(back.curve(), &arc);
         const double d = std::remainder(back.parameter() - t, 2 * kPi);
         EXPECT_NEAR(d, 0.0, 1e-10) << t;
+        // Asked through the abstract curve's slot, the arc answers the same.
+        const ZuImpCurve3d& base = arc;
+        ZuImpPointOnCurve3d viaSlot;
+        base.reverseProject(onImage, plane, w, viaSlot, kTol);
+        EXPECT_EQ(viaSlot.curve(), &arc);
+        EXPECT_EQ(viaSlot.parameter(), back.parameter()) << t;
     }
     // A point that is no image of the arc: no match; the point on the arc is still on it.
     ZuMatrix3d m;

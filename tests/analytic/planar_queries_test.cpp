@@ -18,6 +18,7 @@
 #include "ZuTolA.h"
 #include "foundation/value_test_util.h"
 #include "support/CountingHooks.h"
+#include "support/TestCurves.h"
 
 using zutest::near;
 
@@ -262,6 +263,109 @@ TEST(PlanarQueriesTest, ArcsAgainstUnboundedPlanesAgreeWithDenseSamples) {
     const ZuPoint3d onPlane = ZuImpPlanarEnt::kXYPlane.closestPointTo(flat, onArc, kTol);
     EXPECT_TRUE(near(onArc, flat.evalPoint(1.0)));
     EXPECT_TRUE(near(onPlane, ZuPoint3d(onArc.x, onArc.y, 0)));
+    EXPECT_EQ(ZuImpPlanarEnt::kXYPlane.firstLink(), nullptr);
+}
+
+TEST(PlanarQueriesTest, OtherCurvesAgainstUnboundedPlanesAgreeWithDenseSamples) {
+    // Curves of no closed form here, against random planes: the least height over the plane
+    // (0 where the curve crosses it) from 40000 samples refined by golden section.
+    std::mt19937 rng(1072);
+    std::uniform_real_distribution<double> u(-1.5, 1.5);
+    std::normal_distribution<double> g;
+    auto unit = [&]() {
+        ZuVector3d v(g(rng), g(rng), g(rng));
+        return v / v.length();
+    };
+    const zutest::TestCurve curves[] = {
+        zutest::TestCurve(zutest::makeHelix(1.0, 0.5), ZuImpInterval(0.0, 9.0)),
+        zutest::TestCurve(zutest::makeSinusoid(0.5, 2.0), ZuImpInterval(-2.0, 3.0)),
+        zutest::TestCurve(zutest::makeWobblyCircle(1.2), ZuImpInterval(0.0, 6.283185307179586)),
+        zutest::TestCurve(zutest::makeFigureEight(1.0), ZuImpInterval(0.0, 6.283185307179586)),
+        zutest::TestCurve(zutest::makeParabola(), ZuImpInterval(-1.0, 1.5)),
+    };
+    int crossing = 0, apart = 0;
+    for (int i = 0; i < 200; ++i) {
+        const zutest::TestCurve& c = curves[i % 5];
+        ZuImpPlanarEnt plane;
+        plane.set(ZuPoint3d(u(rng), u(rng), u(rng)), unit());
+        ZuPoint3d onCurve;
+        const ZuPoint3d onPlane = plane.closestPointTo(c, onCurve, kTol);
+        ZuImpInterval range;
+        c.getInterval(range, 0, 0);
+        const double lo = range.lowerBound(), hi = range.upperBound();
+        const int n = 40000;
+        double least = 1e300, at = lo, prev = 0.0;
+        bool crosses = false;
+        for (int k = 0; k <= n; ++k) {
+            const double t = lo + (hi - lo) * k / n;
+            const double d = plane.signedDistanceTo(c.exactPoint(t));
+            if (std::fabs(d) < least) {
+                least = std::fabs(d);
+                at = t;
+            }
+            crosses = crosses || (k > 0 && (d < 0) != (prev < 0));
+            prev = d;
+        }
+        double arg = at;
+        const double step = (hi - lo) / n;
+        least =
+            goldenMin([&](double t) { return std::fabs(plane.signedDistanceTo(c.exactPoint(t))); },
+                      std::fmax(lo, at - step), std::fmin(hi, at + step), arg);
+        const double expected = crosses ? 0.0 : least;
+        (crosses ? crossing : apart)++;
+        EXPECT_NEAR(onPlane.distanceTo(onCurve), expected, 1e-9) << i;
+        EXPECT_NEAR(plane.signedDistanceTo(onPlane), 0.0, 1e-12) << i;
+        // The curve's point lies on the curve, straight above the plane's point.
+        double t = 0.0;
+        EXPECT_LT(c.closestPointTo(onCurve, t, kTol).distanceTo(onCurve), 1e-9) << i;
+        EXPECT_NEAR(std::fabs(plane.signedDistanceTo(onCurve)), onPlane.distanceTo(onCurve), 1e-12)
+            << i;
+    }
+    EXPECT_GT(crossing, 40);
+    EXPECT_GT(apart, 40);
+}
+
+TEST(PlanarQueriesTest, OtherCurvesInNamedCasesAndBadOnes) {
+    // The unit circle of the XY plane (as a curve of no closed form) and the plane through
+    // (0, 0, 2) with normal (0, 0.6, 0.8): heights 0.6 y - 1.6, least at (0, 1, 0), 1 behind.
+    const zutest::TestCurve circle(zutest::makeCircle(1.0), ZuImpInterval(0.0, 6.283185307179586));
+    ZuImpPlanarEnt tilted;
+    tilted.set(ZuPoint3d(0, 0, 2), ZuVector3d(0, 0.6, 0.8));
+    ZuPoint3d onCurve;
+    ZuPoint3d onPlane = tilted.closestPointTo(circle, onCurve, kTol);
+    EXPECT_TRUE(near(onCurve, ZuPoint3d(0, 1, 0), 1e-9));
+    EXPECT_TRUE(near(onPlane, ZuPoint3d(0, 1.6, 0.8), 1e-9));
+    // The points on both hold the pair; the curve's at its parameter pi / 2.
+    ZuImpPointOnCurve3d pc;
+    ZuImpPointOnSurface ps;
+    tilted.getClosestPointTo(circle, pc, ps, kTol);
+    EXPECT_TRUE(near(pc.point(), ZuPoint3d(0, 1, 0), 1e-9));
+    EXPECT_NEAR(pc.parameter(), 1.5707963267948966, 1e-8);
+    EXPECT_TRUE(near(ps.point(), ZuPoint3d(0, 1.6, 0.8), 1e-9));
+
+    // y = x^2 over [-1, 1.5] above y = -0.5 (normal -y, so the curve lies behind it): its
+    // vertex; crossing y = 1 it is met at distance 0 at x = +-1 or on the way.
+    const zutest::TestCurve parabola(zutest::makeParabola(), ZuImpInterval(-1.0, 1.5));
+    ZuImpPlanarEnt below;
+    below.set(ZuPoint3d(0, -0.5, 0), ZuVector3d(0, -1, 0));
+    onPlane = below.closestPointTo(parabola, onCurve, kTol);
+    EXPECT_TRUE(near(onCurve, ZuPoint3d(0, 0, 0), 1e-6));
+    EXPECT_NEAR(onPlane.distanceTo(onCurve), 0.5, 1e-12);
+    ZuImpPlanarEnt across;
+    across.set(ZuPoint3d(0, 1, 0), ZuVector3d(0, 1, 0));
+    onPlane = across.closestPointTo(parabola, onCurve, kTol);
+    EXPECT_NEAR(onCurve.y, 1.0, 1e-12);
+    EXPECT_NEAR(std::fabs(onCurve.x), 1.0, 1e-9);
+    EXPECT_TRUE(near(onPlane, onCurve, 1e-12));
+
+    // A curve that gives no numbers, and one that is a point, answer at once.
+    const zutest::TestCurve nan(zutest::makeNaNCurve(), ZuImpInterval(0.0, 1.0));
+    const zutest::TestCurve still(zutest::makeConstant(ZuPoint3d(1, 2, 3)),
+                                  ZuImpInterval(0.0, 1.0));
+    tilted.closestPointTo(nan, onCurve, kTol);
+    onPlane = ZuImpPlanarEnt::kXYPlane.closestPointTo(still, onCurve, kTol);
+    EXPECT_TRUE(near(onCurve, ZuPoint3d(1, 2, 3)));
+    EXPECT_TRUE(near(onPlane, ZuPoint3d(1, 2, 0)));
     EXPECT_EQ(ZuImpPlanarEnt::kXYPlane.firstLink(), nullptr);
 }
 

@@ -379,6 +379,7 @@ TEST(OffsetCurve, DegeneracyWhereTheOffsetCollapsesOntoAPoint) {
     ZuImpEllipArc3d circle(centre, ZuVector3d::kXAxis, ZuVector3d::kYAxis, 2, 2, 0, 2 * kPi);
     ZuImpLinearEnt3d seg(ZuPoint3d(0, 0, 0), ZuPoint3d(1, 0, 0), 1, 1);
     ZuImpLinearEnt3d dot(ZuPoint3d(5, 5, 5), ZuVector3d(), 1, 1);
+    ZuImpEllipArc3d ellipse(centre, ZuVector3d::kXAxis, ZuVector3d::kYAxis, 2, 1, 0, 2 * kPi);
     struct Row {
         const char* name;
         const ZuImpCurve3d* base;
@@ -392,6 +393,10 @@ TEST(OffsetCurve, DegeneracyWhereTheOffsetCollapsesOntoAPoint) {
         {"circle offset short of it", &circle, 1.0, false, ZuPoint3d()},
         {"segment", &seg, 1.0, false, ZuPoint3d()},
         {"point at distance 0", &dot, 0.0, true, ZuPoint3d(5, 5, 5)},
+        {"circle offset outwards by its radius", &circle, -2.0, false, ZuPoint3d()},
+        {"circle offset past its centre", &circle, 3.0, false, ZuPoint3d()},
+        {"ellipse offset by its minor radius", &ellipse, 1.0, false, ZuPoint3d()},
+        {"ellipse offset by its major radius", &ellipse, 2.0, false, ZuPoint3d()},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
