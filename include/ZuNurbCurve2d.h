@@ -9,7 +9,9 @@
 #include "ZuVector2d.h"
 
 class ZuCurve2d;
+class ZuEllipArc2d;
 class ZuKnotVector;
+class ZuLineSeg2d;
 class ZuPolyline2d;
 class ZuTol;
 
@@ -31,6 +33,8 @@ public:
     ZuNurbCurve2d(const WyArray<ZuPoint2d>& fitPoints, const ZuTol& fitTolerance);
     ZuNurbCurve2d(const WyArray<ZuPoint2d>& fitPoints, const WyArray<ZuVector2d>& fitTangents,
                   const ZuTol& fitTolerance, int isPeriodic);
+    explicit ZuNurbCurve2d(const ZuEllipArc2d& arc);
+    explicit ZuNurbCurve2d(const ZuLineSeg2d& segment);
     ZuNurbCurve2d(int degree, const ZuKnotVector& knots, const WyArray<ZuPoint2d>& controlPoints,
                   int isPeriodic);
     ZuNurbCurve2d(int degree, const ZuKnotVector& knots, const WyArray<ZuPoint2d>& controlPoints,

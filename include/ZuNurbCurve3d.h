@@ -9,7 +9,9 @@
 #include "ZuVector3d.h"
 
 class ZuCurve3d;
+class ZuEllipArc3d;
 class ZuKnotVector;
+class ZuLineSeg3d;
 class ZuPolyline3d;
 class ZuTol;
 
@@ -35,6 +37,10 @@ public:
     // One tangent per fit point.
     ZuNurbCurve3d(const WyArray<ZuPoint3d>& fitPoints, const WyArray<ZuVector3d>& fitTangents,
                   const ZuTol& fitTolerance, int isPeriodic);
+    // The arc exactly, as a rational quadratic over the arc's angles.
+    explicit ZuNurbCurve3d(const ZuEllipArc3d& arc);
+    // The segment as a degree-1 curve from its start to its end, over [0, its length].
+    explicit ZuNurbCurve3d(const ZuLineSeg3d& segment);
     ZuNurbCurve3d(int degree, const ZuKnotVector& knots, const WyArray<ZuPoint3d>& controlPoints,
                   int isPeriodic);
     ZuNurbCurve3d(int degree, const ZuKnotVector& knots, const WyArray<ZuPoint3d>& controlPoints,

@@ -4,9 +4,15 @@
 #include "ZuContext.h"
 #include "ZuCurve2d.h"
 #include "ZuCurve3d.h"
+#include "ZuEllipArc2d.h"
+#include "ZuEllipArc3d.h"
+#include "ZuImpEllipArc3d.h"
+#include "ZuImpLinearEnt3d.h"
 #include "ZuImpNurbCurve3d.h"
 #include "ZuImpPolyline3d.h"
 #include "ZuKnotVector.h"
+#include "ZuLineSeg2d.h"
+#include "ZuLineSeg3d.h"
 #include "ZuNurbCurve2d.h"
 #include "ZuNurbCurve3d.h"
 #include "ZuPolyline2d.h"
@@ -26,6 +32,13 @@ ZuImpNurbCurve3d* throughPolyline(int degree, const ZuEntityWrapper& polyline, i
     const ZuImpPolyline3d* source = ZuWrapperImp<ZuImpPolyline3d>::of(polyline);
     return source ? new ZuImpNurbCurve3d(degree, *source, periodic)
                   : new ZuImpNurbCurve3d(WyArray<ZuPoint3d>());
+}
+
+// The exact conversion of the source wrapper's implementation, of class Source; without one, a
+// curve without definition.
+template <class Source> ZuImpNurbCurve3d* convertedFrom(const ZuEntityWrapper& source) {
+    const Source* imp = ZuWrapperImp<Source>::of(source);
+    return imp ? new ZuImpNurbCurve3d(*imp) : new ZuImpNurbCurve3d(WyArray<ZuPoint3d>());
 }
 
 const ZuImpNurbCurve3d* nurbOf(const ZuEntityWrapper& curve) {
@@ -72,6 +85,12 @@ ZuNurbCurve3d::ZuNurbCurve3d(const WyArray<ZuPoint3d>& fitPoints,
                              const WyArray<ZuVector3d>& fitTangents, const ZuTol& fitTolerance,
                              int isPeriodic)
     : ZuSplineEnt3d(new ZuImpNurbCurve3d(fitPoints, fitTangents, fitTolerance, isPeriodic)) {}
+
+ZuNurbCurve3d::ZuNurbCurve3d(const ZuEllipArc3d& arc)
+    : ZuSplineEnt3d(convertedFrom<ZuImpEllipArc3d>(arc)) {}
+
+ZuNurbCurve3d::ZuNurbCurve3d(const ZuLineSeg3d& segment)
+    : ZuSplineEnt3d(convertedFrom<ZuImpLinearEnt3d>(segment)) {}
 
 ZuNurbCurve3d::ZuNurbCurve3d(int degree, const ZuKnotVector& knots,
                              const WyArray<ZuPoint3d>& controlPoints, int isPeriodic)
@@ -336,6 +355,16 @@ ZuNurbCurve2d::ZuNurbCurve2d(const WyArray<ZuPoint2d>& fitPoints,
                              int isPeriodic)
     : ZuSplineEnt2d(new ZuImpNurbCurve3d(zuiLifted(fitPoints), zuiLifted(fitTangents), fitTolerance,
                                          isPeriodic)) {
+    serve2d(*this);
+}
+
+ZuNurbCurve2d::ZuNurbCurve2d(const ZuEllipArc2d& arc)
+    : ZuSplineEnt2d(convertedFrom<ZuImpEllipArc3d>(arc)) {
+    serve2d(*this);
+}
+
+ZuNurbCurve2d::ZuNurbCurve2d(const ZuLineSeg2d& segment)
+    : ZuSplineEnt2d(convertedFrom<ZuImpLinearEnt3d>(segment)) {
     serve2d(*this);
 }
 
