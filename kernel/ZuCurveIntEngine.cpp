@@ -41,11 +41,13 @@ const double kNoLoopAngle = 1.0;
 const double kCornerBlock = 64.0;
 const double kCornerSlack = 2.0;
 // The pairs found are taken on to this part of the tolerance, by steps of no more than
-// kPolishWindow in either parameter.
+// kPolishWindow in either parameter, or than a pair met at a small angle may lie from its
+// crossing.
 const double kPolishFactor = 1e-3;
 const double kPolishWindow = 1e-6;
 // The distance from a crossing at which a pair may have been met, in units of tol / sin(angle).
 const double kPolishSpread = 4.0;
+// The most Newton steps that take a polished pair on to the rounding.
 const int kSettleSteps = 3;
 // The part of a block's extent by which the stretch of a line along it is widened.
 const double kAlongSlack = 1e-3;
@@ -598,18 +600,11 @@ void storePairs(const ZuImpCurve3d& curve1, const ZuImpCurve3d& curve2, ZuImpPoi
     }
 }
 
-// Each pair, met within the tolerance on the pieces that found it, is taken on to a small part
-// of it over the whole ranges; the pair stays as found when that fails or moves it further
-// than a duplicate could lie. Two pieces that end at one crossing may each find it at their
-// ends (a refinement stops at the end of its piece as soon as the curves are within the
-// tolerance), points up to the tolerance over the sine of the angle apart: taken on, they are
-// one point to the duplicate test, and at a corner it is the corner itself.
 // A pair met within tol where the curves cross at the angle a lies up to about tol / sin(a)
 // from the crossing along each curve: so far may its polish move it, in each parameter that
 // distance over the curve's speed, and never less than kPolishWindow.
-// The sine of the angle is the answer; 1 when it cannot be had.
-double polishWindows(ZuImpPointOnCurve3d& e1, ZuImpPointOnCurve3d& e2, int dimension, double t1,
-                     double t2, double tol, double window[2]) {
+void polishWindows(ZuImpPointOnCurve3d& e1, ZuImpPointOnCurve3d& e2, int dimension, double t1,
+                   double t2, double tol, double window[2]) {
     window[0] = window[1] = kPolishWindow;
     e1.setParameter(t1);
     e2.setParameter(t2);
@@ -617,15 +612,14 @@ double polishWindows(ZuImpPointOnCurve3d& e1, ZuImpPointOnCurve3d& e2, int dimen
     const NmVector d2 = sampleCoordinates(ZuPoint3d() + e2.deriv(1), dimension);
     const double s1 = std::sqrt(d1 * d1), s2 = std::sqrt(d2 * d2);
     if (!(s1 > 0.0) || !(s2 > 0.0) || !std::isfinite(s1 * s2))
-        return 1.0;
+        return;
     const double dot = (d1 * d2) / (s1 * s2);
     const double sine = std::sqrt(std::fmax(0.0, 1.0 - dot * dot));
     const double along = kPolishSpread * tol / sine;
     if (!(sine > 0.0) || !std::isfinite(along))
-        return 1.0;
+        return;
     window[0] = std::fmax(kPolishWindow, along / s1);
     window[1] = std::fmax(kPolishWindow, along / s2);
-    return sine;
 }
 
 // Newton steps from x, at most kSettleSteps, for as long as each brings the curves closer. At a
@@ -662,6 +656,12 @@ void settle(ZuImpPointOnCurve3d& e1, ZuImpPointOnCurve3d& e2, int dimension,
     }
 }
 
+// Each pair, met within the tolerance on the pieces that found it, is taken on to a small part
+// of it over the whole ranges; the pair stays as found when that fails or moves it further
+// than a duplicate could lie. Two pieces that end at one crossing may each find it at their
+// ends (a refinement stops at the end of its piece as soon as the curves are within the
+// tolerance), points up to the tolerance over the sine of the angle apart: taken on, they are
+// one point to the duplicate test, and at a corner it is the corner itself.
 void polishPairs(ZuImpPointOnCurve3d& e1, ZuImpPointOnCurve3d& e2, int dimension,
                  const ZuImpInterval& range1, const ZuImpInterval& range2, WyArray<double>& p1,
                  WyArray<double>& p2, double tol) {
