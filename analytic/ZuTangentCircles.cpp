@@ -302,8 +302,9 @@ void zuiCirclesTangentToThreeLines(ZuTangentCircles& circles, const ZuPoint2d& a
     ZuPoint2d p12, p23, p31;
     if (!cross(l1, l2, p12) || !cross(l2, l3, p23) || !cross(l3, l1, p31))
         return;
-    // Three lines through one point touch no circle.
-    if (coincide(p12, p23) || coincide(p23, p31))
+    // Three lines through one point touch no circle. Any two vertices coinciding means that,
+    // and a side shorter than the tolerance would leave its direction unnormalised.
+    if (coincide(p12, p23) || coincide(p23, p31) || coincide(p31, p12))
         return;
     const ZuVector2d u = unit(p12 - p31), v = unit(p23 - p12), w = unit(p31 - p23);
     const ZuVector2d b12 = unit(v - u), b23 = unit(w - v), b31 = unit(u - w);
