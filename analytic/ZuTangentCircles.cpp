@@ -503,5 +503,8 @@ void zuiCirclesTangentAtPointToLine(ZuTangentCircles& circles, const ZuPoint2d& 
     const double c = std::cos(theta);
     const double r0 = d / (1.0 + c), r1 = d / (1.0 - c);
     add(circles, t - r0 * n, r0);
-    add(circles, t + r1 * n, r1);
+    // Lines apart in direction by more than the tolerance but too little for the cosine to
+    // differ from 1 put the far circle at infinity: it is left out.
+    if (std::isfinite(r1))
+        add(circles, t + r1 * n, r1);
 }

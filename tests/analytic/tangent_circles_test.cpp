@@ -462,6 +462,14 @@ TEST(ZuTangentCircles, TangentAtAPoint) {
     zuiCirclesTangentAtPointToLine(c, ZuPoint2d(0, 0), ZuPoint2d(1, 0), ZuPoint2d(0, 0),
                                    ZuPoint2d(1, 1));
     EXPECT_EQ(c.count, 0);
+    // A second line 1e-11 off the direction of the first: not parallel, but its cosine is 1, and
+    // the circle on the far side would have a radius of about 2e22. Only the one between the
+    // lines, of radius 1/2 about (0, 1/2), remains.
+    const Line almost{{0, 1}, {1, 1 + 1e-11}};
+    zuiCirclesTangentAtPointToLine(c, ZuPoint2d(0, 0), ZuPoint2d(1, 0), almost.a, almost.b);
+    ASSERT_EQ(c.count, 1);
+    expectCircle(c, 0, ZuPoint2d(0, 0.5), 0.5, 1e-15);
+    expectTouches(c, {{{0, 0}, {1, 0}}, almost}, {{0, 0}}, 1e-15);
 
     // Touching a line at t and through q.
     zuiCircleTangentAtPointThroughPoint(c, ZuPoint2d(0, 0), ZuPoint2d(1, 1), ZuPoint2d(-2, 2));
