@@ -10,6 +10,7 @@
 #include "ZuImpEllipArc3d.h"
 #include "ZuImpLinearEnt3d.h"
 #include "ZuImpPointOnCurve3d.h"
+#include "ZuImpPolyline3d.h"
 #include "ZuLinkName.h"
 #include "ZuTol.h"
 #include "support/CountingHooks.h"
@@ -396,7 +397,7 @@ TEST(ZuArcConstruction, TangentPointsFromAPoint) {
 }
 
 // Tangent lines of two curves with one normal leave the centre undetermined: the search stops
-// there with the parameters it reached, all of them numbers, and the arc unchanged.
+// there with the parameters it was given and the arc unchanged.
 TEST(ZuArcConstruction, ThreeCurvesWithTwoEqualNormals) {
     const ZuImpLinearEnt3d bottom = line2d(0, 0, 1, 0), top = line2d(0, 2, 1, 0);
     ZuImpEllipArc3d round;
@@ -411,6 +412,35 @@ TEST(ZuArcConstruction, ThreeCurvesWithTwoEqualNormals) {
     EXPECT_EQ(t1, 1.0);
     EXPECT_EQ(t2, 2.0);
     EXPECT_EQ(t3, kPi / 2);
+}
+
+// The same stop one step in. From t1 = 1 and t2 = 2 on the lines y = 0 and y = 2 and the middle
+// of the first leg of the polyline (6, 0.5), (5, 1.5), (1, 1.5), the normals differ (towards
+// the other points: up, down, and (-1, -1) / sqrt 2) and the first centre is (5.5 - sqrt 2, 1).
+// Its foot on the first leg's line lies a parameter 1 further on, past the corner, on the level
+// leg, whose normal towards the first point is down like that of y = 2. The parameters come back
+// as they were given, not as the abandoned step left them.
+TEST(ZuArcConstruction, ThreeCurvesWithTwoEqualNormalsAfterAStep) {
+    const ZuImpLinearEnt3d bottom = line2d(0, 0, 1, 0), top = line2d(0, 2, 1, 0);
+    WyArray<ZuPoint3d> vertices;
+    vertices.append(ZuPoint3d(6, 0.5, 0));
+    vertices.append(ZuPoint3d(5, 1.5, 0));
+    vertices.append(ZuPoint3d(1, 1.5, 0));
+    ZuImpPolyline3d bend(vertices, 0);
+    bend.setEntity2d(nullptr, Zu::kPolyline2d);
+    // Chord knots: the middle of the first leg is at half its length.
+    const double start3 = std::sqrt(0.5);
+    ASSERT_LT(dist(bend.evalPoint(start3), ZuPoint3d(5.5, 1, 0)), 1e-15);
+    ZuImpEllipArc3d a;
+    const Record before(a);
+    double t1 = 1.0, t2 = 2.0, t3 = start3;
+    int ok = -1;
+    a.set(static_cast<const ZuImpCurve3d&>(bottom), top, bend, t1, t2, t3, ok);
+    EXPECT_EQ(ok, 0);
+    EXPECT_TRUE(Record(a) == before);
+    EXPECT_EQ(t1, 1.0);
+    EXPECT_EQ(t2, 2.0);
+    EXPECT_EQ(t3, start3);
 }
 
 // The closed-form circle of three straight curves takes no block from the allocation hook.
