@@ -302,8 +302,9 @@ void zuiCirclesTangentToThreeLines(ZuTangentCircles& circles, const ZuPoint2d& a
     ZuPoint2d p12, p23, p31;
     if (!cross(l1, l2, p12) || !cross(l2, l3, p23) || !cross(l3, l1, p31))
         return;
-    // Three lines through one point touch no circle.
-    if (coincide(p12, p23) || coincide(p23, p31))
+    // Three lines through one point touch no circle. Any two vertices coinciding means that,
+    // and a side shorter than the tolerance would leave its direction unnormalised.
+    if (coincide(p12, p23) || coincide(p23, p31) || coincide(p31, p12))
         return;
     const ZuVector2d u = unit(p12 - p31), v = unit(p23 - p12), w = unit(p31 - p23);
     const ZuVector2d b12 = unit(v - u), b23 = unit(w - v), b31 = unit(u - w);
@@ -502,5 +503,8 @@ void zuiCirclesTangentAtPointToLine(ZuTangentCircles& circles, const ZuPoint2d& 
     const double c = std::cos(theta);
     const double r0 = d / (1.0 + c), r1 = d / (1.0 - c);
     add(circles, t - r0 * n, r0);
-    add(circles, t + r1 * n, r1);
+    // Lines apart in direction by more than the tolerance but too little for the cosine to
+    // differ from 1 put the far circle at infinity: it is left out.
+    if (std::isfinite(r1))
+        add(circles, t + r1 * n, r1);
 }

@@ -325,7 +325,8 @@ public:
     // instead, the one nearest the points at the given parameters. success 1 with the
     // parameters of the tangent points in param1 to param3 and the modified event; 0 with the
     // arc unchanged for a curve of a 3D object or no convergence (the parameters then hold the
-    // last ones tried).
+    // last ones tried), and for tangent lines with one normal on the way, which leave the
+    // centre undetermined (the parameters then hold their values on entry).
     ZuImpEllipArc3d& set(const ZuImpCurve3d& curve1, const ZuImpCurve3d& curve2,
                          const ZuImpCurve3d& curve3, double& param1, double& param2, double& param3,
                          int& success);
