@@ -145,9 +145,10 @@ int zuiSolveQuadratic(double a, double b, double c, double& lower, double& upper
 }
 
 double zuiLineAngle(const ZuImpLinearEnt3d& line1, const ZuImpLinearEnt3d& line2) {
+    // From the sine and the cosine together: the arc cosine alone keeps only about half the
+    // digits of a small angle.
     const ZuVector2d d1 = direction(line1), d2 = direction(line2);
-    const double d = d1.dotProduct(d2);
-    return acosOf(d > -d ? d : -d);
+    return std::atan2(std::fabs(d1.x * d2.y - d1.y * d2.x), std::fabs(d1.dotProduct(d2)));
 }
 
 void zuiCirclesThroughTwoPoints(ZuTangentCircles& circles, const ZuPoint2d& q1, const ZuPoint2d& q2,
@@ -500,11 +501,12 @@ void zuiCirclesTangentAtPointToLine(ZuTangentCircles& circles, const ZuPoint2d& 
     const ZuVector2d along = e1.dotProduct(e2) < 0.0 ? -e2 : e2;
     if (along.isEqualTo(e1, ZuContext::gTol))
         theta = 0.0;
-    const double c = std::cos(theta);
-    const double r0 = d / (1.0 + c), r1 = d / (1.0 - c);
+    // 1 - cos(theta) as 2 sin^2(theta / 2), which keeps its digits for lines of nearly one
+    // direction.
+    const double half = std::sin(0.5 * theta);
+    const double r0 = d / (1.0 + std::cos(theta)), r1 = d / (2.0 * half * half);
     add(circles, t - r0 * n, r0);
-    // Lines apart in direction by more than the tolerance but too little for the cosine to
-    // differ from 1 put the far circle at infinity: it is left out.
+    // Directions equal within the tolerance put the far circle at infinity: it is left out.
     if (std::isfinite(r1))
         add(circles, t + r1 * n, r1);
 }

@@ -462,14 +462,29 @@ TEST(ZuTangentCircles, TangentAtAPoint) {
     zuiCirclesTangentAtPointToLine(c, ZuPoint2d(0, 0), ZuPoint2d(1, 0), ZuPoint2d(0, 0),
                                    ZuPoint2d(1, 1));
     EXPECT_EQ(c.count, 0);
-    // A second line 1e-11 off the direction of the first: not parallel, but its cosine is 1, and
-    // the circle on the far side would have a radius of about 2e22. Only the one between the
-    // lines, of radius 1/2 about (0, 1/2), remains.
-    const Line almost{{0, 1}, {1, 1 + 1e-11}};
-    zuiCirclesTangentAtPointToLine(c, ZuPoint2d(0, 0), ZuPoint2d(1, 0), almost.a, almost.b);
-    ASSERT_EQ(c.count, 1);
-    expectCircle(c, 0, ZuPoint2d(0, 0.5), 0.5, 1e-15);
-    expectTouches(c, {{{0, 0}, {1, 0}}, almost}, {{0, 0}}, 1e-15);
+    // Lines of nearly one direction: the second through (0, 1) with slope s. Touching the x axis
+    // at the origin and the second line, the circles about (0, r0) and (0, -r1) solve
+    // (1 - r0) = r0 sqrt(1 + s^2) and (1 + r1) = r1 sqrt(1 + s^2); the far radius grows as 2 / s^2
+    // and must keep its digits however small s is.
+    for (const double slope : {1e-3, 1e-5, 1e-7, 1e-9, 1e-11}) {
+        SCOPED_TRACE(slope);
+        // The slope the second line's points give exactly.
+        const double s = (1.0 + slope) - 1.0;
+        const double root = std::sqrt(1.0 + s * s);
+        const double r0 = 1.0 / (1.0 + root), r1 = (root + 1.0) / (s * s);
+        const Line almost{{0, 1}, {1, 1 + slope}};
+        zuiCirclesTangentAtPointToLine(c, ZuPoint2d(0, 0), ZuPoint2d(1, 0), almost.a, almost.b);
+        ASSERT_EQ(c.count, 2);
+        expectCircle(c, 0, ZuPoint2d(0, r0), r0, 1e-15);
+        EXPECT_NEAR(c.center[1].x, 0.0, 1e-12 * r1);
+        EXPECT_NEAR(c.center[1].y, -r1, 1e-12 * r1);
+        EXPECT_NEAR(c.radius[1], r1, 1e-12 * r1);
+    }
+    // Directions equal within the tolerance leave out the far circle, which lies at infinity.
+    const Line level{{0, 1}, {1, 1 + 1e-14}};
+    zuiCirclesTangentAtPointToLine(c, ZuPoint2d(0, 0), ZuPoint2d(1, 0), level.a, level.b);
+    for (int k = 0; k < c.count; ++k)
+        EXPECT_TRUE(std::isfinite(c.radius[k])) << k;
 
     // Touching a line at t and through q.
     zuiCircleTangentAtPointThroughPoint(c, ZuPoint2d(0, 0), ZuPoint2d(1, 1), ZuPoint2d(-2, 2));
