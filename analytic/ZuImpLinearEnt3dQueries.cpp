@@ -174,9 +174,10 @@ double ZuImpLinearEnt3d::paramAtLength(double datum, double length, int positive
     if (!nmi::usableTol(tol))
         return datum;
     const double speed = mDirection.length();
-    // Every parameter of a zero direction lies at distance 0: none is at a positive length,
-    // and the datum is the answer the generic curve gives when none can be found.
-    if (!(speed > 0.0))
+    // Every parameter of a direction zero within the default tolerance lies at distance 0 (or
+    // so near it that the quotient means nothing): none is at a positive length, and the datum
+    // is the answer the generic curve gives when none can be found.
+    if (!(speed > 0.0) || mDirection.isEqualTo(ZuVector3d::kIdentity, ZuContext::gTol))
         return datum;
     return positiveDirection ? datum + length / speed : datum - length / speed;
 }

@@ -99,7 +99,8 @@ public:
     int isOn(const ZuPoint3d& p, double& param, const ZuTol& tol) const override;
     // Within the bounds, or at a bounded end's point within tol.
     int isOn(double param, const ZuTol& tol) const override;
-    // The unclamped foot parameter; 0 for a zero direction. tol is not used.
+    // The unclamped foot parameter. A direction zero within tol gives 0 moved into the bounds
+    // (the foot parameter of every point).
     double paramOf(const ZuPoint3d& p, const ZuTol& tol) const override;
     int isClosed(const ZuTol& tol) const override;
     // Every linear entity is straight: line receives its unbounded line (the same base point
@@ -131,8 +132,8 @@ public:
     // Always 1: the plane through P whose normal the orthogonal-vector hook gives for D (a
     // zero D included).
     int isPlanar(ZuImpPlanarEnt& plane, const ZuTol& tol) const override;
-    // The parameter at a signed distance along D (the datum for a zero D): the bounds and tol
-    // play no part.
+    // The parameter at a signed distance along D (the datum for a D zero within the default
+    // tolerance): the bounds and tol play no part.
     double paramAtLength(double datum, double length, int positiveDirection,
                          double tol) const override;
     ZuPoint3d evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const override;
