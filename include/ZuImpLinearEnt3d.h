@@ -139,9 +139,9 @@ public:
     ZuPoint3d evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const override;
     ZuPoint3d evalPoint(double t) const override;
     using ZuImpCurve3d::boundBlock;
-    // The block of K over the interval, an open side standing in at 1e12, swelled by 1e-8: the
-    // box of the two ends, or (oriented) the flat block along the piece. The first argument
-    // plays no part.
+    // The block of K over the interval, an open side (or an infinite bound) standing in at
+    // 1e12, swelled by 1e-8: the box of the two ends, or (oriented) the flat block along the
+    // piece; all NaN when an end is not finite. The first argument plays no part.
     ZuImpBoundBlock3d boundBlock(int dimension, const ZuImpInterval& interval,
                                  int oriented) const override;
     // The bound, of a segment only, that lies farther along dir (the upper one on a tie).
@@ -214,7 +214,8 @@ public:
 
     // The closest points of two straight curves: the feet of the common perpendicular when
     // both lie within the bounds (taken under ZuContext::gTol), else the nearest pair of ends
-    // and partners; a zero direction counts as its base point. Returns this entity's point.
+    // and partners; a zero direction counts as its base point. Returns this entity's point;
+    // both points are NaN when a base point or direction is not finite.
     ZuPoint3d closestPointToLine(const ZuImpLinearEnt3d& other, ZuPoint3d& otherPoint,
                                  const ZuTol& tol) const;
     int isPerpendicularTo(const ZuImpLinearEnt3d& other, const ZuTol& tol) const;
