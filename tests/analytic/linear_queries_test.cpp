@@ -609,3 +609,45 @@ TEST(LinearQueriesTest, NonFiniteInputGivesDefinedAnswers) {
         }
     }
 }
+
+TEST(LinearQueriesTest, EveryStraightFormIsLinearAsItPresentsItself) {
+    // The closest pairs take the closed form for a curve that is a linear entity; whether asked
+    // by the class code or as the curve presents itself (kLinearEnt3d, or kLinearEnt2d for a
+    // 2D-backed one) the answer is the same for every kind and sign of code.
+    std::vector<ZuImpLinearEnt3d> forms;
+    for (int twoD = 0; twoD < 2; ++twoD) {
+        for (Kind k : {kSeg, kRay, kLine}) {
+            ZuImpLinearEnt3d e = makeLinear(k, ZuPoint3d(0, 0, 0), ZuVector3d(2, 2, 0));
+            if (twoD)
+                e.setEntity2d(nullptr, static_cast<Zu::EntityId>(e.type(1) - 1));
+            forms.push_back(e);
+        }
+    }
+    for (const ZuImpLinearEnt3d& e : forms) {
+        const int twoD = e.entityType() < 0;
+        EXPECT_EQ(e.isKindOf(Zu::kLinearEnt3d, 0), 1);
+        EXPECT_EQ(e.isKindOf(Zu::kLinearEnt3d, 1), twoD ? 0 : 1);
+        EXPECT_EQ(e.isKindOf(Zu::kLinearEnt2d, 1), twoD ? 1 : 0);
+        // Crossing the other diagonal at (1, 1, 0), parameter 0.5 on each.
+        ZuImpLinearEnt3d other(ZuPoint3d(0, 2, 0), ZuPoint3d(2, 0, 0), 1, 1);
+        other.setEntity2d(nullptr, Zu::kLineSeg2d);
+        ZuPoint3d q;
+        EXPECT_TRUE(near(e.closestPointTo(other, q, kTol), ZuPoint3d(1, 1, 0), 1e-15));
+        EXPECT_TRUE(near(q, ZuPoint3d(1, 1, 0), 1e-15));
+        EXPECT_TRUE(near(other.closestPointTo(e, q, kTol), ZuPoint3d(1, 1, 0), 1e-15));
+        EXPECT_TRUE(near(q, ZuPoint3d(1, 1, 0), 1e-15));
+        ZuImpPointOnCurve3d onE(e), onOther(other);
+        e.getClosestPointTo(other, onE, onOther, kTol);
+        EXPECT_NEAR(onE.parameter(), 0.5, 1e-15);
+        EXPECT_NEAR(onOther.parameter(), 0.5, 1e-15);
+    }
+    // An arc is linear in neither form, 2D-backed or not.
+    ZuImpEllipArc3d arc;
+    for (int twoD = 0; twoD < 2; ++twoD) {
+        if (twoD)
+            arc.setEntity2d(nullptr, Zu::kCircArc2d);
+        EXPECT_EQ(arc.isKindOf(Zu::kLinearEnt3d, 0), 0);
+        EXPECT_EQ(arc.isKindOf(Zu::kLinearEnt3d, 1), 0);
+        EXPECT_EQ(arc.isKindOf(Zu::kLinearEnt2d, 1), 0);
+    }
+}
