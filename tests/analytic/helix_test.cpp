@@ -908,6 +908,37 @@ TEST(ZuHelix, ClosestPointsInSkewedFrames) {
     close.getClosestPointTo(ZuPoint3d(1, 1, 1), pc, ZuTol());
     EXPECT_NEAR(dist(pc.point(), ZuPoint3d(1, 1, 1)), (1.5 - std::sqrt(2.0)) / std::sqrt(1.25),
                 1e-12);
+    // Close turns about a tilted axis of length about 2: they fill the oblique cylinder of the
+    // points (cos f + 0.1 u, sin f, 2 u), u in [0, 1], whose distance from p is the least over
+    // u of hypot(|(p.x - 0.1 u, p.y)| - 1, p.z - 2 u), found by sampling and golden sections.
+    // The curve lies on the cylinder and comes within half the 2e-8 between its turns of any
+    // point of it; near a parameter of 6e8 doubles lie 1.2e-7 apart, and turns whose distances
+    // differ by less than about twice that are not told apart.
+    ZuImpHelix tilted(ZuPoint3d(), ZuVector3d(0, 0, 1), ZuVector3d(1, 0, 0), 1, 1, 1, turns, true);
+    tilted.setAxisVec(ZuVector3d(0.1, 0, 2));
+    for (const ZuPoint3d& q : {ZuPoint3d(1.5, 0.3, 1.0), ZuPoint3d(0.2, -0.1, 0.7)}) {
+        SCOPED_TRACE(q.x);
+        auto onCylinder = [&](double u) {
+            return std::hypot(std::hypot(q.x - 0.1 * u, q.y) - 1.0, q.z - 2.0 * u);
+        };
+        double bestU = 0.0;
+        for (int i = 1; i <= 1000; ++i)
+            if (onCylinder(i / 1000.0) < onCylinder(bestU))
+                bestU = i / 1000.0;
+        double a = std::fmax(0.0, bestU - 1e-3), b = std::fmin(1.0, bestU + 1e-3);
+        for (int i = 0; i < 200; ++i) {
+            const double m1 = a + (b - a) * 0.381966, m2 = b - (b - a) * 0.381966;
+            if (onCylinder(m1) < onCylinder(m2))
+                b = m2;
+            else
+                a = m1;
+        }
+        const double surface = onCylinder(0.5 * (a + b));
+        tilted.getClosestPointTo(q, pc, ZuTol());
+        const double got = dist(pc.point(), q);
+        EXPECT_GE(got, surface - 1e-12);
+        EXPECT_LE(got, surface + 3e-7);
+    }
 }
 
 TEST(ZuHelix, Splitting) {
