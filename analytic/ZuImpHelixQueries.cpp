@@ -19,6 +19,7 @@
 #include "ZuPlane.h"
 #include "ZuTol.h"
 #include "analytic/ZuAngleTurns.h"
+#include "kernel/ZuSampleArrays.h"
 
 namespace {
 
@@ -687,12 +688,7 @@ void ZuImpHelix::getSamplePoints(double from, double to, double approxEps, ZuImp
                                  WyArray<ZuVector3d>* secondDerivs) const {
     if (std::isnan(approxEps)) {
         // No chord height is no sampling rule.
-        points.setLogicalLength(0);
-        params.setLogicalLength(0);
-        if (firstDerivs)
-            firstDerivs->setLogicalLength(0);
-        if (secondDerivs)
-            secondDerivs->setLogicalLength(0);
+        zuiClearSamples(points, params, firstDerivs, secondDerivs);
         return;
     }
     const double R = std::fmax(mStartRadius, mEndRadius);
@@ -729,12 +725,7 @@ void ZuImpHelix::getSamplePoints(double samplesPerTurn, double from, double to,
                                  WyArray<ZuPoint3d>& points, WyArray<double>& params,
                                  WyArray<ZuVector3d>* firstDerivs,
                                  WyArray<ZuVector3d>* secondDerivs) const {
-    points.setLogicalLength(0);
-    params.setLogicalLength(0);
-    if (firstDerivs)
-        firstDerivs->setLogicalLength(0);
-    if (secondDerivs)
-        secondDerivs->setLogicalLength(0);
+    zuiClearSamples(points, params, firstDerivs, secondDerivs);
     ZuPoint3d a, b;
     if (degeneracy(from, to, ZuContext::gTol, a, b) == Zu::kPosition3d) {
         points.append(a);
@@ -768,12 +759,7 @@ void ZuImpHelix::getSamplePoints(double samplesPerTurn, double from, double to,
     if (grown && secondDerivs)
         grown = grow(*secondDerivs);
     if (!grown) {
-        points.setLogicalLength(0);
-        params.setLogicalLength(0);
-        if (firstDerivs)
-            firstDerivs->setLogicalLength(0);
-        if (secondDerivs)
-            secondDerivs->setLogicalLength(0);
+        zuiClearSamples(points, params, firstDerivs, secondDerivs);
         return;
     }
 

@@ -12,28 +12,19 @@
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
 #include "kernel/ZuIntervalCaches.h"
+#include "kernel/ZuSampleArrays.h"
 #include "kernel/ZuStatics.h"
 
 namespace {
 
 const double kCacheIntervalTol = 1e-10;
 
-void clearResults(WyArray<ZuPoint3d>& points, WyArray<double>& params,
-                  WyArray<ZuVector3d>* firstDerivs, WyArray<ZuVector3d>* secondDerivs) {
-    points.setLogicalLength(0);
-    params.setLogicalLength(0);
-    if (firstDerivs)
-        firstDerivs->setLogicalLength(0);
-    if (secondDerivs)
-        secondDerivs->setLogicalLength(0);
-}
-
 // The cache's samples; when an array cannot hold them, every array is left empty. The second
 // derivatives are filled first: that fills the first ones on the way.
 void copyResults(const ZuImpAugPolyline3d& cache, WyArray<ZuPoint3d>& points,
                  WyArray<double>& params, WyArray<ZuVector3d>* firstDerivs,
                  WyArray<ZuVector3d>* secondDerivs) {
-    clearResults(points, params, firstDerivs, secondDerivs);
+    zuiClearSamples(points, params, firstDerivs, secondDerivs);
     cache.getPoints(points);
     const ZuKnotVector& knots = cache.knots();
     const int n = knots.length();
@@ -52,7 +43,7 @@ void copyResults(const ZuImpAugPolyline3d& cache, WyArray<ZuPoint3d>& points,
     if (points.length() != n || params.length() != n ||
         (firstDerivs && firstDerivs->length() != n) ||
         (secondDerivs && secondDerivs->length() != n))
-        clearResults(points, params, firstDerivs, secondDerivs);
+        zuiClearSamples(points, params, firstDerivs, secondDerivs);
 }
 
 } // namespace
@@ -109,7 +100,7 @@ void ZuImpCurve3d::getSamplePoints(double from, double to, double approxEps,
                                    WyArray<ZuVector3d>* secondDerivs, bool rebuild) const {
     // Adaptive sampling gives nothing for these (see the adaptive form); no cache is made.
     if (!(approxEps > 0.0) || !std::isfinite(from) || !std::isfinite(to)) {
-        clearResults(points, params, firstDerivs, secondDerivs);
+        zuiClearSamples(points, params, firstDerivs, secondDerivs);
         return;
     }
     const int derivatives = secondDerivs ? 2 : (firstDerivs ? 1 : 0);
@@ -122,7 +113,7 @@ void ZuImpCurve3d::getSamplePoints(double from, double to, double approxEps,
     bool linked;
     ZuImpAugPolyline3d* cache = sampleCache(from, to, approxEps, derivatives, rebuild, linked);
     if (!cache) {
-        clearResults(points, params, firstDerivs, secondDerivs);
+        zuiClearSamples(points, params, firstDerivs, secondDerivs);
         return;
     }
     copyResults(*cache, points, params, firstDerivs, secondDerivs);

@@ -21,6 +21,7 @@
 #include "ZuUtil.h"
 #include "ZuVector3d.h"
 #include "foundation/ZuReserve.h"
+#include "kernel/ZuSampleArrays.h"
 #include "numeric/NmPointList.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -241,12 +242,7 @@ void ZuImpCurve3d::getSamplePoints(double from, double to, double approxEps,
                                    WyArray<double>& params, WyArray<ZuVector3d>* firstDerivs,
                                    WyArray<ZuVector3d>* secondDerivs) const {
     onThis.setCurve(*this);
-    points.setLogicalLength(0);
-    params.setLogicalLength(0);
-    if (firstDerivs)
-        firstDerivs->setLogicalLength(0);
-    if (secondDerivs)
-        secondDerivs->setLogicalLength(0);
+    zuiClearSamples(points, params, firstDerivs, secondDerivs);
     // No chord is ever within a tolerance that is not positive: every span would be halved to
     // the deepest level.
     if (!(approxEps > 0.0) || !std::isfinite(from) || !std::isfinite(to))
