@@ -105,6 +105,36 @@ int crossLine(const ZuImpEllipArc3d* arc, const ZuImpLinearEnt3d* line, int& cou
     return arc->intersectWithLine(*line, count, p1, p2, tangent, tol);
 }
 
+// The points where two circular arcs meet; count 0 for a missing implementation.
+int crossArc(const ZuImpEllipArc3d* arc, const ZuImpEllipArc3d* other, int& count, ZuPoint3d& p1,
+             ZuPoint3d& p2, const ZuTol& tol) {
+    count = 0;
+    if (!arc || !other)
+        return 0;
+    int tangent = 0;
+    return arc->intersectWithArc(*other, count, p1, p2, tangent, tol);
+}
+
+// The points of the arc and of the line whose images along dir coincide; count 0 for a missing
+// implementation.
+int crossSeen(const ZuImpEllipArc3d* arc, const ZuImpLinearEnt3d* line, const ZuVector3d& dir,
+              int& count, ZuPoint3d& arcPoint1, ZuPoint3d& arcPoint2, ZuPoint3d& linePoint1,
+              ZuPoint3d& linePoint2, const ZuTol& tol) {
+    count = 0;
+    if (!arc || !line)
+        return 0;
+    return arc->projIntersectWith(*line, dir, count, arcPoint1, arcPoint2, linePoint1, linePoint2,
+                                  tol);
+}
+
+// The x and y of the points a 3D answer found, into the caller's 2D points.
+void dropPoints(int count, const ZuPoint3d& q1, const ZuPoint3d& q2, ZuPoint2d& p1, ZuPoint2d& p2) {
+    if (count > 0)
+        p1 = zuiTo2d(q1);
+    if (count > 1)
+        p2 = zuiTo2d(q2);
+}
+
 int crossPlane(const ZuImpEllipArc3d* arc, const ZuImpPlanarEnt* plane, int& count, ZuPoint3d& p1,
                ZuPoint3d& p2, const ZuTol& tol) {
     count = 0;
@@ -217,10 +247,15 @@ int ZuCircArc2d::intersectWith(const ZuLinearEnt2d& line, int& count, ZuPoint2d&
                                const ZuTol& tol) const {
     ZuPoint3d q1, q2;
     const int result = crossLine(Arc::of(*this), Line::of(line), count, q1, q2, tol);
-    if (count > 0)
-        p1 = zuiTo2d(q1);
-    if (count > 1)
-        p2 = zuiTo2d(q2);
+    dropPoints(count, q1, q2, p1, p2);
+    return result;
+}
+
+int ZuCircArc2d::intersectWith(const ZuCircArc2d& arc, int& count, ZuPoint2d& p1, ZuPoint2d& p2,
+                               const ZuTol& tol) const {
+    ZuPoint3d q1, q2;
+    const int result = crossArc(Arc::of(*this), Arc::of(arc), count, q1, q2, tol);
+    dropPoints(count, q1, q2, p1, p2);
     return result;
 }
 
@@ -382,6 +417,19 @@ int ZuCircArc3d::intersectWith(const ZuPlanarEnt& plane, int& count, ZuPoint3d& 
     return crossPlane(Arc::of(*this), Planar::of(plane), count, p1, p2, tol);
 }
 
+int ZuCircArc3d::intersectWith(const ZuCircArc3d& arc, int& count, ZuPoint3d& p1, ZuPoint3d& p2,
+                               const ZuTol& tol) const {
+    return crossArc(Arc::of(*this), Arc::of(arc), count, p1, p2, tol);
+}
+
+int ZuCircArc3d::projIntersectWith(const ZuLinearEnt3d& line, const ZuVector3d& projDir, int& count,
+                                   ZuPoint3d& arcPoint1, ZuPoint3d& arcPoint2,
+                                   ZuPoint3d& linePoint1, ZuPoint3d& linePoint2,
+                                   const ZuTol& tol) const {
+    return crossSeen(Arc::of(*this), Line::of(line), projDir, count, arcPoint1, arcPoint2,
+                     linePoint1, linePoint2, tol);
+}
+
 ZuPoint3d ZuCircArc3d::closestPointToPlane(const ZuPlanarEnt& plane, ZuPoint3d& pointOnPlane,
                                            const ZuTol& tol) const {
     return nearestToPlane(Arc::of(*this), Planar::of(plane), pointOnPlane, tol);
@@ -526,10 +574,7 @@ int ZuEllipArc2d::intersectWith(const ZuLinearEnt2d& line, int& count, ZuPoint2d
                                 const ZuTol& tol) const {
     ZuPoint3d q1, q2;
     const int result = crossLine(Arc::of(*this), Line::of(line), count, q1, q2, tol);
-    if (count > 0)
-        p1 = zuiTo2d(q1);
-    if (count > 1)
-        p2 = zuiTo2d(q2);
+    dropPoints(count, q1, q2, p1, p2);
     return result;
 }
 
@@ -662,6 +707,14 @@ int ZuEllipArc3d::intersectWith(const ZuLinearEnt3d& line, int& count, ZuPoint3d
 int ZuEllipArc3d::intersectWith(const ZuPlanarEnt& plane, int& count, ZuPoint3d& p1, ZuPoint3d& p2,
                                 const ZuTol& tol) const {
     return crossPlane(Arc::of(*this), Planar::of(plane), count, p1, p2, tol);
+}
+
+int ZuEllipArc3d::projIntersectWith(const ZuLinearEnt3d& line, const ZuVector3d& projDir,
+                                    int& count, ZuPoint3d& arcPoint1, ZuPoint3d& arcPoint2,
+                                    ZuPoint3d& linePoint1, ZuPoint3d& linePoint2,
+                                    const ZuTol& tol) const {
+    return crossSeen(Arc::of(*this), Line::of(line), projDir, count, arcPoint1, arcPoint2,
+                     linePoint1, linePoint2, tol);
 }
 
 ZuPoint3d ZuEllipArc3d::closestPointToPlane(const ZuPlanarEnt& plane, ZuPoint3d& pointOnPlane,

@@ -31,6 +31,11 @@ public:
     // The points where the straight curve crosses the arc: count 0, 1 or 2.
     int intersectWith(const ZuLinearEnt2d& line, int& count, ZuPoint2d& p1, ZuPoint2d& p2,
                       const ZuTol& tol) const;
+    // The points where the two arcs meet: count 0, 1 (where the circles touch) or 2. Arcs of
+    // one circle give the ends of the stretches they share; concentric circles of different
+    // radii meet nowhere.
+    int intersectWith(const ZuCircArc2d& arc, int& count, ZuPoint2d& p1, ZuPoint2d& p2,
+                      const ZuTol& tol) const;
     // line becomes the line through point at right angles to the radius towards it: 1, or 0
     // with the line unchanged for the centre. The reporting form refuses, with err and the line
     // unchanged, a point too far out (Zu::kPointTooFar), inside the circle by more than

@@ -32,6 +32,13 @@ public:
                       const ZuTol& tol) const;
     int intersectWith(const ZuPlanarEnt& plane, int& count, ZuPoint3d& p1, ZuPoint3d& p2,
                       const ZuTol& tol) const;
+    // The points of the arc and of the straight curve whose images along projDir coincide:
+    // arcPointI on the arc, linePointI on the line, count 0, 1 or 2. A line along projDir
+    // meets the arc where the arc crosses it; a zero projDir, or a plane swept by the line
+    // along projDir parallel to the arc's, gives 0.
+    int projIntersectWith(const ZuLinearEnt3d& line, const ZuVector3d& projDir, int& count,
+                          ZuPoint3d& arcPoint1, ZuPoint3d& arcPoint2, ZuPoint3d& linePoint1,
+                          ZuPoint3d& linePoint2, const ZuTol& tol) const;
     // The point of the arc nearest the plane; pointOnPlane receives the plane's.
     ZuPoint3d closestPointToPlane(const ZuPlanarEnt& plane, ZuPoint3d& pointOnPlane,
                                   const ZuTol& tol) const;

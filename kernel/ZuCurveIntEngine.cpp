@@ -41,9 +41,14 @@ const double kNoLoopAngle = 1.0;
 const double kCornerBlock = 64.0;
 const double kCornerSlack = 2.0;
 // The pairs found are taken on to this part of the tolerance, by steps of no more than
-// kPolishWindow in either parameter.
+// kPolishWindow in either parameter, or than a pair met at a small angle may lie from its
+// crossing.
 const double kPolishFactor = 1e-3;
 const double kPolishWindow = 1e-6;
+// The distance from a crossing at which a pair may have been met, in units of tol / sin(angle).
+const double kPolishSpread = 4.0;
+// The most Newton steps that take a polished pair on to the rounding.
+const int kSettleSteps = 3;
 // The part of a block's extent by which the stretch of a line along it is widened.
 const double kAlongSlack = 1e-3;
 // The stand-in ends of an unbounded line in segment mode.
@@ -234,16 +239,36 @@ enum class Refined {
     kSplit, // a crossing at a shallow angle: the pieces may hold more, so they are split
 };
 
-// The tangential refinement of two pieces whose cones are narrow but not apart. A touch ends the
-// pair; a crossing found there leaves it to the halves, where narrower cones part it from any
-// other crossing the pieces may hold (one refinement finds one point only).
+// Where Newton from the middles of two pieces fails, the damped refinement from there (x is
+// then its answer): two curves that meet at a small angle change their gap slowly, so a full
+// Newton step from a start far from their crossings leaves both ranges, and the clamped
+// iteration gives up at a corner of the ranges although the pieces cross.
+bool refineDampedFrom(ZuImpPointOnCurve3d& e1, ZuImpPointOnCurve3d& e2, int dimension,
+                      const ZuImpInterval& rangeA, const ZuImpInterval& rangeB,
+                      const NmVector& start, NmVector& x, double tol) {
+    NmVector y(start);
+    if (!zuiRefineDamped(e1, e2, dimension, rangeA, rangeB, y, tol))
+        return false;
+    x = y;
+    return true;
+}
+
+// The tangential refinement of two pieces whose cones are narrow but not apart, from x, with
+// the damped fallback when asked. A touch ends the pair; a crossing found there leaves it to
+// the halves, where narrower cones part it from any other crossing the pieces may hold (one
+// refinement finds one point only).
 Refined refineNarrow(ZuImpPointOnCurve3d& e1, ZuImpPointOnCurve3d& e2, int dimension,
                      int segmentMode, const NmVector& p0, const NmVector& p1,
                      const ZuImpInterval& rangeA, const ZuImpInterval& rangeB, NmVector& x,
-                     double tol, bool& found) {
+                     double tol, bool& found, bool damped = false) {
     int touch = 0;
+    const NmVector start(x);
     found = zuiRefineTangential(e1, e2, dimension, segmentMode, p0, p1, rangeA, rangeB, x, tol,
                                 &touch) != 0;
+    if (!found && damped && !segmentMode &&
+        refineDampedFrom(e1, e2, dimension, rangeA, rangeB, start, x, tol))
+        found =
+            zuiRefineTangential(e1, e2, dimension, 0, p0, p1, rangeA, rangeB, x, tol, &touch) != 0;
     return found && !touch ? Refined::kSplit : Refined::kDone;
 }
 
@@ -293,14 +318,22 @@ bool alongBlock(const NmBoundBlock& block, const NmVector& p0, const NmVector& d
 // which keeps its precision near the piece. (A point given as a fraction of the segment would
 // be resolved only to the segment's length times the step of the doubles, coarser than the
 // tolerance for a segment 2e6 long.)
+// With damped, a failed refinement falls back on the damped one from the same start.
 int refineOnLine(ZuIntersectionSide& a, SegmentSearch& seg, const ZuCurveSamplePiece& A, double t,
-                 bool tangential, int* touch = nullptr) {
-    NmVector x = pair(t, 0.5 * (seg.range.lowerBound() + seg.range.upperBound()));
-    const int ok = tangential
-                       ? zuiRefineTangential(*a.evaluator, *seg.line, seg.dimension, 0, kNoSegment,
-                                             kNoSegment, A.interval, seg.range, x, seg.tol, touch)
-                       : zuiRefineTransversal(*a.evaluator, *seg.line, seg.dimension, 0, kNoSegment,
-                                              kNoSegment, A.interval, seg.range, x, seg.tol);
+                 bool tangential, int* touch = nullptr, bool damped = false) {
+    const NmVector start = pair(t, 0.5 * (seg.range.lowerBound() + seg.range.upperBound()));
+    NmVector x = start;
+    int ok = tangential
+                 ? zuiRefineTangential(*a.evaluator, *seg.line, seg.dimension, 0, kNoSegment,
+                                       kNoSegment, A.interval, seg.range, x, seg.tol, touch)
+                 : zuiRefineTransversal(*a.evaluator, *seg.line, seg.dimension, 0, kNoSegment,
+                                        kNoSegment, A.interval, seg.range, x, seg.tol);
+    if (!ok && damped &&
+        refineDampedFrom(*a.evaluator, *seg.line, seg.dimension, A.interval, seg.range, start, x,
+                         seg.tol))
+        ok = tangential ? zuiRefineTangential(*a.evaluator, *seg.line, seg.dimension, 0, kNoSegment,
+                                              kNoSegment, A.interval, seg.range, x, seg.tol, touch)
+                        : 1;
     if (ok)
         append(a, x[0]);
     return ok;
@@ -330,15 +363,19 @@ bool searchSegment(ZuIntersectionSide& a, SegmentSearch& seg) {
     bool split = false;
     if (A.coneValid) {
         if (!along) {
-            refineOnLine(a, seg, A, middle(A), false);
+            refineOnLine(a, seg, A, middle(A), false, nullptr, true);
         } else if (angle < kTangentialAngle) {
             // A crossing found here may not be the only one: it is left to the halves.
             int touch = 0;
             const size_t before = a.params->length();
-            if (refineOnLine(a, seg, A, middle(A), true, &touch) && !touch) {
+            const int found = refineOnLine(a, seg, A, middle(A), true, &touch, true);
+            if (found && !touch) {
                 a.params->setLogicalLength(static_cast<int>(before));
                 split = true;
             }
+            // A failure on a piece whose block meets the line's is left to the halves too.
+            if (!found)
+                split = true;
         } else {
             split = true;
         }
@@ -563,6 +600,62 @@ void storePairs(const ZuImpCurve3d& curve1, const ZuImpCurve3d& curve2, ZuImpPoi
     }
 }
 
+// A pair met within tol where the curves cross at the angle a lies up to about tol / sin(a)
+// from the crossing along each curve: so far may its polish move it, in each parameter that
+// distance over the curve's speed, and never less than kPolishWindow.
+void polishWindows(ZuImpPointOnCurve3d& e1, ZuImpPointOnCurve3d& e2, int dimension, double t1,
+                   double t2, double tol, double window[2]) {
+    window[0] = window[1] = kPolishWindow;
+    e1.setParameter(t1);
+    e2.setParameter(t2);
+    const NmVector d1 = sampleCoordinates(ZuPoint3d() + e1.deriv(1), dimension);
+    const NmVector d2 = sampleCoordinates(ZuPoint3d() + e2.deriv(1), dimension);
+    const double s1 = std::sqrt(d1 * d1), s2 = std::sqrt(d2 * d2);
+    if (!(s1 > 0.0) || !(s2 > 0.0) || !std::isfinite(s1 * s2))
+        return;
+    const double dot = (d1 * d2) / (s1 * s2);
+    const double sine = std::sqrt(std::fmax(0.0, 1.0 - dot * dot));
+    const double along = kPolishSpread * tol / sine;
+    if (!(sine > 0.0) || !std::isfinite(along))
+        return;
+    window[0] = std::fmax(kPolishWindow, along / s1);
+    window[1] = std::fmax(kPolishWindow, along / s2);
+}
+
+// Newton steps from x, at most kSettleSteps, for as long as each brings the curves closer. At a
+// small angle a gap of tol * kPolishFactor still leaves the point that gap over the sine of the
+// angle away from the crossing along the curves; these steps take it on to the rounding of
+// the evaluations.
+void settle(ZuImpPointOnCurve3d& e1, ZuImpPointOnCurve3d& e2, int dimension,
+            const ZuImpInterval& range1, const ZuImpInterval& range2, NmVector& x) {
+    const double lo[2] = {range1.lowerBound(), range2.lowerBound()};
+    const double hi[2] = {range1.upperBound(), range2.upperBound()};
+    NmVector d1[2], d2[2], step;
+    auto at = [&](const NmVector& y) {
+        e1.setParameter(y[0]);
+        e2.setParameter(y[1]);
+        d1[1] = sampleCoordinates(ZuPoint3d() + e1.deriv(1), dimension);
+        d2[1] = sampleCoordinates(ZuPoint3d() + e2.deriv(1), dimension);
+        d1[0] = sampleCoordinates(e1.point(), dimension);
+        d2[0] = sampleCoordinates(e2.point(), dimension);
+        const NmVector g = d1[0] - d2[0];
+        return std::sqrt(g * g);
+    };
+    double gap = at(x);
+    for (int k = 0; k < kSettleSteps && gap > 0.0; ++k) {
+        if (!zuiIntersectionNewtonStep(d1, d2, 1, step) || step.dim() != 2)
+            return;
+        NmVector y(x);
+        for (int j = 0; j < 2; ++j)
+            y[j] = std::fmin(hi[j], std::fmax(lo[j], x[j] + step[j]));
+        const double next = at(y);
+        if (!(next < gap))
+            return;
+        x = y;
+        gap = next;
+    }
+}
+
 // Each pair, met within the tolerance on the pieces that found it, is taken on to a small part
 // of it over the whole ranges; the pair stays as found when that fails or moves it further
 // than a duplicate could lie. Two pieces that end at one crossing may each find it at their
@@ -577,11 +670,15 @@ void polishPairs(ZuImpPointOnCurve3d& e1, ZuImpPointOnCurve3d& e2, int dimension
         if (x.dim() != 2 || !(x[0] >= range1.lowerBound() && x[0] <= range1.upperBound()) ||
             !(x[1] >= range2.lowerBound() && x[1] <= range2.upperBound()))
             continue;
+        double window[2];
+        polishWindows(e1, e2, dimension, p1[i], p2[i], tol, window);
         if (zuiRefineTransversal(e1, e2, dimension, 0, kNoSegment, kNoSegment, range1, range2, x,
-                                 tol * kPolishFactor) &&
-            std::fabs(x[0] - p1[i]) < kPolishWindow && std::fabs(x[1] - p2[i]) < kPolishWindow) {
-            p1[i] = x[0];
-            p2[i] = x[1];
+                                 tol * kPolishFactor)) {
+            settle(e1, e2, dimension, range1, range2, x);
+            if (std::fabs(x[0] - p1[i]) < window[0] && std::fabs(x[1] - p2[i]) < window[1]) {
+                p1[i] = x[0];
+                p2[i] = x[1];
+            }
         }
     }
 }
@@ -667,17 +764,25 @@ bool zuiIntersectPieces(ZuIntersectionSide& a, ZuIntersectionSide& b, int dimens
 
     bool split = false;
     if (A.coneValid && B.coneValid) {
-        NmVector x = pair(middle(A), middle(B));
+        const NmVector start = pair(middle(A), middle(B));
+        NmVector x = start;
         if (A.cone.isLineDisjoint(B.cone, s)) {
             if (zuiRefineTransversal(*a.evaluator, *b.evaluator, dimension, 0, kNoSegment,
-                                     kNoSegment, A.interval, B.interval, x, s))
+                                     kNoSegment, A.interval, B.interval, x, s) ||
+                refineDampedFrom(*a.evaluator, *b.evaluator, dimension, A.interval, B.interval,
+                                 start, x, s))
                 appendPair(a, b, x);
         } else if (angleA < kTangentialAngle && angleB < kTangentialAngle) {
             bool found = false;
             split = refineNarrow(*a.evaluator, *b.evaluator, dimension, 0, kNoSegment, kNoSegment,
-                                 A.interval, B.interval, x, s, found) == Refined::kSplit;
+                                 A.interval, B.interval, x, s, found, true) == Refined::kSplit;
             if (found && !split)
                 appendPair(a, b, x);
+            // Failed on pieces whose blocks meet: they may still cross where neither start
+            // leads, as when the iteration runs to a crossing of the curves beyond the pieces.
+            // The halves decide; pieces that only pass close by part as their blocks thin.
+            if (!found)
+                split = true;
         } else {
             split = true;
         }

@@ -21,6 +21,8 @@
 namespace {
 
 const int kMaxNewtonSteps = 66;
+// The most halvings of one step of the damped refinement.
+const int kMaxHalvings = 40;
 // The tolerance of the least-squares solves of a Newton step.
 const double kSolveTol = 1e-15;
 // A step component below this fraction of tol / speed moves the point by less than the
@@ -284,6 +286,74 @@ int zuiRefineIntersection(ZuImpPointOnCurve3d& e1, ZuImpPointOnCurve3d& e2, int 
         if ((clampedLow[0] && clampedHigh[0]) || (clampedLow[1] && clampedHigh[1]))
             return zuiClosestApproach(e1, e2, dimension, segmentMode, q0, q1, rangeA, rangeB, x,
                                       tol);
+    }
+    return 0;
+}
+
+int zuiRefineDamped(ZuImpPointOnCurve3d& e1, ZuImpPointOnCurve3d& e2, int dimension,
+                    const ZuImpInterval& rangeA, const ZuImpInterval& rangeB, NmVector& x,
+                    double tol) {
+    if ((dimension != 2 && dimension != 3) || x.dim() != 2 || !nmi::usableTol(tol))
+        return 0;
+    const double lo[2] = {rangeA.lowerBound(), rangeB.lowerBound()};
+    const double hi[2] = {rangeA.upperBound(), rangeB.upperBound()};
+    for (int k = 0; k < 2; ++k)
+        if (!(x[k] >= lo[k] && x[k] <= hi[k]))
+            return 0;
+    NmVector d1[2], d2[2], p1[1], p2[1], step;
+    for (int iteration = 0; iteration < kMaxNewtonSteps; ++iteration) {
+        evaluateCurve(e1, x[0], 1, dimension, d1);
+        evaluateCurve(e2, x[1], 1, dimension, d2);
+        const NmVector residual = d1[0] - d2[0];
+        const double gap = norm(residual);
+        if (gap < tol)
+            return 1;
+        if (!zuiIntersectionNewtonStep(d1, d2, 1, step) || !std::isfinite(step[0]) ||
+            !std::isfinite(step[1]))
+            return 0;
+        // A parameter held at an end by a step that points out stays there; the other one
+        // takes the least-squares step of its own column alone.
+        for (int k = 0; k < 2; ++k) {
+            if (!((x[k] <= lo[k] && step[k] < 0.0) || (x[k] >= hi[k] && step[k] > 0.0)))
+                continue;
+            const NmVector column = k == 0 ? -d2[1] : d1[1];
+            const double cc = column * column;
+            const int other = 1 - k;
+            if (!(cc > 0.0) || (x[other] <= lo[other] && step[other] < 0.0) ||
+                (x[other] >= hi[other] && step[other] > 0.0))
+                return 0;
+            step[k] = 0.0;
+            step[other] = -(column * residual) / cc;
+            break;
+        }
+        const double speed = std::fmax(norm(d1[1]), norm(d2[1]));
+        const double negligible =
+            speed > 0.0 ? kNegligibleStep * tol / speed : std::numeric_limits<double>::infinity();
+        if (std::fabs(step[0]) < negligible && std::fabs(step[1]) < negligible)
+            return gap < 2.0 * tol ? 1 : 0;
+        double lambda = 1.0;
+        for (int k = 0; k < 2; ++k) {
+            if (x[k] + step[k] > hi[k])
+                lambda = std::fmin(lambda, (hi[k] - x[k]) / step[k]);
+            else if (x[k] + step[k] < lo[k])
+                lambda = std::fmin(lambda, (lo[k] - x[k]) / step[k]);
+        }
+        bool shorter = false;
+        for (int halving = 0; halving < kMaxHalvings && lambda > 0.0; ++halving) {
+            NmVector y(x);
+            for (int k = 0; k < 2; ++k)
+                y[k] = std::fmin(hi[k], std::fmax(lo[k], x[k] + lambda * step[k]));
+            evaluateCurve(e1, y[0], 0, dimension, p1);
+            evaluateCurve(e2, y[1], 0, dimension, p2);
+            if (norm(p1[0] - p2[0]) < gap) {
+                shorter = y[0] != x[0] || y[1] != x[1];
+                x = y;
+                break;
+            }
+            lambda *= 0.5;
+        }
+        if (!shorter)
+            return 0;
     }
     return 0;
 }

@@ -33,6 +33,14 @@ int zuiRefineIntersection(ZuImpPointOnCurve3d& e1, ZuImpPointOnCurve3d& e2, int 
                           int segmentMode, const NmVector& p0, const NmVector& p1,
                           const ZuImpInterval& rangeA, const ZuImpInterval& rangeB, int order,
                           NmVector& x, double tol);
+// Order 1 as a damped Newton iteration: each step kept in its direction and shortened, first
+// to stay in rangeA x rangeB, then by halves until it brings the curves closer. A parameter at an
+// end whose step points out stays there while the other one moves alone. Slower than
+// zuiRefineIntersection but never thrown out of the ranges by a nearly singular step; the
+// fallback where that fails. 1 with x at the solution; 0 with x at the last iterate.
+int zuiRefineDamped(ZuImpPointOnCurve3d& e1, ZuImpPointOnCurve3d& e2, int dimension,
+                    const ZuImpInterval& rangeA, const ZuImpInterval& rangeB, NmVector& x,
+                    double tol);
 // Order 1.
 int zuiRefineTransversal(ZuImpPointOnCurve3d& e1, ZuImpPointOnCurve3d& e2, int dimension,
                          int segmentMode, const NmVector& p0, const NmVector& p1,

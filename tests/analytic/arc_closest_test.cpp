@@ -52,43 +52,45 @@ double endParam(const ZuImpEllipArc3d& a) {
     return a.endAngle() - a.paramOffset();
 }
 
-// The least distance from p to the arc by brute force: the arc's own points sampled densely,
-// every sampled well (and each end) refined by golden section on its two neighbouring steps.
-double bruteDistance(const ZuImpEllipArc3d& a, const ZuPoint3d& p, int samples = 3000) {
-    const double s = startParam(a), e = endParam(a);
-    const double h = (e - s) / samples;
-    std::vector<double> d(samples + 1);
-    for (int i = 0; i <= samples; ++i)
-        d[i] = p.distanceTo(a.evalPoint(i == samples ? e : s + i * h));
-    double best = std::fmin(d[0], d[samples]);
-    const auto golden = [&](double lo, double hi) {
+// The least value of f over [s, e] by brute force: f sampled at n + 1 equal steps (the last at e),
+// every sampled well (the ends included) refined by golden section on its two neighbouring steps.
+template <class F> double bruteMinimum(F f, double s, double e, int n) {
+    const double h = (e - s) / n;
+    std::vector<double> v(n + 1);
+    for (int i = 0; i <= n; ++i)
+        v[i] = f(i == n ? e : s + i * h);
+    double best = std::fmin(v[0], v[n]);
+    for (int i = 0; i <= n; ++i) {
+        if ((i > 0 && v[i] > v[i - 1]) || (i < n && v[i] > v[i + 1]))
+            continue;
+        double lo = s + std::max(0, i - 1) * h, hi = std::min(e, s + std::min(n, i + 1) * h);
         const double g = 0.6180339887498949;
         double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-        double f1 = p.distanceTo(a.evalPoint(x1)), f2 = p.distanceTo(a.evalPoint(x2));
+        double f1 = f(x1), f2 = f(x2);
         for (int k = 0; k < 90; ++k) {
             if (f1 < f2) {
                 hi = x2;
                 x2 = x1;
                 f2 = f1;
                 x1 = hi - g * (hi - lo);
-                f1 = p.distanceTo(a.evalPoint(x1));
+                f1 = f(x1);
             } else {
                 lo = x1;
                 x1 = x2;
                 f1 = f2;
                 x2 = lo + g * (hi - lo);
-                f2 = p.distanceTo(a.evalPoint(x2));
+                f2 = f(x2);
             }
         }
-        return std::fmin(f1, f2);
-    };
-    for (int i = 0; i <= samples; ++i) {
-        const bool well = (i == 0 || d[i] <= d[i - 1]) && (i == samples || d[i] <= d[i + 1]);
-        if (well)
-            best = std::fmin(best, golden(s + std::max(0, i - 1) * h,
-                                          std::min(e, s + std::min(samples, i + 1) * h)));
+        best = std::fmin(best, std::fmin(f1, f2));
     }
     return best;
+}
+
+// The least distance from p to the arc by brute force over the arc's own points.
+double bruteDistance(const ZuImpEllipArc3d& a, const ZuPoint3d& p, int samples = 3000) {
+    return bruteMinimum([&](double t) { return p.distanceTo(a.evalPoint(t)); }, startParam(a),
+                        endParam(a), samples);
 }
 
 // A point given by its coordinates in the arc's frame (x along U, y along V, z along U x V).
@@ -424,38 +426,7 @@ double bruteLineDistance(const ZuImpEllipArc3d& a, const ZuImpLinearEnt3d& l) {
             u = iv.upperBound();
         return k.distanceTo(p0 + u * d);
     };
-    const double s = startParam(a), e = endParam(a);
-    const int n = 2000;
-    const double h = (e - s) / n;
-    double best = std::fmin(toLine(s), toLine(e));
-    std::vector<double> f(n + 1);
-    for (int i = 0; i <= n; ++i)
-        f[i] = toLine(i == n ? e : s + i * h);
-    for (int i = 0; i <= n; ++i) {
-        if ((i > 0 && f[i] > f[i - 1]) || (i < n && f[i] > f[i + 1]))
-            continue;
-        double lo = s + std::max(0, i - 1) * h, hi = std::min(e, s + std::min(n, i + 1) * h);
-        const double g = 0.6180339887498949;
-        double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-        double f1 = toLine(x1), f2 = toLine(x2);
-        for (int k = 0; k < 90; ++k) {
-            if (f1 < f2) {
-                hi = x2;
-                x2 = x1;
-                f2 = f1;
-                x1 = hi - g * (hi - lo);
-                f1 = toLine(x1);
-            } else {
-                lo = x1;
-                x1 = x2;
-                f1 = f2;
-                x2 = lo + g * (hi - lo);
-                f2 = toLine(x2);
-            }
-        }
-        best = std::fmin(best, std::fmin(f1, f2));
-    }
-    return best;
+    return bruteMinimum(toLine, startParam(a), endParam(a), 2000);
 }
 
 // The pair's distance, with both points checked against their curves at their parameters and
@@ -720,39 +691,8 @@ double circleArcDistance(const ZuImpEllipArc3d& c, const ZuPoint3d& p) {
 // to the second, measured by `toOther`, minimised over the first's range by dense samples and
 // golden-section refinement of every sampled well.
 template <class ToOther> double bruteArcDistance(const ZuImpEllipArc3d& a, ToOther toOther) {
-    const double s = startParam(a), e = endParam(a);
-    const int n = 3000;
-    const double h = (e - s) / n;
-    const auto f = [&](double t) { return toOther(a.evalPoint(t)); };
-    std::vector<double> v(n + 1);
-    for (int i = 0; i <= n; ++i)
-        v[i] = f(i == n ? e : s + i * h);
-    double best = std::fmin(v[0], v[n]);
-    for (int i = 0; i <= n; ++i) {
-        if ((i > 0 && v[i] > v[i - 1]) || (i < n && v[i] > v[i + 1]))
-            continue;
-        double lo = s + std::max(0, i - 1) * h, hi = std::min(e, s + std::min(n, i + 1) * h);
-        const double g = 0.6180339887498949;
-        double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-        double f1 = f(x1), f2 = f(x2);
-        for (int k = 0; k < 90; ++k) {
-            if (f1 < f2) {
-                hi = x2;
-                x2 = x1;
-                f2 = f1;
-                x1 = hi - g * (hi - lo);
-                f1 = f(x1);
-            } else {
-                lo = x1;
-                x1 = x2;
-                f1 = f2;
-                x2 = lo + g * (hi - lo);
-                f2 = f(x2);
-            }
-        }
-        best = std::fmin(best, std::fmin(f1, f2));
-    }
-    return best;
+    return bruteMinimum([&](double t) { return toOther(a.evalPoint(t)); }, startParam(a),
+                        endParam(a), 3000);
 }
 
 // The pair of two arcs: each point on its own arc at its own parameter, within the range.

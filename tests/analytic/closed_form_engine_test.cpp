@@ -269,10 +269,9 @@ TEST(ClosedFormEngineTest, CirclesAgreeWithTheSearch) {
         EXPECT_TRUE(agree(b, a, f.n, coplanar, 1e-9, &seen, onBothCircles)) << i;
     }
     EXPECT_GT(seen.points, 300);
-    // The search gives up on some shallow crossings of nearly internally tangent circles (its
-    // Newton step from a piece's middle overshoots both pieces, and the corner it is clamped to
-    // ends the refinement); the closed form keeps them, each confirmed above.
-    EXPECT_LE(seen.missedBySearch, 4);
+    // Shallow crossings of nearly internally tangent circles included: the search finds every
+    // crossing the closed form finds.
+    EXPECT_EQ(seen.missedBySearch, 0);
 }
 
 TEST(ClosedFormEngineTest, TouchesAgreeWithTheSearch) {
