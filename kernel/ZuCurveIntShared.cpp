@@ -125,8 +125,11 @@ void snapEnd(Side& a, Side& b, Pair& at, int sigma, int sense, double eps) {
     const int bSigma = sigma * sense;
     const double bEnd = bSigma > 0 ? b.hi : b.lo;
     const bool bBounded = bSigma > 0 ? b.hasHi : b.hasLo;
-    const bool onA = aBounded && a.at(aEnd).distanceTo(p) <= kEndReach * eps;
-    const bool onB = bBounded && b.at(bEnd).distanceTo(p) <= kEndReach * eps;
+    // Only the end on the walked side: a closed curve has the same point at both.
+    const bool onA = aBounded && std::fabs(at.s - aEnd) <= 0.5 * (a.hi - a.lo) &&
+                     a.at(aEnd).distanceTo(p) <= kEndReach * eps;
+    const bool onB = bBounded && (!b.closed || std::fabs(at.u - bEnd) <= 0.5 * (b.hi - b.lo)) &&
+                     b.at(bEnd).distanceTo(p) <= kEndReach * eps;
     if (onA)
         at.s = aEnd;
     if (onB) {
@@ -204,7 +207,7 @@ int zuiFindSharedStretches(const ZuImpCurve3d& curve1, const ZuImpInterval& rang
         for (int k = 0; k < found.length() && !known; ++k)
             known = covers(found[k], seed);
         for (int k = 0; k < touches.length() && !known; ++k)
-            known = seed.s >= touches[k].first.s && seed.s <= touches[k].last.s;
+            known = covers(touches[k], seed);
         if (known)
             continue;
         a.at(seed.s);

@@ -674,6 +674,7 @@ TEST(NurbsIntersect, OverlapsWithPiecesOfItself) {
     };
     const std::vector<Case> cases = {{"circle", unitCircle(), 0.6, 2.7},
                                      {"circle to its end", unitCircle(), 1.25, 4.0},
+                                     {"circle from its start", unitCircle(), 0.0, 1.3},
                                      {"wavy cubic", wavy, 1.7, 4.9},
                                      {"wavy cubic from its start", wavy, 0.0, 3.3},
                                      {"corner", corner(), 0.4, 1.8}};
