@@ -644,11 +644,13 @@ TEST(NurbsIntersect, OverlapsWithArcsOfItsCircle) {
 }
 
 TEST(NurbsIntersect, TouchingArcsAreNoOverlap) {
-    // The unit circle touched at (0, 1) from outside and from inside: one point each.
+    // The unit circle touched at (0, 1) from outside, from inside, and by a much larger circle
+    // round it: one point each.
     ZuImpNurbCurve3d* circle = makeCurve(unitCircle());
     const ZuImpEllipArc3d outside(ZuPoint3d(0, 2, 0), kNormal, 1.0);
     const ZuImpEllipArc3d inside(ZuPoint3d(0, 0.5, 0), kNormal, 0.5);
-    for (const ZuImpEllipArc3d* other : {&outside, &inside}) {
+    const ZuImpEllipArc3d flat(ZuPoint3d(0, -9, 0), kNormal, 10.0);
+    for (const ZuImpEllipArc3d* other : {&outside, &inside, &flat}) {
         SCOPED_TRACE(other->majorRadius());
         ZuCurveIntData data;
         circle->intersectWith(*other, kNormal, data, ZuContext::gTol);
