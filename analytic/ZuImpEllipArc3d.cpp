@@ -1,6 +1,7 @@
 #include "ZuImpEllipArc3d.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "NmTrigPoly.h"
 #include "NmVector.h"
@@ -14,6 +15,11 @@
 #include "kernel/ZuExternalBridge.h"
 
 namespace {
+
+// Whether a radius is zero within tol: the centre equals the end of its scaled axis.
+bool zeroRadius(const ZuPoint3d& centre, const ZuVector3d& axis, double radius, const ZuTol& tol) {
+    return centre.isEqualTo(centre + radius * axis, tol) != 0;
+}
 
 // A full turn less a tenth: the reduced angle stays in [-0.1, 2 pi - 0.1).
 const double kReducedUpper = 6.183185307179587;
@@ -213,13 +219,40 @@ __attribute__((noinline)) void ZuImpEllipArc3d::evaluateFirst(int order,
 // ---------------------------------------------------------------------------------------------
 // Parameter of a point
 
-double ZuImpEllipArc3d::angleParam(const ZuPoint3d& p) const {
+double ZuImpEllipArc3d::angleParam(const ZuPoint3d& p, const ZuTol& tol) const {
     const ZuVector3d d = p - mCenter;
-    // atan2(y / r, x / R) scaled by R r, which keeps the angle for radii of one sign and stays
-    // finite for a zero radius.
-    return std::atan2(mMajorRadius * d.dotProduct(mMinorAxis),
-                      mMinorRadius * d.dotProduct(mMajorAxis)) -
-           mParamOffset;
+    const double x = d.dotProduct(mMajorAxis), y = d.dotProduct(mMinorAxis);
+    const bool majorZero = zeroRadius(mCenter, mMajorAxis, mMajorRadius, tol);
+    const bool minorZero = zeroRadius(mCenter, mMinorAxis, mMinorRadius, tol);
+    // atan2(y / r, x / R) scaled by R r, which keeps the angle for radii of one sign.
+    if (!majorZero && !minorZero)
+        return std::atan2(mMajorRadius * y, mMinorRadius * x) - mParamOffset;
+    // A point: every parameter reaches it.
+    if (majorZero && minorZero)
+        return mStartParam;
+    // A flat ellipse runs to and fro along one axis: the coordinate there gives the angle up to
+    // its mirror image, and the other coordinate, where it says anything, the side. The image
+    // on the range whose point is p wins, so that a point of the arc is found on it.
+    const auto clamp = [](double c) { return c > 1.0 ? 1.0 : (c < -1.0 ? -1.0 : c); };
+    double first, second;
+    if (minorZero) {
+        const double a = std::acos(clamp(x / mMajorRadius));
+        first = y * mMinorRadius < 0.0 ? -a : a;
+        second = -first;
+    } else {
+        const double a = std::asin(clamp(y / mMinorRadius));
+        first = x * mMajorRadius < 0.0 ? kZuPi - a : a;
+        second = kZuPi - first;
+    }
+    first -= mParamOffset;
+    second -= mParamOffset;
+    for (double t : {first, second}) {
+        double onRange = t;
+        if (zuiWrapAngleToRange(mStartParam, 0.0, mEndParam, onRange) &&
+            p.isEqualTo(evalPoint(onRange), tol))
+            return t;
+    }
+    return first;
 }
 
 void ZuImpEllipArc3d::normalizeParam(double& t) const {
@@ -231,10 +264,14 @@ void ZuImpEllipArc3d::normalizeParam(double& t) const {
 }
 
 double ZuImpEllipArc3d::paramOf(const ZuPoint3d& p, const ZuTol& tol) const {
+    // The axis through the centre has no angle, unless the arc is flat: it then runs through
+    // its centre, which angleParam finds on the range.
+    const bool flat = zeroRadius(mCenter, mMajorAxis, mMajorRadius, tol) ||
+                      zeroRadius(mCenter, mMinorAxis, mMinorRadius, tol);
     const ZuVector3d n = normal();
-    if (p.isEqualTo(mCenter + (p - mCenter).dotProduct(n) * n, tol))
+    if (!flat && p.isEqualTo(mCenter + (p - mCenter).dotProduct(n) * n, tol))
         return 0.0;
-    double t = angleParam(p);
+    double t = angleParam(p, tol);
     normalizeParam(t);
     return t;
 }

@@ -319,6 +319,14 @@ ZuImpEllipArc3d& ZuImpEllipArc3d::set(const ZuImpCurve3d& curve1, const ZuImpCur
     ZuImpPointOnCurve3d on[3] = {ZuImpPointOnCurve3d(curve1), ZuImpPointOnCurve3d(curve2),
                                  ZuImpPointOnCurve3d(curve3)};
     double* t[3] = {&param1, &param2, &param3};
+    const double entry[3] = {param1, param2, param3};
+    // Where the centre is undetermined the iterates mean nothing: the caller gets its own
+    // parameters back.
+    auto undetermined = [&]() -> ZuImpEllipArc3d& {
+        for (int k = 0; k < 3; ++k)
+            *t[k] = entry[k];
+        return *this;
+    };
     for (int step = 0; step < kTangentSteps; ++step) {
         PlanarValues v[3];
         ZuVector2d w[3];
@@ -344,10 +352,10 @@ ZuImpEllipArc3d& ZuImpEllipArc3d::set(const ZuImpCurve3d& curve1, const ZuImpCur
         // point, and the iteration cannot go on.
         const double det = r1.x * r2.y - r1.y * r2.x;
         if (!(std::fabs(det) > ZuContext::gTol.equalVector()))
-            return *this;
+            return undetermined();
         const ZuVector2d o((h1 * r2.y - r1.y * h2) / det, (r1.x * h2 - h1 * r2.x) / det);
         if (!std::isfinite(o.x) || !std::isfinite(o.y))
-            return *this;
+            return undetermined();
         double s[3];
         bool still = true;
         for (int k = 0; k < 3; ++k) {

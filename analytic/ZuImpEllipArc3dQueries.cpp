@@ -37,7 +37,7 @@ int ZuImpEllipArc3d::isOn(const ZuPoint3d& p, double& param, const ZuTol& tol) c
     ZuPoint2d uv;
     if (!plane.isOn(p, uv, tol))
         return 0;
-    param = angleParam(p);
+    param = angleParam(p, tol);
     if (!p.isEqualTo(evalPoint(param), tol))
         return 0;
     if (zuiWrapAngleToRange(mStartParam, 0.0, mEndParam, param))

@@ -43,6 +43,76 @@ double distanceToRange(double x, double a, double b) {
     return x < lo ? lo - x : (x > hi ? x - hi : 0.0);
 }
 
+// The distance of (px, py) from the segment from (ax, ay) to (bx, by).
+double pointToSegment(double px, double py, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
+    double f = l2 > 0.0 ? ((px - ax) * dx + (py - ay) * dy) / l2 : 0.0;
+    f = f < 0.0 ? 0.0 : (f > 1.0 ? 1.0 : f);
+    return std::hypot(px - (ax + f * dx), py - (ay + f * dy));
+}
+
+// The distance between the segments a-b and c-e of the plane, 0 where they cross or touch
+// (and where both lie on one line).
+double segmentToSegment(const double a[2], const double b[2], const double c[2],
+                        const double e[2]) {
+    auto cross = [](const double o[2], const double p[2], const double q[2]) {
+        return (p[0] - o[0]) * (q[1] - o[1]) - (p[1] - o[1]) * (q[0] - o[0]);
+    };
+    if (cross(a, b, c) * cross(a, b, e) <= 0.0 && cross(c, e, a) * cross(c, e, b) <= 0.0)
+        return 0.0;
+    return std::fmin(std::fmin(pointToSegment(a[0], a[1], c[0], c[1], e[0], e[1]),
+                               pointToSegment(b[0], b[1], c[0], c[1], e[0], e[1])),
+                     std::fmin(pointToSegment(c[0], c[1], a[0], a[1], b[0], b[1]),
+                               pointToSegment(e[0], e[1], a[0], a[1], b[0], b[1])));
+}
+
+// The least and the greatest stretch |M v| / |v| of the frame M = [x y z]: the square roots of
+// the extreme eigenvalues of M^T M, by Jacobi rotations. The least is lowered by the rounding of
+// the eigenvalues, so that it never exceeds the true one; false when the frame is singular to
+// that rounding or not finite.
+bool frameStretches(const ZuVector3d& x, const ZuVector3d& y, const ZuVector3d& z, double& least,
+                    double& greatest) {
+    const ZuVector3d c[3] = {x, y, z};
+    double g[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            g[i][j] = c[i].dotProduct(c[j]);
+    for (int sweep = 0; sweep < 32; ++sweep) {
+        const double off = g[0][1] * g[0][1] + g[0][2] * g[0][2] + g[1][2] * g[1][2];
+        const double diag = g[0][0] * g[0][0] + g[1][1] * g[1][1] + g[2][2] * g[2][2];
+        if (!(off > DBL_EPSILON * DBL_EPSILON * diag))
+            break;
+        for (int p = 0; p < 2; ++p) {
+            for (int q = p + 1; q < 3; ++q) {
+                if (g[p][q] == 0.0)
+                    continue;
+                // The rotation in the plane (p, q) that zeroes g[p][q].
+                const double h = (g[q][q] - g[p][p]) / (2.0 * g[p][q]);
+                const double t = (h >= 0.0 ? 1.0 : -1.0) / (std::fabs(h) + std::sqrt(h * h + 1.0));
+                const double cs = 1.0 / std::sqrt(t * t + 1.0), sn = t * cs;
+                for (int k = 0; k < 3; ++k) {
+                    const double gkp = g[k][p], gkq = g[k][q];
+                    g[k][p] = cs * gkp - sn * gkq;
+                    g[k][q] = sn * gkp + cs * gkq;
+                }
+                for (int k = 0; k < 3; ++k) {
+                    const double gpk = g[p][k], gqk = g[q][k];
+                    g[p][k] = cs * gpk - sn * gqk;
+                    g[q][k] = sn * gpk + cs * gqk;
+                }
+            }
+        }
+    }
+    const double lMin = std::fmin(g[0][0], std::fmin(g[1][1], g[2][2]));
+    const double lMax = std::fmax(g[0][0], std::fmax(g[1][1], g[2][2]));
+    const double safe = lMin - 16.0 * DBL_EPSILON * lMax;
+    if (!std::isfinite(lMax) || !(safe > 0.0))
+        return false;
+    least = std::sqrt(safe);
+    greatest = std::sqrt(lMax * (1.0 + 16.0 * DBL_EPSILON));
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -273,24 +343,122 @@ double ZuImpHelix::closestOnPieces(const ZuPoint3d& p, double lo, double hi,
 
     // In an orthonormal frame the axial distance and the radial one bound the distance of a
     // piece from p from below: the most promising piece is searched first, then only those that
-    // may come nearer. In another frame every piece is searched in turn.
+    // may come nearer. Another frame has bounds of its own, below.
     const ZuVector3d x = startVec(), y = column(1), z = axisVec();
     const double ortho = 1e-12;
     const bool orthonormal =
         std::fabs(x.length() - 1.0) < ortho && std::fabs(y.length() - 1.0) < ortho &&
         std::fabs(z.length() - 1.0) < ortho && std::fabs(x.dotProduct(y)) < ortho &&
         std::fabs(x.dotProduct(z)) < ortho && std::fabs(y.dotProduct(z)) < ortho;
-    if (!orthonormal) {
-        for (double k = 0.0; k <= last; k += 1.0)
-            search(k);
-        return bestParam;
-    }
     const double th = theta();
     const double axial = mHeight / th, slope = (mEndRadius - mStartRadius) / th;
     const ZuVector3d d = p - axisPoint();
+    auto radius = [&](double t) { return mStartRadius + slope * t; };
+    if (!orthonormal) {
+        // With M = [X Y Z], p = O + u X + v Y + zq Z, Z = alpha X + beta Y + N for N normal to
+        // X and Y, and s = axial t - zq,
+        //     K(t) - p = [X Y] (r (cos t, sin t) - (u - s alpha, v - s beta)) + s N,
+        // so |K(t) - p| >= hypot(sXY (|r| - rho(s)), |N| s) for rho(s) the length of
+        // (u - s alpha, v - s beta) and sXY the least stretch of [X Y]; and also
+        // |K(t) - p| >= sMin |(r cos t - u, r sin t - v, s)| for the least stretch of M. Both
+        // bound a run of pieces from below through the ranges of s, r and rho over it. Runs are
+        // halved, the more promising half first, down to single pieces, and a run that cannot
+        // come nearer than the best by more than the margin is dropped. A frame singular to its
+        // rounding has no bound, and every piece is searched in turn.
+        double sMin = 0.0, sMax = 0.0;
+        const ZuVector3d xy = x.crossProduct(y), yz = y.crossProduct(z), zx = z.crossProduct(x);
+        const double det = xy.dotProduct(z);
+        const double g11 = x.dotProduct(x), g22 = y.dotProduct(y), g12 = x.dotProduct(y);
+        const double xz = x.dotProduct(z), yzDot = y.dotProduct(z), area2 = xy.dotProduct(xy);
+        const double u = d.dotProduct(yz) / det, v = d.dotProduct(zx) / det;
+        const double zq = d.dotProduct(xy) / det, rq = std::hypot(u, v);
+        const double alpha = (g22 * xz - g12 * yzDot) / area2;
+        const double beta = (g11 * yzDot - g12 * xz) / area2;
+        const double normal = std::fabs(det) / std::sqrt(area2);
+        const double lMax = 0.5 * (g11 + g22 + std::hypot(g11 - g22, 2.0 * g12));
+        const double sXY = std::sqrt(area2 / lMax) * (1.0 - 16.0 * DBL_EPSILON);
+        if (!frameStretches(x, y, z, sMin, sMax) || !std::isfinite(u) || !std::isfinite(v) ||
+            !std::isfinite(zq) || !std::isfinite(alpha) || !std::isfinite(beta) ||
+            !std::isfinite(normal) || !std::isfinite(sXY)) {
+            for (double k = 0.0; k <= last; k += 1.0)
+                search(k);
+            return bestParam;
+        }
+        // Whole turns of a flat ellipse are all the same ellipse: the first one is the earliest.
+        if (!(axial > 0.0) && slope == 0.0) {
+            search(0.0);
+            return bestParam;
+        }
+        // The margin of the orthonormal frame measured through M, and the rounding of
+        // (u, v, zq): about the condition number times the unit roundoff relative to its length.
+        const double rMax = std::fmax(std::fabs(radius(lo)), std::fabs(radius(hi)));
+        const double margin = sMax * (1e-10 * (1.0 + rq + std::fabs(zq) + rMax +
+                                               std::fabs(axial * lo) + std::fabs(axial * hi)) +
+                                      DBL_EPSILON * std::fmax(std::fabs(lo), std::fabs(hi)) *
+                                          (rMax + axial + std::fabs(slope))) +
+                              16.0 * DBL_EPSILON * (sMax / sMin) * sMax * std::hypot(zq, rq);
+        const double shear2 = alpha * alpha + beta * beta;
+        const double sFoot = shear2 > 0.0 ? (u * alpha + v * beta) / shear2 : 0.0;
+        auto rho = [&](double sv) { return std::hypot(u - sv * alpha, v - sv * beta); };
+        // Over a run, both bounds are distances in a plane of (s, r) mirrored where the radius
+        // is negative: the first of (0, rho) for rho in the range of rho(s) over the run from
+        // the run's stretch of the line (|N| s, sXY r); the second of (0, rq) from the stretch
+        // (s, r), times sMin.
+        auto lowerBound = [&](double k0, double k1) {
+            const double a = pieceStart(k0), b = pieceEnd(k1);
+            const double ra = radius(a), rb = radius(b);
+            const double sa = axial * a - zq, sb = axial * b - zq;
+            double rhoLo = std::fmin(rho(sa), rho(sb));
+            const double rhoHi = std::fmax(rho(sa), rho(sb));
+            if (shear2 > 0.0 && sFoot > sa && sFoot < sb)
+                rhoLo = rho(sFoot);
+            const double across[2] = {0.0, sXY * rhoLo}, along[2] = {0.0, sXY * rhoHi};
+            double sheared = DBL_MAX, stretched = DBL_MAX;
+            for (double side : {1.0, -1.0}) {
+                const double from[2] = {normal * sa, side * sXY * ra};
+                const double to[2] = {normal * sb, side * sXY * rb};
+                sheared = std::fmin(sheared, segmentToSegment(from, to, across, along));
+                stretched =
+                    std::fmin(stretched, pointToSegment(0.0, rq, sa, side * ra, sb, side * rb));
+            }
+            return std::fmax(sMin * stretched, sheared) - margin;
+        };
+        // Runs of pieces [k0, k1]; each halving adds one entry, so the depth of halving bounds
+        // the stack: below 1100 for any count of pieces a double can hold.
+        double runs[1100][2];
+        int top = 0;
+        runs[top][0] = 0.0;
+        runs[top][1] = last;
+        ++top;
+        auto push = [&](double k0, double k1) {
+            runs[top][0] = k0;
+            runs[top][1] = k1;
+            ++top;
+        };
+        while (top > 0) {
+            --top;
+            const double k0 = runs[top][0], k1 = runs[top][1];
+            if (bestPiece >= 0.0 && lowerBound(k0, k1) + 2.0 * margin >= bestDistance)
+                continue;
+            const double mid = std::floor(0.5 * (k0 + k1));
+            if (!(k0 <= mid && mid < k1) || top + 2 > 1100) {
+                search(k0);
+                if (k1 != k0)
+                    search(k1);
+                continue;
+            }
+            if (lowerBound(k0, mid) <= lowerBound(mid + 1.0, k1)) {
+                push(mid + 1.0, k1);
+                push(k0, mid);
+            } else {
+                push(k0, mid);
+                push(mid + 1.0, k1);
+            }
+        }
+        return bestParam;
+    }
     const double zq = d.dotProduct(z);
     const double rq = (d - zq * z).length();
-    auto radius = [&](double t) { return mStartRadius + slope * t; };
     // The bounds' rounding, and the distance the rounding of a parameter as large as the
     // bounds moves a point by: nearer than that no two turns can be told apart.
     const double rMax = std::fmax(std::fabs(radius(lo)), std::fabs(radius(hi)));

@@ -42,6 +42,15 @@ void flagInterval(ZuImpInterval& iv, int lowerBounded, int upperBounded) {
         iv.setUpper(1.0);
 }
 
+// A parameter moved onto a bound on each side whose bit is set.
+double clampToBounds(const ZuImpInterval& iv, double t) {
+    if (iv.isBoundedBelow() && t < iv.lowerBound())
+        t = iv.lowerBound();
+    if (iv.isBoundedAbove() && t > iv.upperBound())
+        t = iv.upperBound();
+    return t;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -371,19 +380,18 @@ double ZuImpLinearEnt3d::closestParamTo(const ZuPoint3d& p, ZuPoint3d& foot,
     double t = 0.0;
     if (!mDirection.isEqualTo(ZuVector3d::kIdentity, tol))
         t = mDirection.dotProduct(p - mPoint) / mDirection.dotProduct(mDirection);
-    if (mInterval.isBoundedBelow() && t < mInterval.lowerBound())
-        t = mInterval.lowerBound();
-    if (mInterval.isBoundedAbove() && t > mInterval.upperBound())
-        t = mInterval.upperBound();
+    t = clampToBounds(mInterval, t);
     foot = mPoint + t * mDirection;
     return t;
 }
 
-double ZuImpLinearEnt3d::paramOf(const ZuPoint3d& p, const ZuTol&) const {
+double ZuImpLinearEnt3d::paramOf(const ZuPoint3d& p, const ZuTol& tol) const {
     const double dd = mDirection.dotProduct(mDirection);
-    // A zero direction has every point at parameter 0; the quotient would be 0 / 0.
-    if (dd == 0.0)
-        return 0.0;
+    // A direction zero within tol is a point, which every parameter reaches: the quotient would
+    // be 0 / 0, or a huge number that means nothing. Its answer is the foot's parameter, 0 moved
+    // into the bounds, so that a point recorded at it lies on the entity's range.
+    if (dd == 0.0 || mDirection.isEqualTo(ZuVector3d::kIdentity, tol))
+        return clampToBounds(mInterval, 0.0);
     return mDirection.dotProduct(p - mPoint) / dd;
 }
 

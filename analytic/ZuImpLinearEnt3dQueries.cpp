@@ -4,6 +4,7 @@
 #include "ZuImpLinearEnt3d.h"
 
 #include <cmath>
+#include <limits>
 
 #include "ZuContext.h"
 #include "ZuImpBoundBlock3d.h"
@@ -25,6 +26,18 @@ ZuVector3d unitUnlessTiny(const ZuVector3d& v) {
     return len > kTinyNormal ? v / len : v;
 }
 
+bool isFinite(const ZuPoint3d& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+bool isFinite(const ZuVector3d& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const ZuPoint3d kNaNPoint(kNaN, kNaN, kNaN);
+const ZuVector3d kNaNVector(kNaN, kNaN, kNaN);
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -36,6 +49,11 @@ ZuPoint3d ZuImpLinearEnt3d::closestPointToLine(const ZuImpLinearEnt3d& other, Zu
     const ZuPoint3d& p2 = other.mPoint;
     const ZuVector3d& d1 = mDirection;
     const ZuVector3d& d2 = other.mDirection;
+    // Of entities that are not all finite numbers no pair is the closest.
+    if (!isFinite(p1) || !isFinite(d1) || !isFinite(p2) || !isFinite(d2)) {
+        otherPoint = kNaNPoint;
+        return kNaNPoint;
+    }
     if (d1.isEqualTo(ZuVector3d::kIdentity, tol)) {
         otherPoint = other.closestPointTo(p1, tol);
         return p1;
@@ -174,9 +192,10 @@ double ZuImpLinearEnt3d::paramAtLength(double datum, double length, int positive
     if (!nmi::usableTol(tol))
         return datum;
     const double speed = mDirection.length();
-    // Every parameter of a zero direction lies at distance 0: none is at a positive length,
-    // and the datum is the answer the generic curve gives when none can be found.
-    if (!(speed > 0.0))
+    // Every parameter of a direction zero within the default tolerance lies at distance 0 (or
+    // so near it that the quotient means nothing): none is at a positive length, and the datum
+    // is the answer the generic curve gives when none can be found.
+    if (!(speed > 0.0) || mDirection.isEqualTo(ZuVector3d::kIdentity, ZuContext::gTol))
         return datum;
     return positiveDirection ? datum + length / speed : datum - length / speed;
 }
@@ -216,10 +235,20 @@ void ZuImpLinearEnt3d::getBisector(ZuImpPlanarEnt& plane) const {
 
 ZuImpBoundBlock3d ZuImpLinearEnt3d::boundBlock(int, const ZuImpInterval& interval,
                                                int oriented) const {
-    const double s = interval.isBoundedBelow() ? interval.lowerBound() : -kOpenSide;
-    const double e = interval.isBoundedAbove() ? interval.upperBound() : kOpenSide;
+    // A bound at infinity is an open side, and takes its stand-in.
+    const auto side = [](double t) { return std::isinf(t) ? std::copysign(kOpenSide, t) : t; };
+    const double s = interval.isBoundedBelow() ? side(interval.lowerBound()) : -kOpenSide;
+    const double e = interval.isBoundedAbove() ? side(interval.upperBound()) : kOpenSide;
     const ZuPoint3d a = evalPoint(s), b = evalPoint(e);
     ZuImpBoundBlock3d block;
+    // Ends that are no finite numbers bound nothing: a block of NaN, which holds no point.
+    if (!isFinite(a) || !isFinite(b)) {
+        if (oriented)
+            block.set(kNaNPoint, kNaNVector, kNaNVector, kNaNVector);
+        else
+            block.set(kNaNPoint, kNaNPoint);
+        return block;
+    }
     if (oriented)
         block.set(a, b - a, ZuVector3d::kIdentity, ZuVector3d::kIdentity);
     else

@@ -145,9 +145,10 @@ int zuiSolveQuadratic(double a, double b, double c, double& lower, double& upper
 }
 
 double zuiLineAngle(const ZuImpLinearEnt3d& line1, const ZuImpLinearEnt3d& line2) {
+    // From the sine and the cosine together: the arc cosine alone keeps only about half the
+    // digits of a small angle.
     const ZuVector2d d1 = direction(line1), d2 = direction(line2);
-    const double d = d1.dotProduct(d2);
-    return acosOf(d > -d ? d : -d);
+    return std::atan2(std::fabs(d1.x * d2.y - d1.y * d2.x), std::fabs(d1.dotProduct(d2)));
 }
 
 void zuiCirclesThroughTwoPoints(ZuTangentCircles& circles, const ZuPoint2d& q1, const ZuPoint2d& q2,
@@ -302,8 +303,9 @@ void zuiCirclesTangentToThreeLines(ZuTangentCircles& circles, const ZuPoint2d& a
     ZuPoint2d p12, p23, p31;
     if (!cross(l1, l2, p12) || !cross(l2, l3, p23) || !cross(l3, l1, p31))
         return;
-    // Three lines through one point touch no circle.
-    if (coincide(p12, p23) || coincide(p23, p31))
+    // Three lines through one point touch no circle. Any two vertices coinciding means that,
+    // and a side shorter than the tolerance would leave its direction unnormalised.
+    if (coincide(p12, p23) || coincide(p23, p31) || coincide(p31, p12))
         return;
     const ZuVector2d u = unit(p12 - p31), v = unit(p23 - p12), w = unit(p31 - p23);
     const ZuVector2d b12 = unit(v - u), b23 = unit(w - v), b31 = unit(u - w);
@@ -499,8 +501,12 @@ void zuiCirclesTangentAtPointToLine(ZuTangentCircles& circles, const ZuPoint2d& 
     const ZuVector2d along = e1.dotProduct(e2) < 0.0 ? -e2 : e2;
     if (along.isEqualTo(e1, ZuContext::gTol))
         theta = 0.0;
-    const double c = std::cos(theta);
-    const double r0 = d / (1.0 + c), r1 = d / (1.0 - c);
+    // 1 - cos(theta) as 2 sin^2(theta / 2), which keeps its digits for lines of nearly one
+    // direction.
+    const double half = std::sin(0.5 * theta);
+    const double r0 = d / (1.0 + std::cos(theta)), r1 = d / (2.0 * half * half);
     add(circles, t - r0 * n, r0);
-    add(circles, t + r1 * n, r1);
+    // Directions equal within the tolerance put the far circle at infinity: it is left out.
+    if (std::isfinite(r1))
+        add(circles, t + r1 * n, r1);
 }

@@ -58,4 +58,29 @@ void BM_HelixClosestPoint(benchmark::State& state) {
 }
 BENCHMARK(BM_HelixClosestPoint)->ArgName("turns")->Arg(1)->Arg(10)->Arg(100)->Arg(1000000);
 
+// The same queries on the same helix with its frame skewed through the setters (an axis that is
+// not unit, a start vector not perpendicular to it), for 1 to a million turns.
+void BM_HelixClosestPointSkewed(benchmark::State& state) {
+    const double turns = static_cast<double>(state.range(0));
+    ZuImpHelix h = helixOf(turns, 0.5);
+    h.setAxisVec(ZuVector3d(0.5, 1, 3));
+    h.setStartVec(ZuVector3d(2, 0.5, 0));
+    std::vector<ZuPoint3d> queries;
+    for (int i = 0; i < 16; ++i) {
+        const double t = kTwoPi * turns * (i + 0.5) / 16;
+        const ZuPoint3d p = h.evalPoint(t);
+        queries.push_back(ZuPoint3d(p.x + 0.3 * std::cos(3.0 * i), p.y - 0.2, p.z + 0.25));
+    }
+    ZuImpPointOnCurve3d onCurve;
+    for (auto _ : state) {
+        for (const ZuPoint3d& q : queries) {
+            h.getClosestPointTo(q, onCurve, ZuTol());
+            double t = onCurve.parameter();
+            benchmark::DoNotOptimize(t);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(queries.size()));
+}
+BENCHMARK(BM_HelixClosestPointSkewed)->ArgName("turns")->Arg(1)->Arg(10)->Arg(100)->Arg(1000000);
+
 } // namespace

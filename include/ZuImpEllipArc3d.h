@@ -325,7 +325,8 @@ public:
     // instead, the one nearest the points at the given parameters. success 1 with the
     // parameters of the tangent points in param1 to param3 and the modified event; 0 with the
     // arc unchanged for a curve of a 3D object or no convergence (the parameters then hold the
-    // last ones tried).
+    // last ones tried), and for tangent lines with one normal on the way, which leave the
+    // centre undetermined (the parameters then hold their values on entry).
     ZuImpEllipArc3d& set(const ZuImpCurve3d& curve1, const ZuImpCurve3d& curve2,
                          const ZuImpCurve3d& curve3, double& param1, double& param2, double& param3,
                          int& success);
@@ -377,8 +378,10 @@ private:
                    const ZuTol& tol) const;
     // The angle x reduced to [-0.1, 2 pi - 0.1) for cosine and sine.
     static double adjustParam(double x);
-    // atan2(y / r, x / R) - off for the point's coordinates x, y along U and V.
-    double angleParam(const ZuPoint3d& p) const;
+    // atan2(y / r, x / R) - off for the point's coordinates x, y along U and V. With a radius
+    // zero within tol the other coordinate alone gives it (one of two mirror images, the one on
+    // the range whose point is p when there is one); with both zero, s.
+    double angleParam(const ZuPoint3d& p, const ZuTol& tol) const;
     // A parameter brought to the range by whole turns; one in the gap outside the arc goes to
     // the nearer end's side, below s on a tie.
     void normalizeParam(double& t) const;

@@ -99,7 +99,8 @@ public:
     int isOn(const ZuPoint3d& p, double& param, const ZuTol& tol) const override;
     // Within the bounds, or at a bounded end's point within tol.
     int isOn(double param, const ZuTol& tol) const override;
-    // The unclamped foot parameter; 0 for a zero direction. tol is not used.
+    // The unclamped foot parameter. A direction zero within tol gives 0 moved into the bounds
+    // (the foot parameter of every point).
     double paramOf(const ZuPoint3d& p, const ZuTol& tol) const override;
     int isClosed(const ZuTol& tol) const override;
     // Every linear entity is straight: line receives its unbounded line (the same base point
@@ -131,16 +132,16 @@ public:
     // Always 1: the plane through P whose normal the orthogonal-vector hook gives for D (a
     // zero D included).
     int isPlanar(ZuImpPlanarEnt& plane, const ZuTol& tol) const override;
-    // The parameter at a signed distance along D (the datum for a zero D): the bounds and tol
-    // play no part.
+    // The parameter at a signed distance along D (the datum for a D zero within the default
+    // tolerance): the bounds and tol play no part.
     double paramAtLength(double datum, double length, int positiveDirection,
                          double tol) const override;
     ZuPoint3d evalPoint(double t, int numDeriv, WyArray<ZuVector3d>& derivs) const override;
     ZuPoint3d evalPoint(double t) const override;
     using ZuImpCurve3d::boundBlock;
-    // The block of K over the interval, an open side standing in at 1e12, swelled by 1e-8: the
-    // box of the two ends, or (oriented) the flat block along the piece. The first argument
-    // plays no part.
+    // The block of K over the interval, an open side (or an infinite bound) standing in at
+    // 1e12, swelled by 1e-8: the box of the two ends, or (oriented) the flat block along the
+    // piece; all NaN when an end is not finite. The first argument plays no part.
     ZuImpBoundBlock3d boundBlock(int dimension, const ZuImpInterval& interval,
                                  int oriented) const override;
     // The bound, of a segment only, that lies farther along dir (the upper one on a tie).
@@ -213,7 +214,8 @@ public:
 
     // The closest points of two straight curves: the feet of the common perpendicular when
     // both lie within the bounds (taken under ZuContext::gTol), else the nearest pair of ends
-    // and partners; a zero direction counts as its base point. Returns this entity's point.
+    // and partners; a zero direction counts as its base point. Returns this entity's point;
+    // both points are NaN when a base point or direction is not finite.
     ZuPoint3d closestPointToLine(const ZuImpLinearEnt3d& other, ZuPoint3d& otherPoint,
                                  const ZuTol& tol) const;
     int isPerpendicularTo(const ZuImpLinearEnt3d& other, const ZuTol& tol) const;

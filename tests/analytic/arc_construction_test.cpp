@@ -9,7 +9,9 @@
 #include "ZuContext.h"
 #include "ZuImpEllipArc3d.h"
 #include "ZuImpLinearEnt3d.h"
+#include "ZuImpOffsetCurve3d.h"
 #include "ZuImpPointOnCurve3d.h"
+#include "ZuImpPolyline3d.h"
 #include "ZuLinkName.h"
 #include "ZuTol.h"
 #include "support/CountingHooks.h"
@@ -396,7 +398,7 @@ TEST(ZuArcConstruction, TangentPointsFromAPoint) {
 }
 
 // Tangent lines of two curves with one normal leave the centre undetermined: the search stops
-// there with the parameters it reached, all of them numbers, and the arc unchanged.
+// there with the parameters it was given and the arc unchanged.
 TEST(ZuArcConstruction, ThreeCurvesWithTwoEqualNormals) {
     const ZuImpLinearEnt3d bottom = line2d(0, 0, 1, 0), top = line2d(0, 2, 1, 0);
     ZuImpEllipArc3d round;
@@ -411,6 +413,35 @@ TEST(ZuArcConstruction, ThreeCurvesWithTwoEqualNormals) {
     EXPECT_EQ(t1, 1.0);
     EXPECT_EQ(t2, 2.0);
     EXPECT_EQ(t3, kPi / 2);
+}
+
+// The same stop one step in. From t1 = 1 and t2 = 2 on the lines y = 0 and y = 2 and the middle
+// of the first leg of the polyline (6, 0.5), (5, 1.5), (1, 1.5), the normals differ (towards
+// the other points: up, down, and (-1, -1) / sqrt 2) and the first centre is (5.5 - sqrt 2, 1).
+// Its foot on the first leg's line lies a parameter 1 further on, past the corner, on the level
+// leg, whose normal towards the first point is down like that of y = 2. The parameters come back
+// as they were given, not as the abandoned step left them.
+TEST(ZuArcConstruction, ThreeCurvesWithTwoEqualNormalsAfterAStep) {
+    const ZuImpLinearEnt3d bottom = line2d(0, 0, 1, 0), top = line2d(0, 2, 1, 0);
+    WyArray<ZuPoint3d> vertices;
+    vertices.append(ZuPoint3d(6, 0.5, 0));
+    vertices.append(ZuPoint3d(5, 1.5, 0));
+    vertices.append(ZuPoint3d(1, 1.5, 0));
+    ZuImpPolyline3d bend(vertices, 0);
+    bend.setEntity2d(nullptr, Zu::kPolyline2d);
+    // Chord knots: the middle of the first leg is at half its length.
+    const double start3 = std::sqrt(0.5);
+    ASSERT_LT(dist(bend.evalPoint(start3), ZuPoint3d(5.5, 1, 0)), 1e-15);
+    ZuImpEllipArc3d a;
+    const Record before(a);
+    double t1 = 1.0, t2 = 2.0, t3 = start3;
+    int ok = -1;
+    a.set(static_cast<const ZuImpCurve3d&>(bottom), top, bend, t1, t2, t3, ok);
+    EXPECT_EQ(ok, 0);
+    EXPECT_TRUE(Record(a) == before);
+    EXPECT_EQ(t1, 1.0);
+    EXPECT_EQ(t2, 2.0);
+    EXPECT_EQ(t3, start3);
 }
 
 // The closed-form circle of three straight curves takes no block from the allocation hook.
@@ -627,4 +658,95 @@ TEST(ZuArcConstruction, FilletOfTwoCircles) {
     ASSERT_EQ(ok, 1);
     EXPECT_LT(dist(a.center(), o + x * u + y * v), 1e-10);
     expectFillet(a, s1, s2, t1, t2, 1.0, 1e-10);
+}
+
+// The same two circles from every pair of a 24 x 24 grid of start parameters. Each circle is
+// offset by the radius towards the other's start point: outwards, to radius 3 or 2.5, when that
+// point lies beyond the tangent there, else inwards, to 1 or 0.5. Only the two outward offsets
+// meet, at (x, +-y) as above, so every fillet made has one of these two centres, and every
+// other start makes none. Where the local refinement of the offsets' meeting fails from the
+// start parameters (asked of the offsets directly), the fillet takes the meeting whose
+// parameters on the two circles are nearest the start ones, |u1 - t1| + |u2 - t2|.
+TEST(ZuArcConstruction, FilletsOfTwoCirclesFromEveryStart) {
+    ZuImpEllipArc3d c1, c2;
+    makeCircle2d(c1, 0, 0, 2);
+    makeCircle2d(c2, 5, 0, 1.5);
+    const ZuPoint3d o1(0, 0, 0), o2(5, 0, 0);
+    const double r1 = 2, r2 = 1.5, r = 1;
+    const double x = (9 - 6.25 + 25) / 10.0, y = std::sqrt(9 - x * x);
+    const ZuPoint3d centres[2] = {ZuPoint3d(x, y, 0), ZuPoint3d(x, -y, 0)};
+    auto angle = [](const ZuVector3d& v) {
+        const double a = std::atan2(v.y, v.x);
+        return a < 0 ? a + kTwoPi : a;
+    };
+    auto radial = [](double t) { return ZuVector3d(std::cos(t), std::sin(t), 0); };
+    const int n = 24;
+    int made = 0, none = 0, fallbacks = 0, fallbackSides[2] = {0, 0};
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double s1 = (i + 0.5) * kTwoPi / n, s2 = (j + 0.5) * kTwoPi / n;
+            SCOPED_TRACE(testing::Message() << "start " << i << " " << j);
+            ZuImpEllipArc3d a(ZuPoint3d(1, 2, 0), ZuVector3d(0, 0, 1), 3);
+            const Record before(a);
+            double t1 = s1, t2 = s2;
+            int ok = -1;
+            a.set(c1, c2, r, t1, t2, ok);
+            // Parallel tangents at the start: no corner to face.
+            if (std::fabs(std::sin(s1 - s2)) < 1e-9) {
+                EXPECT_EQ(ok, 0);
+                EXPECT_TRUE(Record(a) == before);
+                continue;
+            }
+            const ZuPoint3d p1 = o1 + r1 * radial(s1), p2 = o2 + r2 * radial(s2);
+            const double beyond1 = (p2 - o1).dotProduct(radial(s1)) - r1;
+            const double beyond2 = (p1 - o2).dotProduct(radial(s2)) - r2;
+            // A start point on the other's tangent leaves the side to rounding.
+            if (std::fabs(beyond1) < 1e-9 || std::fabs(beyond2) < 1e-9)
+                continue;
+            if (beyond1 < 0 || beyond2 < 0) {
+                EXPECT_EQ(ok, 0);
+                EXPECT_TRUE(Record(a) == before);
+                ++none;
+                continue;
+            }
+            ASSERT_EQ(ok, 1);
+            ++made;
+            const int k = dist(a.center(), centres[0]) < dist(a.center(), centres[1]) ? 0 : 1;
+            const ZuPoint3d& c = centres[k];
+            EXPECT_LT(dist(a.center(), c), 1e-10);
+            // The tangent points, on the lines from the circles' centres to the fillet's.
+            const ZuPoint3d q1 = o1 + (r1 / 3.0) * (c - o1), q2 = o2 + (r2 / 2.5) * (c - o2);
+            EXPECT_LT(dist(c1.evalPoint(t1), q1), 1e-10);
+            EXPECT_LT(dist(c2.evalPoint(t2), q2), 1e-10);
+            EXPECT_NEAR(a.majorRadius(), r, 1e-12);
+            EXPECT_EQ(a.majorRadius(), a.minorRadius());
+            EXPECT_LT(dist(a.startPoint(), q1), 1e-10);
+            EXPECT_LT(dist(a.endPoint(), q2), 1e-10);
+
+            const ZuImpOffsetCurve3d g1(c1, ZuVector3d(0, 0, 1), -r, 1),
+                g2(c2, ZuVector3d(0, 0, 1), -r, 1);
+            double u1 = s1, u2 = s2;
+            ZuPoint3d meeting;
+            if (g1.intersectLocal(g2, u1, u2, 3, meeting, ZuContext::gTol)) {
+                EXPECT_LT(dist(a.center(), meeting), 1e-10);
+                continue;
+            }
+            ++fallbacks;
+            double apart[2];
+            for (int m = 0; m < 2; ++m)
+                apart[m] =
+                    std::fabs(angle(centres[m] - o1) - s1) + std::fabs(angle(centres[m] - o2) - s2);
+            ASSERT_GT(std::fabs(apart[0] - apart[1]), 1e-6);
+            const int nearest = apart[0] < apart[1] ? 0 : 1;
+            EXPECT_EQ(k, nearest);
+            ++fallbackSides[nearest];
+            EXPECT_NEAR(t1, angle(c - o1), 1e-10);
+            EXPECT_NEAR(t2, angle(c - o2), 1e-10);
+        }
+    EXPECT_GT(made, 50);
+    EXPECT_GT(none, 50);
+    // The search over all meetings is reached, and chooses each of the two.
+    EXPECT_GE(fallbacks, 5);
+    EXPECT_GE(fallbackSides[0], 1);
+    EXPECT_GE(fallbackSides[1], 1);
 }

@@ -294,6 +294,79 @@ TEST(ArcQueriesTest, BlocksHoldDenseSamplesAndBoxesAreTight) {
     }
 }
 
+TEST(ArcQueriesTest, OrientedBlocksAreTightAlongTheirEdges) {
+    // The oriented block is a rectangle in the arc's plane: along each of its edges it reaches
+    // exactly as far as the arc does. The arc's extent along a direction comes from dense
+    // samples and, where the arc covers them, the exact extremes of the full ellipse along that
+    // direction (O.u +- sqrt((A.u)^2 + (B.u)^2)).
+    const ZuVector3d tu = ZuVector3d(1, 2, 2) / 3.0, tv = ZuVector3d(2, 1, -2) / 3.0;
+    const struct {
+        const char* name;
+        ZuVector3d u, v;
+        double r1, r2, off, s, e;
+    } cases[] = {
+        {"quarter", {1, 0, 0}, {0, 1, 0}, 1, 1, 0, 0, kPi / 2},
+        {"half", {1, 0, 0}, {0, 1, 0}, 2, 1, 0, 0, kPi},
+        {"three quarters", {1, 0, 0}, {0, 1, 0}, 2, 1, 0, 0, 1.5 * kPi},
+        {"nearly full", {1, 0, 0}, {0, 1, 0}, 1, 1, 0, 0, 2 * kPi - 1e-9},
+        {"nearly full ellipse", {1, 0, 0}, {0, 1, 0}, 3, 1, 0, 0.3, 0.3 + 2 * kPi - 1e-9},
+        {"nearly full tilted", tu, tv, 3, 1.5, 0.2, 1.0, 1.0 + 2 * kPi - 1e-9},
+        {"full", {1, 0, 0}, {0, 1, 0}, 2, 1, 0, 0, 2 * kPi},
+        {"more than a turn", {1, 0, 0}, {0, 1, 0}, 1, 1, 0, 0, 10},
+        {"more than a turn, ellipse", tu, tv, 3, 1.5, 0.4, -2, 8},
+        {"minor larger", {1, 0, 0}, {0, 1, 0}, 1, 3, 0, 0.2, 2.0},
+        {"with an offset", {1, 0, 0}, {0, 1, 0}, 2, 1, 0.7, -0.4, 1.9},
+        {"tilted", tu, tv, 3, 1.5, 0.2, 1.0, 4.0},
+        {"tilted small", tu, tv, 3, 1.5, 0, 5.5, 6.0},
+        {"upright", {0, 0, 1}, {0, 1, 0}, 2, 1, 0, 2.0, 5.0},
+    };
+    const double swell = 1e-8;
+    for (const auto& c : cases) {
+        const ZuPoint3d centre(1, -2, 0.5);
+        ZuImpEllipArc3d arc(centre, c.u, c.v, c.r1, c.r2);
+        arc.setParamOffset(c.off);
+        const ZuImpBoundBlock3d block = arc.boundBlock(3, ZuImpInterval(c.s, c.e), 1);
+        ZuPoint3d base;
+        ZuVector3d edges[3];
+        block.get(base, edges[0], edges[1], edges[2]);
+        ASSERT_EQ(block.isBox(), 0) << c.name;
+        ZuVector3d dirs[3];
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_GT(edges[k].length(), 0.0) << c.name;
+            dirs[k] = edges[k] / edges[k].length();
+        }
+        // A rectangle in the plane, grown by the swell across it.
+        EXPECT_NEAR(dirs[0].dotProduct(dirs[1]), 0.0, 1e-9) << c.name;
+        EXPECT_NEAR(std::fabs(dirs[2].dotProduct(c.u.crossProduct(c.v))), 1.0, 1e-9) << c.name;
+        EXPECT_NEAR(edges[2].length(), 2 * swell, 1e-15) << c.name;
+        const ZuVector3d a = c.r1 * c.u, b = c.r2 * c.v;
+        for (int k = 0; k < 3; ++k) {
+            std::vector<ZuPoint3d> pts;
+            const int n = 20000;
+            for (int i = 0; i <= n; ++i)
+                pts.push_back(arc.evalPoint(c.s + (c.e - c.s) * i / n));
+            // The two extremes of the full ellipse along dirs[k], where the arc covers them.
+            const double top = std::atan2(b.dotProduct(dirs[k]), a.dotProduct(dirs[k])) - c.off;
+            for (double t0 : {top, top + kPi}) {
+                double t = t0;
+                while (t < c.s)
+                    t += 2 * kPi;
+                while (t - 2 * kPi >= c.s)
+                    t -= 2 * kPi;
+                if (t <= c.e)
+                    pts.push_back(arc.evalPoint(t));
+            }
+            double lo = 1e300, hi = -1e300;
+            for (const ZuPoint3d& p : pts) {
+                lo = std::fmin(lo, (p - base).dotProduct(dirs[k]));
+                hi = std::fmax(hi, (p - base).dotProduct(dirs[k]));
+            }
+            EXPECT_NEAR(lo, swell, 1e-9) << c.name << " edge " << k;
+            EXPECT_NEAR(hi, edges[k].length() - swell, 1e-9) << c.name << " edge " << k;
+        }
+    }
+}
+
 TEST(ArcQueriesTest, ABlockIsTakenOverTheRangeAndTheArcHearsIt) {
     TestObject::clearLogs();
     ZuImpEllipArc3d arc(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 2, 1, 0.1,

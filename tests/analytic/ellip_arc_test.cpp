@@ -1134,6 +1134,77 @@ TEST(ZuEllipArc, PointsAndParametersOnTheArc) {
     EXPECT_EQ(quarter.isOn(kPi, tol), 0);
 }
 
+TEST(ZuEllipArc, FlatArcsFindTheirPointsOnTheirRange) {
+    // With one radius zero the arc runs to and fro along the other axis: a point of it lies on
+    // it at two mirror parameters, and the one on the range is found. Points from the
+    // definition at parameters across each range.
+    const ZuTol tol = ZuContext::gTol;
+    const ZuPoint3d o;
+    const ZuVector3d x(1, 0, 0), y(0, 1, 0);
+    const struct {
+        const char* name;
+        ZuPoint3d o;
+        ZuVector3d u, v;
+        double R, r, off, s, e;
+    } cases[] = {
+        {"minor zero, full turn", o, x, y, 1, 0, 0, 0, kTwoPi},
+        {"minor zero, upper half, tilted", kO, kU, kV, 2, 0, 0.4, 0, kPi},
+        {"minor zero, second quarter", o, x, y, 1, 0, 0, kPi / 2, kPi},
+        {"minor zero, lower part", kO, kU, kV, 3, 0, -0.7, kPi + 0.2, kTwoPi - 0.3},
+        {"minor zero within tolerance", o, x, y, 1, 1e-12, 0, kPi / 2, kPi},
+        {"minor zero, negative major", kO, kU, kV, -2, 0, 0.3, -1, 2},
+        {"major zero, first quarter", o, x, y, 0, 2, 0, 0, kPi / 2},
+        {"major zero, tilted", kO, kU, kV, 0, 1.5, 0.9, -1, 2.5},
+        {"major zero, across the top", kO, kU, kV, 0, 1.5, 0, 1, 2.5},
+    };
+    for (const auto& c : cases) {
+        // The range [s, e] of parameters, the angles shifted by the offset.
+        ZuImpEllipArc3d shifted(c.o, c.u, c.v, c.R, c.r);
+        shifted.setParamOffset(c.off);
+        shifted.setAngles(c.s + c.off, c.e + c.off);
+        ASSERT_NEAR(Access::s(shifted), c.s, 1e-15) << c.name;
+        for (int i = 0; i <= 16; ++i) {
+            const double t0 = c.s + (c.e - c.s) * i / 16;
+            const ZuPoint3d p = ellipsePoint(c.o, c.u, c.v, c.R, c.r, t0 + c.off);
+            double t = 99;
+            ASSERT_EQ(shifted.isOn(p, t, tol), 1) << c.name << " " << t0;
+            EXPECT_GE(t, c.s - 1e-12) << c.name << " " << t0;
+            EXPECT_LE(t, c.e + 1e-12) << c.name << " " << t0;
+            EXPECT_LT(dist(refPoint(shifted, t), p), 1e-10) << c.name << " " << t0;
+            EXPECT_EQ(shifted.isOn(p, tol), 1) << c.name << " " << t0;
+            const double q = shifted.paramOf(p, tol);
+            EXPECT_GE(q, c.s - 1e-12) << c.name << " " << t0;
+            EXPECT_LE(q, c.e + 1e-12) << c.name << " " << t0;
+            EXPECT_LT(dist(refPoint(shifted, q), p), 1e-10) << c.name << " " << t0;
+            EXPECT_EQ(Access::within(shifted, p, tol), 1) << c.name << " " << t0;
+            // Beside the segment the arc runs along: not on it.
+            EXPECT_EQ(shifted.isOn(p + 1e-6 * c.u.crossProduct(c.v), tol), 0) << c.name;
+        }
+    }
+    // The points of the carrying segment that the range does not reach are not on the arc.
+    const ZuImpEllipArc3d second(o, x, y, 1, 0, kPi / 2, kPi);
+    double t = 99;
+    EXPECT_EQ(second.isOn(ZuPoint3d(0.5, 0, 0), t, tol), 0);
+    EXPECT_EQ(second.isOn(ZuPoint3d(-0.5, 0, 0), t, tol), 1);
+    EXPECT_NEAR(t, 2 * kPi / 3, 1e-12);
+    const ZuImpEllipArc3d quarter(o, x, y, 0, 2, 0, kPi / 2);
+    EXPECT_EQ(quarter.isOn(ZuPoint3d(0, -1, 0), t, tol), 0);
+    EXPECT_EQ(quarter.isOn(ZuPoint3d(0, 2.5, 0), t, tol), 0);
+    EXPECT_EQ(quarter.isOn(ZuPoint3d(0, 1, 0), t, tol), 1);
+    EXPECT_NEAR(t, kPi / 6, 1e-12);
+    // The unit circle flattened onto the x axis: (0.5, 0, 0) lies on it at pi/3 and 5 pi / 3.
+    const ZuImpEllipArc3d flat(o, x, y, 1, 0, 0, kTwoPi);
+    EXPECT_EQ(flat.isOn(ZuPoint3d(0.5, 0, 0), t, tol), 1);
+    EXPECT_NEAR(std::cos(t), 0.5, 1e-15);
+    EXPECT_EQ(flat.isOn(ZuPoint3d(0.5, 0, 0), tol), 1);
+    EXPECT_EQ(flat.isOn(ZuPoint3d(1.5, 0, 0), tol), 0);
+    // Both radii zero: the centre, at the start parameter.
+    const ZuImpEllipArc3d point(kO, kU, kV, 0, 0, 0.5, 2);
+    EXPECT_EQ(point.isOn(kO, t, tol), 1);
+    EXPECT_EQ(t, 0.5);
+    EXPECT_EQ(point.isOn(kO + 0.1 * kU, tol), 0);
+}
+
 TEST(ZuEllipArc, QueriesThroughTheAbstractCurveAreTheArcs) {
     const ZuTol tol = ZuContext::gTol;
     const ZuImpEllipArc3d quarter(ZuPoint3d(), ZuVector3d(1, 0, 0), ZuVector3d(0, 1, 0), 1, 1, 0,

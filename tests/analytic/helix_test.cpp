@@ -37,6 +37,7 @@ struct ZuHelixTestAccess {
     static double storedHeight(const ZuImpHelix& h) { return h.mHeight; }
     static double storedStart(const ZuImpHelix& h) { return h.mStartRadius; }
     static double storedEnd(const ZuImpHelix& h) { return h.mEndRadius; }
+    static ZuVector3d column(const ZuImpHelix& h, int c) { return h.column(c); }
 };
 
 using Access = ZuHelixTestAccess;
@@ -816,6 +817,128 @@ TEST(ZuHelix, ClosestPointsOnHelicesOfManyTurns) {
         EXPECT_NEAR(dist(pc.point(), q), bruteDistance(*crossing, q, 0, kTwoPi * 6), 1e-9);
     }
     delete e;
+}
+
+// Frames made skewed through the setters: an axis that is not unit, a start vector not
+// perpendicular to it, both, and both on a clockwise helix.
+struct SkewRow {
+    const char* name;
+    bool axis, start, ccw;
+};
+const SkewRow kSkewRows[] = {{"axis", true, false, true},
+                             {"start", false, true, true},
+                             {"both", true, true, true},
+                             {"both clockwise", true, true, false}};
+
+ZuImpHelix skewedOf(const SkewRow& row, ZuImpHelix h) {
+    if (!row.ccw)
+        h.setIsCounterClockwise(false);
+    if (row.axis)
+        h.setAxisVec(ZuVector3d(0.3, -0.2, 2.0));
+    if (row.start)
+        h.setStartVec(ZuVector3d(1.5, 0.4, 0.6));
+    return h;
+}
+
+// The parameters where a point of h may lie within r of p. With n the unit normal of the
+// plane of the columns X and Y, n . (K(t) - O) is (H / Theta) t n . Z, and it differs from
+// n . (p - O) by no more than |K(t) - p|.
+void slabWindow(const ZuImpHelix& h, const ZuPoint3d& p, double r, double& lo, double& hi) {
+    const ZuVector3d x = Access::column(h, 0), y = Access::column(h, 1), z = Access::column(h, 2);
+    const ZuVector3d n = x.crossProduct(y) / x.crossProduct(y).length();
+    const double rate =
+        Access::storedHeight(h) / (kTwoPi * Access::storedTurns(h)) * n.dotProduct(z);
+    const double mid = n.dotProduct(p - h.axisPoint()) / rate, half = r / std::fabs(rate);
+    ZuImpInterval iv;
+    h.getInterval(iv, 0, 0);
+    lo = std::fmax(iv.lowerBound(), mid - half);
+    hi = std::fmin(iv.upperBound(), mid + half);
+}
+
+TEST(ZuHelix, ClosestPointsInSkewedFrames) {
+    ZuImpPointOnCurve3d pc;
+    // A thousand turns against brute force over all of them: points among the turns, outside
+    // them, near the axis and beyond an end.
+    const ZuImpHelix base(ZuPoint3d(1, -2, 0.5), ZuVector3d(1, 2, 2), ZuVector3d(2, 1, -2), 1.5, 3,
+                          200, 1000, true);
+    const ZuPoint3d points[] = {ZuPoint3d(2, -1, 100), ZuPoint3d(-40, 10, 60),
+                                ZuPoint3d(1.2, -1.5, 40), ZuPoint3d(70, 130, 150)};
+    for (const SkewRow& row : kSkewRows) {
+        const ZuImpHelix h = skewedOf(row, base);
+        for (const ZuPoint3d& q : points) {
+            SCOPED_TRACE(testing::Message() << row.name << " " << q.x);
+            h.getClosestPointTo(q, pc, ZuTol());
+            EXPECT_NEAR(dist(pc.point(), q), bruteDistance(h, q, 0, kTwoPi * 1000), 1e-9);
+            EXPECT_GE(pc.parameter(), 0.0);
+            EXPECT_LE(pc.parameter(), kTwoPi * 1000);
+        }
+    }
+    // A hundred million turns, rising 0.01 a turn along the unit axis before the skew: the
+    // nearest point lies in the slab window of a known distance, searched by brute force.
+    const double turns = 1e8;
+    const ZuImpHelix tall(ZuPoint3d(1, -2, 0.5), ZuVector3d(0, 0, 1), ZuVector3d(1, 0, 0), 1, 2,
+                          0.01 * turns, turns, true);
+    for (const SkewRow& row : kSkewRows) {
+        const ZuImpHelix h = skewedOf(row, tall);
+        const double t0 = kTwoPi * 7.3e7 + 1.1;
+        const ZuPoint3d near = h.evalPoint(t0) + ZuVector3d(3e-4, -4e-4, 2e-4);
+        const ZuPoint3d top = h.evalPoint(kTwoPi * turns) + ZuVector3d(0.02, 0.01, 0.03);
+        const struct {
+            ZuPoint3d p;
+            double known;
+        } cases[] = {{near, dist(near, h.evalPoint(t0))},
+                     {top, dist(top, h.evalPoint(kTwoPi * turns))}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << row.name << " " << c.p.z);
+            double lo = 0, hi = 0;
+            slabWindow(h, c.p, c.known, lo, hi);
+            ASSERT_LT(hi - lo, 20 * kTwoPi);
+            h.getClosestPointTo(c.p, pc, ZuTol());
+            const double got = dist(pc.point(), c.p);
+            EXPECT_LE(got, c.known + 1e-9);
+            EXPECT_NEAR(got, bruteDistance(h, c.p, lo, hi), 1e-9);
+        }
+    }
+    // Close turns, 1e-8 apart, about an axis of length 2 still perpendicular to the start
+    // vector: the turns fill the line r = 1 + z / 2 of the half-plane of height and distance
+    // from the axis, from (0, 1) to (2, 2), and (1, 1, 1) lies (sqrt(2) - 3 / 2) / sqrt(5 / 4)
+    // from it.
+    ZuImpHelix close(ZuPoint3d(), ZuVector3d(0, 0, 1), ZuVector3d(1, 0, 0), 1, 2, 1, turns, true);
+    close.setAxisVec(ZuVector3d(0, 0, 2));
+    close.getClosestPointTo(ZuPoint3d(1, 1, 1), pc, ZuTol());
+    EXPECT_NEAR(dist(pc.point(), ZuPoint3d(1, 1, 1)), (1.5 - std::sqrt(2.0)) / std::sqrt(1.25),
+                1e-12);
+    // Close turns about a tilted axis of length about 2: they fill the oblique cylinder of the
+    // points (cos f + 0.1 u, sin f, 2 u), u in [0, 1], whose distance from p is the least over
+    // u of hypot(|(p.x - 0.1 u, p.y)| - 1, p.z - 2 u), found by sampling and golden sections.
+    // The curve lies on the cylinder and comes within half the 2e-8 between its turns of any
+    // point of it; near a parameter of 6e8 doubles lie 1.2e-7 apart, and turns whose distances
+    // differ by less than about twice that are not told apart.
+    ZuImpHelix tilted(ZuPoint3d(), ZuVector3d(0, 0, 1), ZuVector3d(1, 0, 0), 1, 1, 1, turns, true);
+    tilted.setAxisVec(ZuVector3d(0.1, 0, 2));
+    for (const ZuPoint3d& q : {ZuPoint3d(1.5, 0.3, 1.0), ZuPoint3d(0.2, -0.1, 0.7)}) {
+        SCOPED_TRACE(q.x);
+        auto onCylinder = [&](double u) {
+            return std::hypot(std::hypot(q.x - 0.1 * u, q.y) - 1.0, q.z - 2.0 * u);
+        };
+        double bestU = 0.0;
+        for (int i = 1; i <= 1000; ++i)
+            if (onCylinder(i / 1000.0) < onCylinder(bestU))
+                bestU = i / 1000.0;
+        double a = std::fmax(0.0, bestU - 1e-3), b = std::fmin(1.0, bestU + 1e-3);
+        for (int i = 0; i < 200; ++i) {
+            const double m1 = a + (b - a) * 0.381966, m2 = b - (b - a) * 0.381966;
+            if (onCylinder(m1) < onCylinder(m2))
+                b = m2;
+            else
+                a = m1;
+        }
+        const double surface = onCylinder(0.5 * (a + b));
+        tilted.getClosestPointTo(q, pc, ZuTol());
+        const double got = dist(pc.point(), q);
+        EXPECT_GE(got, surface - 1e-12);
+        EXPECT_LE(got, surface + 3e-7);
+    }
 }
 
 TEST(ZuHelix, Splitting) {

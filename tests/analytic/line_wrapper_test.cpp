@@ -604,3 +604,43 @@ TEST(LineWrappers, CrossingsAndSharedStretchesOfTheTwins) {
     }
     EXPECT_EQ(hooks.live(), 0);
 }
+
+TEST(LineWrappers, StraightCurvesEncloseNoArea) {
+    // A straight curve and its chord coincide: every range answers 1 with area 0, also ranges
+    // the abstract curve turns down (reversed, beyond the bounds, open or no number).
+    CountingHooks hooks;
+    {
+        const ZuLine2d l2(ZuPoint2d(1, 2), ZuVector2d(3, 4));
+        const ZuRay2d r2(ZuPoint2d(1, 2), ZuVector2d(-1, 0.5));
+        const ZuLineSeg2d s2(ZuPoint2d(1, 2), ZuPoint2d(4, 6));
+        const ZuLine3d l3(ZuPoint3d(1, 2, 3), ZuVector3d(3, 4, 5));
+        const ZuRay3d r3(ZuPoint3d(1, 2, 3), ZuVector3d(0, 0, 2));
+        const ZuLineSeg3d s3(ZuPoint3d(1, 2, 3), ZuPoint3d(4, 6, 3));
+        const ZuCurve2d* curves2[] = {&l2, &r2, &s2};
+        const ZuCurve3d* curves3[] = {&l3, &r3, &s3};
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double ranges[][2] = {{0, 1},     {1, 0},   {-5, 7},    {0.3, 0.3},
+                                    {2, -kInf}, {nan, 1}, {0, kTwoPi}};
+        const ZuTol tol = ZuContext::gTol;
+        for (const auto& r : ranges) {
+            for (const ZuCurve2d* c : curves2) {
+                double value = 7;
+                EXPECT_EQ(c->area(r[0], r[1], value, tol), 1) << r[0] << " " << r[1];
+                EXPECT_EQ(value, 0.0) << r[0] << " " << r[1];
+            }
+            for (const ZuCurve3d* c : curves3) {
+                double value = 7;
+                EXPECT_EQ(c->area(r[0], r[1], value, tol), 1) << r[0] << " " << r[1];
+                EXPECT_EQ(value, 0.0) << r[0] << " " << r[1];
+            }
+        }
+        // The implementation answers the same for itself, 2D-backed or not.
+        double value = 7;
+        EXPECT_EQ(lineOf(s2).area(-1, 3, value, tol), 1);
+        EXPECT_EQ(value, 0.0);
+        value = 7;
+        EXPECT_EQ(lineOf(l3).area(3, -1, value, tol), 1);
+        EXPECT_EQ(value, 0.0);
+    }
+    EXPECT_EQ(hooks.live(), 0);
+}

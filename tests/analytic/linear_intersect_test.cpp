@@ -6,12 +6,14 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <sstream>
 
 #include "ZuCurveIntData.h"
 #include "ZuImpEllipArc3d.h"
 #include "ZuImpInterval.h"
 #include "ZuImpLinearEnt3d.h"
 #include "ZuImpPlanarEnt.h"
+#include "ZuImpPointOnCurve3d.h"
 #include "ZuMatrix3d.h"
 #include "ZuTol.h"
 #include "foundation/value_test_util.h"
@@ -154,6 +156,84 @@ TEST(LinearIntersectTest, AZeroDirectionMeetsWhereItsPointLies) {
     // Two points meet when they coincide.
     EXPECT_EQ(onAxis.intersectNonParallel(onAxis, p, kTol), 1);
     EXPECT_EQ(onAxis.intersectNonParallel(offAxis, p, kTol), 0);
+
+    // Directions zero only within the tolerance (|D| <= 1e-12) are points as well: every
+    // parameter of theirs is 0, and no quotient by |D| or D.D reaches a result. The 2D-backed
+    // and the 3D forms alike.
+    const ZuVector3d tiny[] = {
+        {0, 0, 0}, {1e-12, 0, 0}, {0, -6e-13, 8e-13}, {3e-13, 4e-13, 0}, {-7e-13, 0, 7e-13}};
+    for (const ZuVector3d& d : tiny) {
+        for (int flat = 0; flat < 2; ++flat) {
+            const auto form = [&](ZuImpLinearEnt3d e) { return flat ? as2d(e) : e; };
+            const ZuImpLinearEnt3d axis =
+                form(ZuImpLinearEnt3d(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), 0, 0));
+            const ZuImpLinearEnt3d a = form(ZuImpLinearEnt3d(ZuPoint3d(0, 0, 0), d, 1, 1));
+            // 5e-11 away along x: within the point tolerance of a.
+            const ZuImpLinearEnt3d b = form(ZuImpLinearEnt3d(ZuPoint3d(5e-11, 0, 0), d, 1, 1));
+            const ZuImpLinearEnt3d far = form(ZuImpLinearEnt3d(ZuPoint3d(1e-9, 0, 0), d, 1, 1));
+            const ZuImpLinearEnt3d at1 = form(ZuImpLinearEnt3d(ZuPoint3d(1, 0, 0), d, 1, 1));
+            const ZuImpLinearEnt3d off = form(ZuImpLinearEnt3d(ZuPoint3d(1, 1e-6, 0), d, 1, 1));
+            std::ostringstream name;
+            name << "D (" << d.x << ", " << d.y << ", " << d.z << ")" << (flat ? " 2D" : "");
+            EXPECT_EQ(a.paramOf(ZuPoint3d(1, 0, 0), kTol), 0.0) << name.str();
+            EXPECT_EQ(a.paramOf(ZuPoint3d(-3, 2, 1), kTol), 0.0) << name.str();
+            EXPECT_EQ(a.paramAtLength(0.0, 1.0, 1, 1e-9), 0.0) << name.str();
+            EXPECT_EQ(a.paramAtLength(0.25, 1.0, 0, 1e-9), 0.25) << name.str();
+            double t = 7;
+            EXPECT_EQ(b.isOn(ZuPoint3d(0, 0, 0), t, kTol), 1) << name.str();
+            EXPECT_EQ(t, 0.0) << name.str();
+            // Points within the point tolerance meet, each at its parameter 0 (inside [0, 1]).
+            for (const ZuImpLinearEnt3d* other : {&b, &at1}) {
+                const ZuImpLinearEnt3d& first = other == &b ? a : axis;
+                const double expect1 = other == &b ? 0.0 : 1.0;
+                ZuCurveIntData r;
+                ASSERT_EQ(first.intersectWith(*other, ZuVector3d(0, 0, 1), r, kTol), 1)
+                    << name.str();
+                ASSERT_EQ(r.numIntPoints(), 1) << name.str();
+                double t1 = 9, t2 = 9;
+                r.getIntParams(0, t1, t2);
+                EXPECT_EQ(t1, expect1) << name.str();
+                EXPECT_EQ(t2, 0.0) << name.str();
+                ZuCurveIntData back;
+                ASSERT_EQ(other->intersectWith(first, ZuVector3d(0, 0, 1), back, kTol), 1)
+                    << name.str();
+                ASSERT_EQ(back.numIntPoints(), 1) << name.str();
+                back.getIntParams(0, t1, t2);
+                EXPECT_EQ(t1, 0.0) << name.str();
+                EXPECT_EQ(t2, expect1) << name.str();
+            }
+            // Apart by more than the tolerance, or off the axis: nothing.
+            ZuCurveIntData r;
+            EXPECT_EQ(a.intersectWith(far, ZuVector3d(0, 0, 1), r, kTol), 0) << name.str();
+            EXPECT_EQ(r.numIntPoints(), 0) << name.str();
+            EXPECT_EQ(off.intersectWith(axis, ZuVector3d(0, 0, 1), r, kTol), 0) << name.str();
+            EXPECT_EQ(axis.intersectWith(off, ZuVector3d(0, 0, 1), r, kTol), 0) << name.str();
+            // The closest pair records each point at a parameter of its own range.
+            ZuImpPointOnCurve3d onA(a), onAxis1(axis);
+            at1.getClosestPointTo(axis, onA, onAxis1, kTol);
+            EXPECT_EQ(onA.parameter(), 0.0) << name.str();
+            EXPECT_NEAR(onAxis1.parameter(), 1.0, 1e-15) << name.str();
+        }
+    }
+
+    // A point whose range leaves 0 out is met at the parameter of its range nearest 0.
+    for (const ZuVector3d& d : tiny) {
+        ZuImpLinearEnt3d late(ZuPoint3d(1, 0, 0), d, 1, 1);
+        late.setInterval(ZuImpInterval(2.0, 5.0), 0);
+        const ZuImpLinearEnt3d axis(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), 0, 0);
+        EXPECT_EQ(late.paramOf(ZuPoint3d(4, 4, 4), kTol), 2.0);
+        ZuCurveIntData r;
+        ASSERT_EQ(axis.intersectWith(late, ZuVector3d(0, 0, 1), r, kTol), 1);
+        double t1 = 9, t2 = 9;
+        r.getIntParams(0, t1, t2);
+        EXPECT_EQ(t1, 1.0);
+        EXPECT_EQ(t2, 2.0);
+    }
+
+    // Beyond the tolerance a short direction is a direction: the quotients stand.
+    const ZuImpLinearEnt3d shortSeg(ZuPoint3d(0, 0, 0), ZuVector3d(1e-11, 0, 0), 1, 1);
+    EXPECT_DOUBLE_EQ(shortSeg.paramOf(ZuPoint3d(1, 0, 0), kTol), 1e11);
+    EXPECT_DOUBLE_EQ(shortSeg.paramAtLength(0.0, 1.0, 1, 1e-9), 1e11);
 }
 
 TEST(LinearIntersectTest, ExactlyParallelAndNaNCarriersMeetNothing) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "ZuContext.h"
 #include "ZuImpBoundBlock3d.h"
@@ -460,4 +461,193 @@ TEST(LinearQueriesTest, BlocksHoldThePieceAndSwellBy1e8) {
     }
     EXPECT_FALSE(flat.contains(seg.evalPoint(2.0) + ZuVector3d(0, 0, 1e-6), 0.0));
     EXPECT_FALSE(flat.contains(seg.evalPoint(2.0 + 1e-6), 0.0));
+}
+
+TEST(LinearQueriesTest, NonFiniteInputGivesDefinedAnswers) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto allNaN = [](const ZuPoint3d& p) {
+        return std::isnan(p.x) && std::isnan(p.y) && std::isnan(p.z);
+    };
+    const auto finite = [](const ZuPoint3d& p) {
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    };
+    const ZuImpLinearEnt3d seg(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), 1, 1);
+    const ZuImpLinearEnt3d ray(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), 1, 0);
+    const ZuImpLinearEnt3d line(ZuPoint3d(0, 0, 0), ZuVector3d(1, 0, 0), 0, 0);
+
+    // Feet: a point that is no number has none; a point at infinity has its foot at a bound
+    // that lies its way, or at an infinite parameter on an open side.
+    const ZuImpLinearEnt3d diagonal(ZuPoint3d(0, 0, 0), ZuVector3d(1, -1, 0), 1, 1);
+    const ZuImpLinearEnt3d point(ZuPoint3d(1, 2, 3), ZuVector3d(0, 0, 0), 1, 1);
+    const ZuImpLinearEnt3d nanBase(ZuPoint3d(nan, 0, 0), ZuVector3d(1, 0, 0), 1, 1);
+    const ZuImpLinearEnt3d nanDir(ZuPoint3d(0, 0, 0), ZuVector3d(1, nan, 0), 1, 1);
+    enum { kNaNFoot, kAtBound, kOpen };
+    const struct {
+        const char* name;
+        const ZuImpLinearEnt3d& e;
+        ZuPoint3d q;
+        int answer;
+        double t;
+    } feet[] = {
+        {"segment, NaN point", seg, {nan, 0, 0}, kNaNFoot, 0},
+        {"line, NaN point", line, {0, 0, nan}, kNaNFoot, 0},
+        {"segment, +inf", seg, {kInf, 5, 0}, kAtBound, 1},
+        {"segment, -inf", seg, {-kInf, 3, 0}, kAtBound, 0},
+        {"ray, -inf", ray, {-kInf, 0, 0}, kAtBound, 0},
+        {"ray, +inf", ray, {kInf, 0, 0}, kOpen, kInf},
+        {"line, -inf", line, {-kInf, 1, 1}, kOpen, -kInf},
+        {"a point, +inf", point, {kInf, 0, 0}, kAtBound, 0},
+        {"inf - inf along the segment", diagonal, {kInf, kInf, 0}, kNaNFoot, 0},
+        {"NaN base point", nanBase, {1, 2, 3}, kNaNFoot, 0},
+        {"NaN direction", nanDir, {1, 2, 3}, kNaNFoot, 0},
+    };
+    for (const auto& f : feet) {
+        ZuPoint3d foot;
+        const double t = f.e.closestParamTo(f.q, foot, kTol);
+        double t2 = 9;
+        const ZuPoint3d foot2 = f.e.closestPointTo(f.q, t2, kTol);
+        if (f.answer == kNaNFoot) {
+            EXPECT_TRUE(std::isnan(t)) << f.name;
+            EXPECT_TRUE(allNaN(foot)) << f.name;
+            EXPECT_TRUE(std::isnan(t2)) << f.name;
+            EXPECT_TRUE(allNaN(foot2)) << f.name;
+        } else {
+            EXPECT_EQ(t, f.t) << f.name;
+            EXPECT_EQ(t2, f.t) << f.name;
+            EXPECT_EQ(finite(foot), f.answer == kAtBound) << f.name;
+            if (f.answer == kAtBound) {
+                EXPECT_TRUE(near(foot, f.e.evalPoint(f.t), 0.0)) << f.name;
+                EXPECT_TRUE(near(foot2, foot, 0.0)) << f.name;
+            }
+        }
+    }
+
+    // Closest pairs: with a base point or a direction that is not finite, on either side, both
+    // points are NaN.
+    const ZuImpLinearEnt3d bad[] = {
+        ZuImpLinearEnt3d(ZuPoint3d(nan, 1, 1), ZuVector3d(0, 1, 0), 1, 1),
+        ZuImpLinearEnt3d(ZuPoint3d(0, 1, 1), ZuVector3d(nan, 1, 0), 0, 0),
+        ZuImpLinearEnt3d(ZuPoint3d(kInf, 1, 1), ZuVector3d(0, 1, 0), 1, 0),
+        ZuImpLinearEnt3d(ZuPoint3d(0, 1, 1), ZuVector3d(-kInf, 1, 0), 1, 1),
+        ZuImpLinearEnt3d(ZuPoint3d(kInf, 1, 1), ZuVector3d(1, 0, 0), 0, 0), // parallel
+        ZuImpLinearEnt3d(ZuPoint3d(nan, 1, 1), ZuVector3d(0, 0, 0), 1, 1),  // a point
+    };
+    for (const ZuImpLinearEnt3d* good : {&seg, &ray, &line, &point}) {
+        for (const ZuImpLinearEnt3d& b : bad) {
+            ZuPoint3d q;
+            EXPECT_TRUE(allNaN(good->closestPointToLine(b, q, kTol)));
+            EXPECT_TRUE(allNaN(q));
+            EXPECT_TRUE(allNaN(b.closestPointToLine(*good, q, kTol)));
+            EXPECT_TRUE(allNaN(q));
+            EXPECT_TRUE(allNaN(good->closestPointTo(b, q, kTol)));
+            EXPECT_TRUE(allNaN(q));
+        }
+    }
+
+    // Blocks: ends that are no finite numbers give a block of NaN that holds nothing; a bound
+    // at infinity is an open side.
+    const ZuPoint3d probes[] = {{0, 0, 0}, {0.5, 0, 0}, {0.5, 1, 1}, {nan, 0, 0}};
+    const struct {
+        const char* name;
+        ZuImpLinearEnt3d e;
+        ZuImpInterval range;
+    } nanBlocks[] = {
+        {"NaN base point", ZuImpLinearEnt3d(ZuPoint3d(nan, 1, 1), ZuVector3d(0, 1, 0), 1, 1),
+         ZuImpInterval(0.0, 1.0)},
+        {"NaN direction", ZuImpLinearEnt3d(ZuPoint3d(0, 0, 0), ZuVector3d(nan, 0, 0), 1, 1),
+         ZuImpInterval(0.0, 1.0)},
+        {"infinite base point", ZuImpLinearEnt3d(ZuPoint3d(0, kInf, 0), ZuVector3d(1, 0, 0), 1, 1),
+         ZuImpInterval(0.0, 1.0)},
+        {"infinite direction", ZuImpLinearEnt3d(ZuPoint3d(0, 0, 0), ZuVector3d(kInf, 0, 0), 1, 1),
+         ZuImpInterval(0.0, 1.0)},
+        {"NaN lower bound", seg, ZuImpInterval(nan, 1.0)},
+        {"NaN upper bound", seg, ZuImpInterval(0.0, nan)},
+    };
+    for (const auto& c : nanBlocks) {
+        for (int oriented = 0; oriented < 2; ++oriented) {
+            const ZuImpBoundBlock3d block = c.e.boundBlock(3, c.range, oriented);
+            ZuPoint3d base, lo, hi;
+            ZuVector3d d1, d2, d3;
+            block.get(base, d1, d2, d3);
+            EXPECT_TRUE(allNaN(base)) << c.name << " " << oriented;
+            block.getMinMaxPoints(lo, hi);
+            EXPECT_FALSE(finite(lo) && finite(hi)) << c.name << " " << oriented;
+            for (const ZuPoint3d& p : probes)
+                EXPECT_EQ(block.contains(p, 1.0), 0) << c.name << " " << oriented;
+        }
+    }
+    const struct {
+        const char* name;
+        ZuImpInterval infinite, open;
+    } openSides[] = {
+        {"[0, inf)", ZuImpInterval(0.0, kInf), ZuImpInterval(1, 0.0)},
+        {"(-inf, 2]", ZuImpInterval(-kInf, 2.0), ZuImpInterval(0, 2.0)},
+        {"(-inf, inf)", ZuImpInterval(-kInf, kInf), ZuImpInterval()},
+    };
+    const ZuImpLinearEnt3d slanted(ZuPoint3d(1, 2, 3), ZuVector3d(2, -1, 0.5), 1, 1);
+    for (const auto& c : openSides) {
+        for (int oriented = 0; oriented < 2; ++oriented) {
+            const ZuImpBoundBlock3d a = slanted.boundBlock(3, c.infinite, oriented);
+            const ZuImpBoundBlock3d b = slanted.boundBlock(3, c.open, oriented);
+            ZuPoint3d ba, bb;
+            ZuVector3d a1, a2, a3, b1, b2, b3;
+            a.get(ba, a1, a2, a3);
+            b.get(bb, b1, b2, b3);
+            EXPECT_TRUE(near(ba, bb, 0.0)) << c.name << " " << oriented;
+            EXPECT_TRUE(near(a1, b1, 0.0) && near(a2, b2, 0.0) && near(a3, b3, 0.0))
+                << c.name << " " << oriented;
+            // The box holds the far points of an open side (the flat block, 1e12 long and
+            // 2e-8 thick, cannot resolve them).
+            if (!oriented) {
+                EXPECT_EQ(a.contains(slanted.evalPoint(1e6), 0.0),
+                          c.infinite.upperBound() == kInf ? 1 : 0)
+                    << c.name;
+                EXPECT_EQ(a.contains(slanted.evalPoint(-1e6), 0.0),
+                          c.infinite.lowerBound() == -kInf ? 1 : 0)
+                    << c.name;
+            }
+        }
+    }
+}
+
+TEST(LinearQueriesTest, EveryStraightFormIsLinearAsItPresentsItself) {
+    // The closest pairs take the closed form for a curve that is a linear entity; whether asked
+    // by the class code or as the curve presents itself (kLinearEnt3d, or kLinearEnt2d for a
+    // 2D-backed one) the answer is the same for every kind and sign of code.
+    std::vector<ZuImpLinearEnt3d> forms;
+    for (int twoD = 0; twoD < 2; ++twoD) {
+        for (Kind k : {kSeg, kRay, kLine}) {
+            ZuImpLinearEnt3d e = makeLinear(k, ZuPoint3d(0, 0, 0), ZuVector3d(2, 2, 0));
+            if (twoD)
+                e.setEntity2d(nullptr, static_cast<Zu::EntityId>(e.type(1) - 1));
+            forms.push_back(e);
+        }
+    }
+    for (const ZuImpLinearEnt3d& e : forms) {
+        const int twoD = e.entityType() < 0;
+        EXPECT_EQ(e.isKindOf(Zu::kLinearEnt3d, 0), 1);
+        EXPECT_EQ(e.isKindOf(Zu::kLinearEnt3d, 1), twoD ? 0 : 1);
+        EXPECT_EQ(e.isKindOf(Zu::kLinearEnt2d, 1), twoD ? 1 : 0);
+        // Crossing the other diagonal at (1, 1, 0), parameter 0.5 on each.
+        ZuImpLinearEnt3d other(ZuPoint3d(0, 2, 0), ZuPoint3d(2, 0, 0), 1, 1);
+        other.setEntity2d(nullptr, Zu::kLineSeg2d);
+        ZuPoint3d q;
+        EXPECT_TRUE(near(e.closestPointTo(other, q, kTol), ZuPoint3d(1, 1, 0), 1e-15));
+        EXPECT_TRUE(near(q, ZuPoint3d(1, 1, 0), 1e-15));
+        EXPECT_TRUE(near(other.closestPointTo(e, q, kTol), ZuPoint3d(1, 1, 0), 1e-15));
+        EXPECT_TRUE(near(q, ZuPoint3d(1, 1, 0), 1e-15));
+        ZuImpPointOnCurve3d onE(e), onOther(other);
+        e.getClosestPointTo(other, onE, onOther, kTol);
+        EXPECT_NEAR(onE.parameter(), 0.5, 1e-15);
+        EXPECT_NEAR(onOther.parameter(), 0.5, 1e-15);
+    }
+    // An arc is linear in neither form, 2D-backed or not.
+    ZuImpEllipArc3d arc;
+    for (int twoD = 0; twoD < 2; ++twoD) {
+        if (twoD)
+            arc.setEntity2d(nullptr, Zu::kCircArc2d);
+        EXPECT_EQ(arc.isKindOf(Zu::kLinearEnt3d, 0), 0);
+        EXPECT_EQ(arc.isKindOf(Zu::kLinearEnt3d, 1), 0);
+        EXPECT_EQ(arc.isKindOf(Zu::kLinearEnt2d, 1), 0);
+    }
 }

@@ -313,6 +313,33 @@ TEST(ZuTangentCircles, ThreeLinesWithParallelsOrOnePoint) {
     EXPECT_EQ(c.count, 0);
 }
 
+// Three lines that meet two by two in points closer together than the point tolerance pass
+// through one point and touch no circle, whichever two vertices are the close ones and in every
+// order of the lines. Lines 1 and 2 meet at the origin and line 3 crosses line 1 a shift s
+// along it, meeting line 2 at about (s / 2e-6, s / 4e-6): the side of the triangle on line 1 is
+// s long, the others about 0.56 s / 1e-6. With s above the tolerance the triangle is real and
+// its four circles touch all three lines.
+TEST(ZuTangentCircles, ThreeLinesNearlyThroughOnePoint) {
+    struct Row {
+        double shift;
+        int count;
+    };
+    const Row rows[] = {{5e-13, 0}, {3e-11, 0}, {8e-11, 0}, {1e-8, 4}, {1e-6, 4}};
+    const int orders[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {2, 1, 0}, {1, 0, 2}};
+    for (const Row& row : rows) {
+        const double s = row.shift;
+        const Line lines[3] = {{{0, 0}, {1, 0}}, {{0, 0}, {1, 0.5}}, {{s, 0}, {1 + s, 0.5 + 1e-6}}};
+        for (const auto& o : orders) {
+            SCOPED_TRACE(testing::Message() << "shift " << s << " order " << o[0] << o[1] << o[2]);
+            ZuTangentCircles c = empty();
+            const Line &l1 = lines[o[0]], &l2 = lines[o[1]], &l3 = lines[o[2]];
+            zuiCirclesTangentToThreeLines(c, l1.a, l1.b, l2.a, l2.b, l3.a, l3.b);
+            EXPECT_EQ(c.count, row.count);
+            expectTouches(c, {lines[0], lines[1], lines[2]}, {}, 1e-13);
+        }
+    }
+}
+
 TEST(ZuTangentCircles, ParallelsWithATransversalTooFlat) {
     ZuTangentCircles c = empty();
     zuiCirclesTangentToParallelLines(c, ZuPoint2d(0, 0), ZuPoint2d(1, 0), ZuPoint2d(0, 2),
@@ -435,6 +462,29 @@ TEST(ZuTangentCircles, TangentAtAPoint) {
     zuiCirclesTangentAtPointToLine(c, ZuPoint2d(0, 0), ZuPoint2d(1, 0), ZuPoint2d(0, 0),
                                    ZuPoint2d(1, 1));
     EXPECT_EQ(c.count, 0);
+    // Lines of nearly one direction: the second through (0, 1) with slope s. Touching the x axis
+    // at the origin and the second line, the circles about (0, r0) and (0, -r1) solve
+    // (1 - r0) = r0 sqrt(1 + s^2) and (1 + r1) = r1 sqrt(1 + s^2); the far radius grows as 2 / s^2
+    // and must keep its digits however small s is.
+    for (const double slope : {1e-3, 1e-5, 1e-7, 1e-9, 1e-11}) {
+        SCOPED_TRACE(slope);
+        // The slope the second line's points give exactly.
+        const double s = (1.0 + slope) - 1.0;
+        const double root = std::sqrt(1.0 + s * s);
+        const double r0 = 1.0 / (1.0 + root), r1 = (root + 1.0) / (s * s);
+        const Line almost{{0, 1}, {1, 1 + slope}};
+        zuiCirclesTangentAtPointToLine(c, ZuPoint2d(0, 0), ZuPoint2d(1, 0), almost.a, almost.b);
+        ASSERT_EQ(c.count, 2);
+        expectCircle(c, 0, ZuPoint2d(0, r0), r0, 1e-15);
+        EXPECT_NEAR(c.center[1].x, 0.0, 1e-12 * r1);
+        EXPECT_NEAR(c.center[1].y, -r1, 1e-12 * r1);
+        EXPECT_NEAR(c.radius[1], r1, 1e-12 * r1);
+    }
+    // Directions equal within the tolerance leave out the far circle, which lies at infinity.
+    const Line level{{0, 1}, {1, 1 + 1e-14}};
+    zuiCirclesTangentAtPointToLine(c, ZuPoint2d(0, 0), ZuPoint2d(1, 0), level.a, level.b);
+    for (int k = 0; k < c.count; ++k)
+        EXPECT_TRUE(std::isfinite(c.radius[k])) << k;
 
     // Touching a line at t and through q.
     zuiCircleTangentAtPointThroughPoint(c, ZuPoint2d(0, 0), ZuPoint2d(1, 1), ZuPoint2d(-2, 2));
