@@ -12,6 +12,7 @@
 #include "ZuImpOffsetCurve3d.h"
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuTol.h"
+#include "kernel/ZuCurveIntShared.h"
 #include "kernel/ZuCurveIntersect.h"
 
 namespace {
@@ -55,7 +56,11 @@ int ZuImpCurve3d::intersectWith(const ZuImpCurve3d& other, const ZuVector3d& pla
     ZuImpInterval range1, range2;
     getInterval(range1, 0, 0);
     other.getInterval(range2, 0, 0);
-    return zuiIntersectCurves(range1, range2, *this, other, planeNormal, result, tol);
+    const int found = zuiIntersectCurves(range1, range2, *this, other, planeNormal, result, tol);
+    // Curves that share a stretch leave points scattered over it: the stretch as one overlap.
+    if (found)
+        zuiFindSharedStretches(*this, range1, other, range2, result, tol);
+    return found;
 }
 
 int ZuImpCurve3d::intersectSelf(ZuCurveIntData& result, const ZuVector3d& planeNormal,

@@ -56,6 +56,13 @@ bool joinOverlaps(ZuCurveIntData& data, int first, int second, double tol) {
     return meets;
 }
 
+// Whether t lies in the range, its bounded ends widened by a rounding of the parameters.
+bool withinRange(const ZuImpInterval& r, double t) {
+    const double slack = 1e-9 * (1.0 + std::fabs(t));
+    return (!r.isBoundedBelow() || t >= r.lowerBound() - slack) &&
+           (!r.isBoundedAbove() || t <= r.upperBound() + slack);
+}
+
 // Gauss-Newton steps of the planar search: a crossing converges in a few, a touch in many.
 const int kPairSteps = 40;
 // Below this sine of the angle between the tangents a meeting is a touch, for the general
@@ -437,6 +444,21 @@ int ZuImpNurbCurve3d::intersectWith(const ZuImpCurve3d& other, const ZuVector3d&
             }
         }
         delete piece;
+    }
+    // A point that the pieces met at a cut inside a shared stretch is the stretch's.
+    for (int i = data.numIntPoints() - 1; i >= 0 && data.numOverlap() > 0; --i) {
+        double t1 = 0.0, t2 = 0.0;
+        data.getIntParams(i, t1, t2);
+        for (int j = 0; j < data.numOverlap(); ++j) {
+            ZuImpInterval r1, r2;
+            ZuPoint3d ps, pe;
+            int direction;
+            data.getOverlap(j, r1, r2, ps, pe, direction);
+            if (withinRange(r1, t1) && withinRange(r2, t2)) {
+                data.removeIntPoint(i);
+                break;
+            }
+        }
     }
     return result;
 }

@@ -167,10 +167,11 @@ double ZuImpNurbCurve3d::length(double from, double to, double tol) const {
             base -= period;
         else if (base + period <= lo)
             base += period;
+        // lo - base and hi - base are offsets into the period, measured from its first knot.
         if (hi <= base + period) {
-            total = lengthInDomain(lo - base, hi - base, tol);
+            total = lengthInDomain(k0 + (lo - base), k0 + (hi - base), tol);
         } else {
-            total = lengthInDomain(lo - base, k0 + period, tol);
+            total = lengthInDomain(k0 + (lo - base), k0 + period, tol);
             lo = base + period;
             const double whole = std::floor((hi - lo) / period);
             if (whole > 0.0) {

@@ -91,6 +91,61 @@ TEST(CurveIntersect, IdenticalCurvesOverlap) {
     EXPECT_EQ(r.numIntPoints(), 0);
 }
 
+// A curve against a piece of itself, in both orders: one overlap over the piece, no point.
+TEST(CurveIntersect, PiecesOfOneCurveOverlap) {
+    TestCurve w(makeSinusoid(0.8, 1.3), ZuImpInterval(-3.0, 3.0));
+    TestCurve piece(makeSinusoid(0.8, 1.3), ZuImpInterval(-1.2, 2.1));
+    for (int order = 0; order < 2; ++order) {
+        SCOPED_TRACE(order);
+        ZuCurveIntData r;
+        EXPECT_EQ((order ? piece : w).intersectWith(order ? w : piece, ZuVector3d::kZAxis, r, kTol),
+                  1);
+        EXPECT_EQ(r.numIntPoints(), 0);
+        ASSERT_EQ(r.numOverlap(), 1);
+        ZuImpInterval r1, r2;
+        ZuPoint3d ps, pe;
+        int direction;
+        r.getOverlap(0, r1, r2, ps, pe, direction);
+        EXPECT_NEAR(r1.lowerBound(), -1.2, 1e-12);
+        EXPECT_NEAR(r1.upperBound(), 2.1, 1e-12);
+        EXPECT_NEAR(r2.lowerBound(), -1.2, 1e-12);
+        EXPECT_NEAR(r2.upperBound(), 2.1, 1e-12);
+        EXPECT_EQ(direction, 1);
+        EXPECT_LT(ps.distanceTo(ZuPoint3d(-1.2, 0.8 * std::sin(1.3 * -1.2), 0)), 1e-12);
+        EXPECT_LT(pe.distanceTo(ZuPoint3d(2.1, 0.8 * std::sin(1.3 * 2.1), 0)), 1e-12);
+    }
+}
+
+// A curve that runs along a line and then leaves it at a corner shares the stretch up to the
+// corner; a parabola only touches its tangent line.
+TEST(CurveIntersect, StretchesAlongALine) {
+    TestCurve kinked(makeKinked(), ZuImpInterval(-2.0, 1.0));
+    const ZuImpLinearEnt3d axis(ZuPoint3d(-5, 0, 0), ZuVector3d(1, 0, 0), 0, 0);
+    ZuCurveIntData r;
+    EXPECT_EQ(kinked.intersectWith(axis, ZuVector3d::kZAxis, r, kTol), 1);
+    EXPECT_EQ(r.numIntPoints(), 0);
+    ASSERT_EQ(r.numOverlap(), 1);
+    ZuImpInterval r1, r2;
+    ZuPoint3d ps, pe;
+    int direction;
+    r.getOverlap(0, r1, r2, ps, pe, direction);
+    EXPECT_NEAR(r1.lowerBound(), -2.0, 1e-12);
+    EXPECT_NEAR(r1.upperBound(), 0.0, 1e-9);
+    EXPECT_NEAR(r2.lowerBound(), 3.0, 1e-12);
+    EXPECT_NEAR(r2.upperBound(), 5.0, 1e-9);
+    EXPECT_EQ(direction, 1);
+
+    TestCurve parabola(makeParabola(), ZuImpInterval(-2.0, 2.0));
+    const ZuImpLinearEnt3d tangent(ZuPoint3d(1, 1, 0), ZuVector3d(1, 2, 0), 0, 0);
+    ZuCurveIntData touch;
+    EXPECT_EQ(parabola.intersectWith(tangent, ZuVector3d::kZAxis, touch, kTol), 1);
+    EXPECT_EQ(touch.numOverlap(), 0);
+    ASSERT_EQ(touch.numIntPoints(), 1);
+    double t1, t2;
+    touch.getIntParams(0, t1, t2);
+    EXPECT_NEAR(t1, 1.0, 1e-5);
+}
+
 // Two ranges of one curve: the wave meets itself where the ranges overlap in space.
 TEST(CurveIntersect, TwoRangesOfOneCurve) {
     TestCurve eight(makeFigureEight(), ZuImpInterval(0.0, 2 * kPi));

@@ -534,4 +534,213 @@ TEST(NurbsIntersect, BadInput) {
     delete bad;
 }
 
+// Shared stretches with lines, arcs and pieces of the curve itself: one overlap each, its ranges
+// at the parameters the test finds on its own evaluator, and no scattered points.
+
+struct Expected {
+    double lo1, hi1, lo2, hi2;
+    int direction;
+};
+
+// data holds exactly the overlaps expected (by their lower ends on the first curve) and no
+// point.
+void expectOverlaps(const ZuCurveIntData& data, const std::vector<Expected>& expected,
+                    double tol = 1e-9) {
+    EXPECT_EQ(data.numIntPoints(), 0);
+    ASSERT_EQ(data.numOverlap(), static_cast<int>(expected.size()));
+    std::vector<Expected> got;
+    for (int j = 0; j < data.numOverlap(); ++j) {
+        ZuImpInterval r1, r2;
+        ZuPoint3d ps, pe;
+        int direction;
+        data.getOverlap(j, r1, r2, ps, pe, direction);
+        got.push_back(
+            {r1.lowerBound(), r1.upperBound(), r2.lowerBound(), r2.upperBound(), direction});
+    }
+    std::sort(got.begin(), got.end(),
+              [](const Expected& x, const Expected& y) { return x.lo1 < y.lo1; });
+    for (size_t j = 0; j < got.size(); ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_NEAR(got[j].lo1, expected[j].lo1, tol);
+        EXPECT_NEAR(got[j].hi1, expected[j].hi1, tol);
+        EXPECT_NEAR(got[j].lo2, expected[j].lo2, tol);
+        EXPECT_NEAR(got[j].hi2, expected[j].hi2, tol);
+        EXPECT_EQ(got[j].direction, expected[j].direction);
+    }
+}
+
+// Both orders of the pair: a against b as expected, b against a with the ranges exchanged.
+void expectBothOrders(const ZuImpCurve3d& a, const ZuImpCurve3d& b,
+                      const std::vector<Expected>& expected, double tol = 1e-9) {
+    {
+        SCOPED_TRACE("a with b");
+        ZuCurveIntData data;
+        EXPECT_EQ(a.intersectWith(b, kNormal, data, ZuContext::gTol), 1);
+        expectOverlaps(data, expected, tol);
+    }
+    {
+        SCOPED_TRACE("b with a");
+        std::vector<Expected> swapped;
+        for (const Expected& e : expected)
+            swapped.push_back({e.lo2, e.hi2, e.lo1, e.hi1, e.direction});
+        std::sort(swapped.begin(), swapped.end(),
+                  [](const Expected& x, const Expected& y) { return x.lo1 < y.lo1; });
+        ZuCurveIntData data;
+        EXPECT_EQ(b.intersectWith(a, kNormal, data, ZuContext::gTol), 1);
+        expectOverlaps(data, swapped, tol);
+    }
+}
+
+// The parameter of the reference curve where the increasing g crosses 0, by bisection.
+double crossing(const DeBoor& c, const std::function<double(const ZuPoint3d&)>& g) {
+    double lo = c.lo(), hi = c.hi();
+    for (int i = 0; i < 200; ++i) {
+        const double m = 0.5 * (lo + hi);
+        if (m == lo || m == hi)
+            break;
+        (g(c.point(m)) < 0.0 ? lo : hi) = m;
+    }
+    return 0.5 * (lo + hi);
+}
+
+const double kTwoPi = 6.283185307179586476925;
+
+// The angle of the point about the origin in [0, 2 pi).
+double angleOf(const ZuPoint3d& p) {
+    const double a = std::atan2(p.y, p.x);
+    return a < 0.0 ? a + kTwoPi : a;
+}
+
+TEST(NurbsIntersect, OverlapsWithArcsOfItsCircle) {
+    const RefNurbs r = unitCircle();
+    const DeBoor ref(r);
+    ZuImpNurbCurve3d* circle = makeCurve(r);
+    const auto paramAt = [&](double angle) {
+        // The angle rises along the circle from 0 at t = 0 to 2 pi at t = 4.
+        return crossing(ref, [&](const ZuPoint3d& p) {
+            const double a = angleOf(p);
+            return (p.y == 0.0 && p.x > 0.0 ? 0.0 : a) - angle;
+        });
+    };
+    const ZuVector3d u(1, 0, 0), v(0, 1, 0);
+    const double arcs[][2] = {{0.4, 2.3}, {1.0, 5.5}, {0.0, 1.5707963267948966}, {3.0, 6.0}};
+    for (const auto& arc : arcs) {
+        SCOPED_TRACE(arc[0]);
+        const ZuImpEllipArc3d piece(ZuPoint3d(0, 0, 0), u, v, 1.0, 1.0, arc[0], arc[1]);
+        expectBothOrders(
+            *circle, piece,
+            {{arc[0] == 0.0 ? 0.0 : paramAt(arc[0]), paramAt(arc[1]), arc[0], arc[1], 1}});
+    }
+    // An arc that runs the other way round, on a plane turned over.
+    const ZuImpEllipArc3d back(ZuPoint3d(0, 0, 0), u, ZuVector3d(0, -1, 0), 1.0, 1.0, 0.5, 2.0);
+    expectBothOrders(*circle, back, {{paramAt(kTwoPi - 2.0), paramAt(kTwoPi - 0.5), 0.5, 2.0, 0}});
+    // An arc across the circle's seam shares two stretches, one at each end of the circle.
+    const ZuImpEllipArc3d seam(ZuPoint3d(0, 0, 0), u, v, 1.0, 1.0, -0.7, 0.9);
+    ZuCurveIntData data;
+    EXPECT_EQ(circle->intersectWith(seam, kNormal, data, ZuContext::gTol), 1);
+    expectOverlaps(data,
+                   {{0.0, paramAt(0.9), 0.0, 0.9, 1}, {paramAt(kTwoPi - 0.7), 4.0, -0.7, 0.0, 1}});
+    delete circle;
+}
+
+TEST(NurbsIntersect, TouchingArcsAreNoOverlap) {
+    // The unit circle touched at (0, 1) from outside, from inside, and by a much larger circle
+    // round it: one point each.
+    ZuImpNurbCurve3d* circle = makeCurve(unitCircle());
+    const ZuImpEllipArc3d outside(ZuPoint3d(0, 2, 0), kNormal, 1.0);
+    const ZuImpEllipArc3d inside(ZuPoint3d(0, 0.5, 0), kNormal, 0.5);
+    const ZuImpEllipArc3d flat(ZuPoint3d(0, -9, 0), kNormal, 10.0);
+    for (const ZuImpEllipArc3d* other : {&outside, &inside, &flat}) {
+        SCOPED_TRACE(other->majorRadius());
+        ZuCurveIntData data;
+        circle->intersectWith(*other, kNormal, data, ZuContext::gTol);
+        EXPECT_EQ(data.numOverlap(), 0);
+        EXPECT_EQ(data.numIntPoints(), 1);
+        if (data.numIntPoints() < 1)
+            continue;
+        double s, t;
+        data.getIntParams(0, s, t);
+        EXPECT_NEAR(s, 1.0, 1e-5);
+        EXPECT_LT(data.intPnt(0).distanceTo(ZuPoint3d(0, 1, 0)), 1e-9);
+    }
+    delete circle;
+}
+
+TEST(NurbsIntersect, OverlapsWithPiecesOfItself) {
+    std::mt19937 rng(61);
+    const RefNurbs wavy = zigzag(10, 1.0, 0.0, rng);
+    struct Case {
+        std::string name;
+        RefNurbs ref;
+        double a, b;
+    };
+    const std::vector<Case> cases = {{"circle", unitCircle(), 0.6, 2.7},
+                                     {"circle to its end", unitCircle(), 1.25, 4.0},
+                                     {"circle from its start", unitCircle(), 0.0, 1.3},
+                                     {"wavy cubic", wavy, 1.7, 4.9},
+                                     {"wavy cubic from its start", wavy, 0.0, 3.3},
+                                     {"corner", corner(), 0.4, 1.8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZuImpNurbCurve3d* whole = makeCurve(c.ref);
+        for (int hard = 0; hard < 2; ++hard) {
+            SCOPED_TRACE(hard ? "hard trim" : "interval");
+            ZuImpNurbCurve3d* piece = makeCurve(c.ref);
+            if (hard)
+                piece->hardTrimByParams(c.a, c.b);
+            else
+                piece->setInterval(ZuImpInterval(c.a, c.b), 1);
+            ZuImpInterval range;
+            piece->getInterval(range, 0, 0);
+            ASSERT_NEAR(range.lowerBound(), c.a, 1e-12);
+            ASSERT_NEAR(range.upperBound(), c.b, 1e-12);
+            EXPECT_LT(piece->evalPoint(0.5 * (c.a + c.b))
+                          .distanceTo(DeBoor(c.ref).point(0.5 * (c.a + c.b))),
+                      1e-12);
+            expectBothOrders(*whole, *piece, {{c.a, c.b, c.a, c.b, 1}});
+            delete piece;
+        }
+        delete whole;
+    }
+}
+
+TEST(NurbsIntersect, OverlapsOfStraightCurvesWithLines) {
+    // Collinear control points along (1, 2, 2), unevenly spaced: the curve is straight but its
+    // speed varies, so its parameters at points of the line come from the test's evaluator.
+    RefNurbs r;
+    r.degree = 3;
+    r.knots = {0, 0, 0, 0, 1, 2, 2, 2, 2};
+    r.points = {ZuPoint3d(0, 0, 0), ZuPoint3d(0.1, 0.2, 0.2), ZuPoint3d(1, 2, 2),
+                ZuPoint3d(1.2, 2.4, 2.4), ZuPoint3d(3, 6, 6)};
+    const DeBoor ref(r);
+    ZuImpNurbCurve3d* straight = makeCurve(r);
+    const auto paramAtX = [&](double x) {
+        return crossing(ref, [x](const ZuPoint3d& p) { return p.x - x; });
+    };
+    // The whole line: the curve's whole range, at line parameters 3 and 6.
+    const ZuImpLinearEnt3d line(ZuPoint3d(-3, -6, -6), ZuVector3d(1, 2, 2), 0, 0);
+    expectBothOrders(*straight, line, {{0.0, 2.0, 3.0, 6.0, 1}});
+    // Running the other way.
+    const ZuImpLinearEnt3d back(ZuPoint3d(6, 12, 12), ZuVector3d(-1, -2, -2), 0, 0);
+    expectBothOrders(*straight, back, {{0.0, 2.0, 3.0, 6.0, 0}});
+    // A segment inside the curve, and one that sticks out past its start.
+    const ZuImpLinearEnt3d inner(ZuPoint3d(0.6, 1.2, 1.2), ZuPoint3d(2.4, 4.8, 4.8), 1, 1);
+    expectBothOrders(*straight, inner, {{paramAtX(0.6), paramAtX(2.4), 0.0, 1.0, 1}});
+    const ZuImpLinearEnt3d out(ZuPoint3d(-1, -2, -2), ZuPoint3d(1, 2, 2), 1, 1);
+    expectBothOrders(*straight, out, {{0.0, paramAtX(1.0), 0.5, 1.0, 1}});
+    // A parallel line beside the curve meets nothing; a line through it crosses once.
+    const ZuImpLinearEnt3d beside(ZuPoint3d(-3, -6, -5), ZuVector3d(1, 2, 2), 0, 0);
+    ZuCurveIntData none;
+    straight->intersectWith(beside, kNormal, none, ZuContext::gTol);
+    EXPECT_EQ(none.numIntPoints(), 0);
+    EXPECT_EQ(none.numOverlap(), 0);
+    const ZuImpLinearEnt3d through(ZuPoint3d(1, 2, 2), ZuVector3d(1, 0, 0), 0, 0);
+    ZuCurveIntData one;
+    straight->intersectWith(through, kNormal, one, ZuContext::gTol);
+    EXPECT_EQ(one.numOverlap(), 0);
+    ASSERT_EQ(one.numIntPoints(), 1);
+    EXPECT_LT(one.intPnt(0).distanceTo(ZuPoint3d(1, 2, 2)), 1e-9);
+    delete straight;
+}
+
 } // namespace

@@ -121,6 +121,60 @@ TEST(NurbsLength, PeriodicRoundThePeriod) {
     delete curve;
 }
 
+// A periodic curve whose knots start elsewhere than 0 measures the same as the one that starts
+// at 0, inside its period, across its seam and over whole periods; and the parameter at a length
+// is its inverse across the seam in both directions.
+TEST(NurbsLength, PeriodicShiftedKnots) {
+    for (bool rational : {false, true}) {
+        PeriodicData base = periodicCubic();
+        if (rational)
+            base.weights = {1, 2, 0.5, 1.5, 1, 0.7, 3};
+        ZuImpNurbCurve3d* plain = makePeriodic(base);
+        for (double shift : {10.0, -3.7, 1e3}) {
+            SCOPED_TRACE(std::string(rational ? "rational " : "") + std::to_string(shift));
+            PeriodicData d = base;
+            for (double& k : d.knots)
+                k += shift;
+            ZuImpNurbCurve3d* curve = makePeriodic(d);
+            const DeBoor ref(refOf(d));
+            const double a = d.knots.front(), T = d.knots.back() - a;
+            const double whole = ref.length(a, a + T, 64);
+            const double eps = 1e-12 * whole;
+            EXPECT_NEAR(curve->length(a, a + T, 1e-12), whole, eps);
+            EXPECT_NEAR(plain->length(0, T, 1e-12), whole, eps);
+            EXPECT_NEAR(curve->length(a, a + 3 * T, 1e-12), 3 * whole, 3 * eps);
+            std::mt19937 rng(5);
+            std::uniform_real_distribution<double> u(0.0, T);
+            for (int i = 0; i < 6; ++i) {
+                double s = u(rng), e = u(rng);
+                if (s > e)
+                    std::swap(s, e);
+                // Inside the period, against the reference and the curve that starts at 0.
+                const double inside = ref.length(a + s, a + e, 64);
+                EXPECT_NEAR(curve->length(a + s, a + e, 1e-12), inside, eps);
+                EXPECT_NEAR(plain->length(s, e, 1e-12), inside, eps);
+                // From e across the seam to s in the next period, and a period before.
+                const double across = ref.length(a + e, a + T, 64) + ref.length(a, a + s, 64);
+                EXPECT_NEAR(curve->length(a + e, a + T + s, 1e-12), across, eps);
+                EXPECT_NEAR(curve->length(a + e - T, a + s, 1e-12), across, eps);
+                EXPECT_NEAR(curve->length(a + T + s, a + e, 1e-12), -across, eps);
+                EXPECT_NEAR(curve->length(a + s, a + T + e, 1e-12), whole + inside, 2 * eps);
+                EXPECT_NEAR(curve->length(a + e, a + 2 * T + s, 1e-12), whole + across, 2 * eps);
+
+                // The parameter at that length, forward over the seam and back over it.
+                const double tol = 1e-11;
+                EXPECT_NEAR(curve->paramAtLength(a + e, across, 1, tol), a + T + s, 1e-8);
+                EXPECT_NEAR(curve->paramAtLength(a + T + s, across, 0, tol), a + e, 1e-8);
+                EXPECT_NEAR(curve->paramAtLength(a + s, across, 0, tol), a + e - T, 1e-8);
+                EXPECT_NEAR(curve->paramAtLength(a + s, inside, 1, tol), a + e, 1e-8);
+                EXPECT_NEAR(curve->paramAtLength(a + e, inside, 0, tol), a + s, 1e-8);
+            }
+            delete curve;
+        }
+        delete plain;
+    }
+}
+
 TEST(NurbsParamAtLength, InverseOfTheLength) {
     for (LengthCase& c : lengthCases()) {
         SCOPED_TRACE(c.name);
