@@ -15,6 +15,7 @@
 #include "ZuTol.h"
 #include "ZuVector3d.h"
 #include "kernel/ZuCurvePointDistance.h"
+#include "kernel/ZuLengthSearchRange.h"
 #include "numeric/NmFinite.h"
 
 // |K'(t)|; the handle is a point on the curve.
@@ -159,11 +160,28 @@ double ZuImpCurve3d::length(double from, double to, double tol) const {
     return from < to ? sum : -sum;
 }
 
+void zuiLengthSearchRange(const ZuImpCurve3d& curve, double& lo, double& hi) {
+    // Stand-ins for the sides without a bound.
+    const double halfBoundedReach = 1e21, unboundedReach = 1e11;
+    ZuImpInterval interval;
+    curve.getInterval(interval, 0, 0);
+    if (interval.isBounded()) {
+        lo = interval.lowerBound();
+        hi = interval.upperBound();
+    } else if (interval.isBoundedBelow()) {
+        lo = interval.lowerBound();
+        hi = lo + halfBoundedReach;
+    } else if (interval.isBoundedAbove()) {
+        hi = interval.upperBound();
+        lo = hi - halfBoundedReach;
+    } else {
+        lo = -unboundedReach;
+        hi = unboundedReach;
+    }
+}
+
 namespace {
 
-// Substitute bounds of the search on a side of the interval without a bound.
-const double kHalfBoundedReach = 1e21;
-const double kUnboundedReach = 1e11;
 // Newton steps per run, and runs, before the search gives up.
 const int kNewtonSteps = 24;
 const int kExhaustedRuns = 18;
@@ -262,21 +280,7 @@ double ZuImpCurve3d::paramAtLength(double datum, double length, int positiveDire
         if (integratePieces(speed, lo, hi, breaks, count, tol, L) && L > 0.0 && std::isfinite(L))
             length = reduceToPeriod(length, L);
     } else {
-        ZuImpInterval interval;
-        getInterval(interval, 0, 0);
-        if (interval.isBounded()) {
-            lo = interval.lowerBound();
-            hi = interval.upperBound();
-        } else if (interval.isBoundedBelow()) {
-            lo = interval.lowerBound();
-            hi = lo + kHalfBoundedReach;
-        } else if (interval.isBoundedAbove()) {
-            hi = interval.upperBound();
-            lo = hi - kHalfBoundedReach;
-        } else {
-            lo = -kUnboundedReach;
-            hi = kUnboundedReach;
-        }
+        zuiLengthSearchRange(*this, lo, hi);
     }
 
     // The answer t has the signed length target from datum; err is how far the length

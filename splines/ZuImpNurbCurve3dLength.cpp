@@ -9,6 +9,7 @@
 #include "ZuImpNurbCurve3d.h"
 #include "ZuUtil.h"
 #include "ZuVector3d.h"
+#include "kernel/ZuLengthSearchRange.h"
 #include "numeric/NmFinite.h"
 
 namespace {
@@ -19,9 +20,6 @@ const double kSmallEndWeight = 0.1;
 // ... unless the range stays farther than this many ratios from that end.
 const double kEndReach = 21.0;
 const int kSimpsonLevels = 12;
-// Substitute bounds of the search on a side of the interval without a bound.
-const double kHalfBoundedReach = 1e21;
-const double kUnboundedReach = 1e11;
 const int kSearchRounds = 500;
 const int kNewtonSteps = 24;
 const int kMaxClamps = 2;
@@ -196,21 +194,7 @@ double ZuImpNurbCurve3d::paramAtLength(double datum, double length, int positive
         lo = positiveDirection ? datum : datum - period;
         hi = positiveDirection ? datum + period : datum;
     } else {
-        ZuImpInterval interval;
-        getInterval(interval, 0, 0);
-        if (interval.isBounded()) {
-            lo = interval.lowerBound();
-            hi = interval.upperBound();
-        } else if (interval.isBoundedBelow()) {
-            lo = interval.lowerBound();
-            hi = lo + kHalfBoundedReach;
-        } else if (interval.isBoundedAbove()) {
-            hi = interval.upperBound();
-            lo = hi - kHalfBoundedReach;
-        } else {
-            lo = -kUnboundedReach;
-            hi = kUnboundedReach;
-        }
+        zuiLengthSearchRange(*this, lo, hi);
     }
     const double available =
         positiveDirection ? this->length(datum, hi, tol) : this->length(lo, datum, tol);
