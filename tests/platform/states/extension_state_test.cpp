@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "ExtensionStates.h"
 #include "TestExtension.h"
 #include "WyDbDwgFiler.h"
 #include "WyDbDxfFiler.h"
@@ -17,9 +18,6 @@
 #include "platform/ZuExtension.h"
 
 namespace {
-
-enum State { kAbsent = 0, kPartial = 1, kFull = 2 };
-const State kState = static_cast<State>(ZU_TEST_EXT_STATE);
 
 // The loader's services, counted; the real ones do the work.
 int gOpens = 0;
@@ -41,14 +39,6 @@ public:
     }
     ~CountedLoader() { zuiExtSetLoader(nullptr, nullptr); }
 };
-
-ZuTestExtState* extState() {
-    void* module = zuiExtModule();
-    if (!module)
-        return nullptr;
-    void* fn = zuiExtDefaultSymbol(module, "zuTestExtState");
-    return fn ? reinterpret_cast<ZuTestExtState* (*)()>(fn)() : nullptr;
-}
 
 // Filers that count every call made on them: a forwarder must hand them over untouched.
 class TouchCount {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ExtensionStates.h"
 #include "TestExtension.h"
 #include "ZuImpHelix.h"
 #include "ZuImpInterval.h"
@@ -12,31 +13,6 @@
 #include "ZuVector3d.h"
 #include "kernel/ZuExternalBridge.h"
 #include "platform/ZuExtension.h"
-
-namespace {
-
-enum State { kAbsent = 0, kPartial = 1, kFull = 2 };
-const State kState = static_cast<State>(ZU_TEST_EXT_STATE);
-// The partial build has no curve entries.
-const bool kCurves = kState == kFull;
-
-ZuTestExtState* extState() {
-    void* module = zuiExtModule();
-    if (!module)
-        return nullptr;
-    void* fn = zuiExtDefaultSymbol(module, "zuTestExtState");
-    return fn ? reinterpret_cast<ZuTestExtState* (*)()>(fn)() : nullptr;
-}
-
-int created(const ZuTestExtState* ext, const ZuTestExtState& before) {
-    return ext ? ext->curvesCreated - before.curvesCreated : 0;
-}
-
-int deletions(void* handle) {
-    return static_cast<ZuTestExtHandle*>(handle)->deletions;
-}
-
-} // namespace
 
 TEST(HelixExternal, EveryCallMakesANewHandleForTheHelix) {
     ZuTestExtState* ext = extState();

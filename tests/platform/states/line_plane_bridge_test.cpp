@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ExtensionStates.h"
 #include "TestExtension.h"
 #include "ZuImpCurve3d.h"
 #include "ZuImpLinearEnt3d.h"
@@ -20,10 +21,6 @@
 
 namespace {
 
-enum State { kAbsent = 0, kPartial = 1, kFull = 2 };
-const State kState = static_cast<State>(ZU_TEST_EXT_STATE);
-// The partial build has the surface entries but none for curves.
-const bool kCurves = kState == kFull;
 const bool kSurfaces = kState != kAbsent;
 
 class LinePlaneBridge : public testing::Test {

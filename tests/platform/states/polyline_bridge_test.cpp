@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ExtensionStates.h"
 #include "TestExtension.h"
 #include "WyArray.h"
 #include "ZuImpCurve3d.h"
@@ -20,11 +21,6 @@
 #include "support/TestObjects.h"
 
 namespace {
-
-enum State { kAbsent = 0, kPartial = 1, kFull = 2 };
-const State kState = static_cast<State>(ZU_TEST_EXT_STATE);
-// The partial build has no curve entries.
-const bool kCurves = kState == kFull;
 
 int gOpens = 0;
 int gLookups = 0;
