@@ -35,10 +35,6 @@ ZuVector2d rot90(const ZuVector2d& v) {
     return r.rotateBy(kHalfPi);
 }
 
-double acosOf(double c) {
-    return std::acos(c > 1.0 ? 1.0 : (c < -1.0 ? -1.0 : c));
-}
-
 // The unbounded line through a along b - a, the unbounded line through p along d, and the ray
 // from p along d.
 ZuImpLinearEnt3d lineThrough(const ZuPoint2d& a, const ZuPoint2d& b) {
@@ -249,15 +245,13 @@ void zuiCirclesTangentToParallelLines(ZuTangentCircles& circles, const ZuPoint2d
         return;
     const ZuVector2d e1 = direction(l1);
     ZuVector2d e3 = direction(l3);
-    const double c = e1.dotProduct(e3);
-    double theta = acosOf(c > -c ? c : -c);
-    if (c < 0.0)
+    if (e1.dotProduct(e3) < 0.0)
         e3.negate();
-    if (e3.isEqualTo(e1, ZuContext::gTol))
-        theta = 0.0;
-    // A crossing line parallel to the pair within the vector tolerance would put the circles
-    // at infinity.
-    const double sine = std::sin(theta);
+    // The sine from the cross product: through the arc cosine a small angle keeps only about
+    // half its digits. A crossing line parallel to the pair within the vector tolerance would
+    // put the circles at infinity.
+    const double sine =
+        e3.isEqualTo(e1, ZuContext::gTol) ? 0.0 : std::fabs(e1.x * e3.y - e1.y * e3.x);
     if (!(sine > ZuContext::gTol.equalVector()))
         return;
     const double s = h / sine;
@@ -386,8 +380,10 @@ void zuiCirclesThroughPointTangentToTwoLines(ZuTangentCircles& circles, const Zu
             break;
         }
     beta = unit(beta);
+    // The sine of the smaller angle of the bisector with a line, from the cross product.
     const double c1 = std::fabs(beta.dotProduct(e1)), c2 = std::fabs(beta.dotProduct(e2));
-    const double sine = std::sin(acosOf(c1 > c2 ? c1 : c2));
+    const ZuVector2d& nearer = c1 > c2 ? e1 : e2;
+    const double sine = std::fabs(beta.x * nearer.y - beta.y * nearer.x);
     double lambda1, lambda2;
     if (!zuiSolveQuadratic(1.0 - sine * sine, -2.0 * beta.dotProduct(q), q.lengthSqrd(), lambda1,
                            lambda2))

@@ -357,6 +357,21 @@ TEST(ZuTangentCircles, ParallelsWithATransversalTooFlat) {
     const double mid = std::sqrt(3.0);
     expectCircle(c, 0, ZuPoint2d(mid + 2, 1), 1, 1e-14);
     expectCircle(c, 1, ZuPoint2d(mid - 2, 1), 1, 1e-14);
+    // Nearly flat transversals through (0, 1) of slope s = 2^-k: the circles of radius 1 touch it
+    // where |X| s / sqrt(1 + s^2) = 1, about (+-sqrt(1 + s^2) / s, 1), however flat it is.
+    for (const int k : {10, 20, 30}) {
+        SCOPED_TRACE(k);
+        const double s = std::ldexp(1.0, -k), X = std::sqrt(1.0 + s * s) / s;
+        zuiCirclesTangentToParallelLines(c, ZuPoint2d(0, 0), ZuPoint2d(1, 0), ZuPoint2d(0, 2),
+                                         ZuPoint2d(1, 2), ZuPoint2d(0, 1), ZuPoint2d(1, 1 + s));
+        ASSERT_EQ(c.count, 2);
+        EXPECT_NEAR(c.center[0].x, X, 1e-12 * X);
+        EXPECT_NEAR(c.center[1].x, -X, 1e-12 * X);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(c.center[i].y, 1.0, 1e-12);
+            EXPECT_NEAR(c.radius[i], 1.0, 1e-15);
+        }
+    }
 }
 
 TEST(ZuTangentCircles, ThroughPointTangentToTwoLines) {
