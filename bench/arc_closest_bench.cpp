@@ -17,35 +17,24 @@
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
+#include "bench/BlockCount.h"
 
 namespace {
 
 const double kTwoPi = 6.283185307179586;
 
-// The blocks taken from the allocation hook while a benchmark runs, passed on to the hook it
-// replaced; reported per query.
-long gBlocks = 0;
-ZuContext::AllocMemFunc gPassOn = nullptr;
-void* countingAlloc(std::size_t bytes) {
-    ++gBlocks;
-    return gPassOn(bytes);
-}
-
+// The blocks taken from the allocation hook while a benchmark runs, reported per query.
 class CountBlocks {
 public:
-    explicit CountBlocks(benchmark::State& state) : mState(state) {
-        gPassOn = ZuContext::gAllocMem;
-        gBlocks = 0;
-        ZuContext::gAllocMem = countingAlloc;
-    }
+    explicit CountBlocks(benchmark::State& state) : mState(state) {}
     ~CountBlocks() {
-        ZuContext::gAllocMem = gPassOn;
         mState.counters["blocks/query"] = benchmark::Counter(
-            static_cast<double>(gBlocks) / static_cast<double>(mState.iterations()));
+            static_cast<double>(mCount.count()) / static_cast<double>(mState.iterations()));
     }
 
 private:
     benchmark::State& mState;
+    BlockCount mCount;
 };
 
 struct QuerySet {

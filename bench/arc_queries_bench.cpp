@@ -16,6 +16,7 @@
 #include "ZuImpPointOnCurve3d.h"
 #include "ZuPoint3d.h"
 #include "ZuVector3d.h"
+#include "bench/BlockCount.h"
 
 namespace {
 
@@ -62,12 +63,6 @@ double bruteDistance(const ZuImpEllipArc3d& arc, double a, double b, const ZuPoi
     return best;
 }
 
-long gBlocks = 0;
-void* countingAlloc(std::size_t bytes) {
-    ++gBlocks;
-    return zuiDefaultAllocMem(bytes);
-}
-
 // 20,000 query points in turn; the counters give the blocks allocated per query and the number
 // of the 20,000 answers farther than the brute-force minimum by more than 1e-9 (checked once,
 // outside the timing).
@@ -76,16 +71,17 @@ void BM_ArcClosestPointGeneric(benchmark::State& state) {
     const std::vector<ZuPoint3d> q = queryPoints(20000);
     ZuImpPointOnCurve3d onArc(arc);
     size_t i = 0;
-    ZuContext::AllocMemFunc saved = ZuContext::gAllocMem;
-    gBlocks = 0;
-    ZuContext::gAllocMem = countingAlloc;
-    for (auto _ : state) {
-        arc.ZuImpCurve3d::getClosestPointTo(q[i++ % q.size()], onArc, ZuContext::gTol);
-        benchmark::DoNotOptimize(onArc.parameter());
+    long blocks;
+    {
+        const BlockCount counting;
+        for (auto _ : state) {
+            arc.ZuImpCurve3d::getClosestPointTo(q[i++ % q.size()], onArc, ZuContext::gTol);
+            benchmark::DoNotOptimize(onArc.parameter());
+        }
+        blocks = counting.count();
     }
-    ZuContext::gAllocMem = saved;
     state.counters["blocks/query"] =
-        benchmark::Counter(static_cast<double>(gBlocks) / state.iterations());
+        benchmark::Counter(static_cast<double>(blocks) / state.iterations());
     if (state.thread_index() == 0) {
         int misses = 0;
         for (const ZuPoint3d& p : q) {

@@ -16,6 +16,7 @@
 #include "ZuKnotVector.h"
 #include "ZuPoint3d.h"
 #include "ZuTol.h"
+#include "bench/BlockCount.h"
 
 namespace {
 
@@ -56,29 +57,6 @@ const std::vector<double>& params(bool random) {
     return v;
 }
 
-// Counts the blocks taken through the library's hooks while it lives.
-class AllocationCount {
-public:
-    AllocationCount() : mSavedAlloc(ZuContext::gAllocMem) {
-        sCount = 0;
-        sForward = mSavedAlloc;
-        ZuContext::gAllocMem = &counting;
-    }
-    ~AllocationCount() { ZuContext::gAllocMem = mSavedAlloc; }
-    long count() const { return sCount; }
-
-private:
-    static void* counting(std::size_t bytes) {
-        ++sCount;
-        return sForward(bytes);
-    }
-    static long sCount;
-    static ZuContext::AllocMemFunc sForward;
-    ZuContext::AllocMemFunc mSavedAlloc;
-};
-long AllocationCount::sCount = 0;
-ZuContext::AllocMemFunc AllocationCount::sForward = nullptr;
-
 void report(benchmark::State& state, long allocations) {
     state.SetItemsProcessed(state.iterations() * kParams);
     state.counters["ns_per_point"] =
@@ -95,7 +73,7 @@ void pointCase(benchmark::State& state, bool random, int mode) {
     c->evalPoint(t[0]); // the span storage is the curve's cache, built once
     long allocations = 0;
     for (auto _ : state) {
-        AllocationCount count;
+        BlockCount count;
         double sum = 0.0;
         for (int i = 0; i < kParams; ++i)
             sum += c->evalPoint(t[i]).x;
@@ -113,7 +91,7 @@ void derivativesCase(benchmark::State& state, bool random) {
     c->evalPoint(t[0], 2, d); // the derivative array and the span storage, made once
     long allocations = 0;
     for (auto _ : state) {
-        AllocationCount count;
+        BlockCount count;
         double sum = 0.0;
         for (int i = 0; i < kParams; ++i) {
             const ZuPoint3d p = c->evalPoint(t[i], 2, d);

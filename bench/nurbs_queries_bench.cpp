@@ -19,6 +19,7 @@
 #include "ZuPoint3d.h"
 #include "ZuTol.h"
 #include "ZuVector3d.h"
+#include "bench/BlockCount.h"
 
 namespace {
 
@@ -66,28 +67,6 @@ ZuImpNurbCurve3d* zigzag64(bool flat) {
     return new ZuImpNurbCurve3d(3, uniformKnots(), p, nullptr, 0);
 }
 
-class AllocationCount {
-public:
-    AllocationCount() : mSavedAlloc(ZuContext::gAllocMem) {
-        sCount = 0;
-        sForward = mSavedAlloc;
-        ZuContext::gAllocMem = &counting;
-    }
-    ~AllocationCount() { ZuContext::gAllocMem = mSavedAlloc; }
-    long count() const { return sCount; }
-
-private:
-    static void* counting(std::size_t bytes) {
-        ++sCount;
-        return sForward(bytes);
-    }
-    static long sCount;
-    static ZuContext::AllocMemFunc sForward;
-    ZuContext::AllocMemFunc mSavedAlloc;
-};
-long AllocationCount::sCount = 0;
-ZuContext::AllocMemFunc AllocationCount::sForward = nullptr;
-
 void BM_NurbsClosestPoint64(benchmark::State& state) {
     ZuImpNurbCurve3d* c = cubic64();
     const std::vector<ZuPoint3d>& q = queries();
@@ -96,7 +75,7 @@ void BM_NurbsClosestPoint64(benchmark::State& state) {
         ZuImpPointOnCurve3d onCurve(*c);
         c->getClosestPointTo(q[0], onCurve, ZuContext::gTol); // the sampled spans, made once
         for (auto _ : state) {
-            AllocationCount count;
+            BlockCount count;
             double sum = 0.0;
             for (const ZuPoint3d& x : q) {
                 c->getClosestPointTo(x, onCurve, ZuContext::gTol);
